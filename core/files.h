@@ -1,0 +1,83 @@
+// files.h - the file table (FileSlot 0..39), positional reads and writes, the line reader,
+// whole-file operations, Windows path texts and file-system queries.
+// File names are Windows texts; platform/os turns them into host paths.
+#pragma once
+#include "core/types.h"
+
+using FileSlot = u16;
+
+enum : u16 {
+    FILE_READWRITE = 1,
+    FILE_WRITE = 2,    // create or truncate
+    FILE_APPEND = 4,
+    FILE_READONLY = 8,  // no update access; a missing file is not created
+    FILE_QUIET = 128,   // failures returned, not reported
+};
+enum : u16 { FILE_SLOTS = 40 };
+
+// Open and close. FileOpen returns the slot; on failure 0xffff (reported) or, with
+// FILE_QUIET, the status itself (163, 164, 168).
+u16 FileOpen(StrValue name, u16 flags);
+void FileClose(FileSlot slot);
+u32 FileSize(FileSlot slot);  // 0xffff for slots 0..2
+u32 FileTell(FileSlot slot);
+StatusCode FileSeek(FileSlot slot, u32 pos);  // 0 or 130
+bool FileAtEnd(FileSlot slot);
+bool FileSlotOpen(FileSlot slot);
+
+// Reading and writing by position (pos 0xffffffff / kFileCurrent = current position).
+constexpr u32 kFileCurrent = 0xffffffffu;
+constexpr u32 kFileEnd = 0xffffffffu;
+constexpr u16 kReadLine = 0xffff;
+u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size);
+StrValue FileReadLine(FileSlot slot, u32 pos);  // T; undefined 130 at end of file
+u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length);  // pos kFileEnd appends
+u16 FileWriteValue(FileSlot slot, u32 pos, StrValue v);
+
+// Whole files by name.
+StrValue FileLoad(StrValue name, u32 pos, u16 count);  // T
+u16 FileLoadInto(StrValue name, u32 pos, u16 count, char* buffer);
+StrValue FileLoadList(StrValue name, char sep);  // T
+constexpr u32 kStoreAppend = 0xffffffffu;
+constexpr u32 kStoreReplace = 0xfffffffeu;  // -2: delete first, write from 0
+u16 FileStore(StrValue name, u32 pos, const char* data, u16 length);
+StatusCode FileStoreStrict(StrValue name, u32 pos, const char* data, u16 length);  // 0 or 131
+u32 FileSizeOf(StrValue name);
+int FileDelete(StrValue name);  // 0 or -1
+int FileRename(StrValue oldName, StrValue newName);
+StatusCode FileCopy(StrValue from, StrValue to);  // 0, 164, 175, 0xffff
+bool FileExists(StrValue name);
+
+// Paths: Windows texts with backslashes; results are temporaries.
+enum : u16 { PATH_DRIVE = 1, PATH_FOLDER = 2, PATH_NAME = 4, PATH_EXT = 8 };
+StrValue PathSlashes(StrValue p);
+StrValue PathJoin(StrValue dir, StrValue name);
+StrValue PathAddExt(StrValue name, StrValue ext);
+StrValue PathPart(StrValue p, u16 parts);
+StrValue FileKindExt(u16 kind);
+
+// File system.
+StrValue DirList(StrValue pattern);  // T, NUL-separated; undefined 164 when nothing matches
+struct FileInfoRecord {
+    u32 attributes = 0;
+    i64 created = 0, accessed = 0, written = 0;  // seconds since the epoch
+    u64 size = 0;
+};
+StatusCode FileInfo(StrValue name, FileInfoRecord* out);  // 0 or 164
+constexpr u32 kNoAttributes = 0xffffffffu;
+u32 FileAttributes(StrValue name);  // the bits, kNoAttributes when missing
+StatusCode FileAttributesStatus(StrValue name, u32* attributes);  // 0 or 164
+enum : u32 { ATTR_READONLY = 1, ATTR_HIDDEN = 2, ATTR_SYSTEM = 4, ATTR_FOLDER = 16, ATTR_ARCHIVE = 32 };
+i32 FileDate(StrValue name, u16 which, u16 kind);  // which 0 created 1 accessed 2 written
+StatusCode MakeFolder(StrValue name);  // 0 or 0xffff
+StrValue TempFileName(StrValue folder);  // T
+StrValue EnvValue(StrValue name);  // T
+StrValue CurrentFolder();  // T
+i32 Today();
+i32 DateOf(i64 time);
+i32 TimeOfDayOf(i64 time);  // seconds since midnight, local time
+
+// Fault injection for tests: the next `n` writes that reach the host fail (0 = off).
+void FileFailWritesAfter(i32 n);
+// Closes every open slot above 2 and empties the table; for tests.
+void FileTableReset();

@@ -1,0 +1,49 @@
+// registers.h - the ValueRegister store (24 growable numbered arrays of fixed-width elements),
+// the condition words of register 7 and the 64-bit values of register 8.
+#pragma once
+#include "core/types.h"
+
+enum : u16 {
+    REG_DICT_FILES = 0,
+    REG_DICT_FIELDS = 1,
+    REG_DICT_KEYS = 2,
+    REG_DICT_KEYS2 = 3,
+    REG_SCREEN_DEFS = 4,
+    REG_SCREEN_INSTANCES = 5,
+    REG_ARRAYS = 6,
+    REG_WORDS = 7,
+    REG_FIXED = 8,
+    REG_PROCEDURES = 10,
+    REG_LINETABLES = 11,
+    REG_COUNT = 24,
+};
+
+// Condition words of register 7 named by their system variable.
+enum : u16 {
+    W_AUXSTAT = 0,
+    W_STAT = 10,
+    W_ADMSTAT = 19,
+    W_SCRSTAT = 21,
+    W_LNUM = 23,
+    W_LLST = 24,
+    W_AUX = 28,
+    W_TRACE = 31,
+    W_PRECIS = 32,
+    W_USER01 = 41,
+};
+
+StatusCode RegisterCreate();  // 176 on failure
+bool RegisterReady();
+void* RegisterGet(u16 r, u16 n);  // null when absent
+void* RegisterSet(u16 r, u16 n, const void* data, u16 width);  // null on width mismatch
+StatusCode RegisterDelete(u16 r, u16 n);
+u16 RegisterInfo(u16 r, u16 what);  // 0 count, 1 width
+void RegisterFree(u16 r);
+void RegisterFreeAll();
+
+i16 WordGet(u16 n);
+void WordSet(u16 n, i16 value);
+bool WordTest(u16 n, u16 mask);
+u16 WordFlag(u16 n, u16 mask, bool on);
+i64 Value64Get(u16 n);
+void Value64Set(u16 n, i64 value);

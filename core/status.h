@@ -1,0 +1,63 @@
+// status.h - the ErrorRegister, status texts, ReportStatus and Assert.
+// The first error (code >= 128) of an operation is latched with its error class.
+#pragma once
+#include "core/status_codes.h"
+#include "core/types.h"
+
+StrValue StatusName(StatusCode code);   // V (static text); "Undefined" for unnamed codes
+StrValue ErrorClassName(u16 errorClass);  // V; empty for 0 or unknown classes
+
+// mode 0 nothing; 1 latch if empty and code >= 128; 2 latch unconditionally (0 clears).
+template <typename T>
+T RaiseStatus(u16 mode, u16 errorClass, StatusCode code, T result);
+void RaiseStatus(u16 mode, u16 errorClass, StatusCode code);
+
+StrValue FailValue(bool condition, u16 errorClass, StatusCode code, StrValue v);
+
+struct ErrorState {
+    StatusCode code = 0;
+    u16 errorClass = 0;
+};
+ErrorState LastError();
+void ClearError();  // RaiseStatus(2, 0, 0)
+
+// Detail text of the current status message (string area group 9, slot 9).
+StatusCode StatusMessage(StatusCode code, StrValue text, bool append);
+StrValue StatusDetail();  // V
+void StatusDetailClear();
+
+StrValue StatusText(StatusCode code);  // T
+void ReportStatus(StatusCode code);
+
+// Message-box kinds of the window manager (0 information, 3 stop/error, 5 yes-no, ...).
+enum : u16 {
+    BOX_INFO = 0,
+    BOX_EXCLAMATION = 1,
+    BOX_OKCANCEL = 2,
+    BOX_ERROR = 3,
+    BOX_RETRYCANCEL = 4,
+    BOX_YESNO = 5,
+    BOX_YESNOCANCEL = 6,
+};
+// The window manager registers how a message box is shown; until then boxes go to stderr
+// and are answered with their default button. The hook returns the box's answer.
+using MessageBoxHook = u16 (*)(StrValue text, StrValue caption, u16 kind);
+void SetMessageBoxHook(MessageBoxHook hook);
+MessageBoxHook GetMessageBoxHook();
+u16 ShowMessageBox(StrValue text, StrValue caption, u16 kind);
+
+// Assert: on a false condition shows the label, writes "assertions.log" and ends the process.
+// The log writer and the process end are hooks so that tests can observe them.
+using AssertLogHook = void (*)(StrValue label);
+void SetAssertLogHook(AssertLogHook hook);
+using AssertExitHook = void (*)(int code);
+void SetAssertExitHook(AssertExitHook hook);
+void Assert(bool condition, StrValue label);
+
+// --- template implementation ---
+template <typename T>
+T RaiseStatus(u16 mode, u16 errorClass, StatusCode code, T result) {
+    if (mode == 0) return T{};
+    RaiseStatus(mode, errorClass, code);
+    return result;
+}

@@ -1,0 +1,46 @@
+// strlist.h - separated lists, parameter texts, packed arrays and the bounded StrBuffer.
+// Field numbers are 1-based; separators inside quotes do not count (except for NUL lists).
+#pragma once
+#include "core/strvalue.h"
+#include "core/types.h"
+
+StrValue ListField(StrValue list, char sep, u16 n);  // V
+u16 ListFieldCount(StrValue list, char sep);
+u16 ListFindWord(StrValue list, StrValue word, char sep);  // 1-based, 0 if none
+StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n);  // T
+StrValue ListUnion(StrValue a, char sepA, StrValue b, char sepB);       // T
+StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB);      // T
+
+// ListSplit: views of all fields, the array itself on the temporary stack.
+struct StrList {
+    u16 count = 0;
+    const StrValue* items = nullptr;
+};
+StrList ListSplit(StrValue list, char sep);
+StrValue ListItem(StrList list, u16 n);  // 1-based, empty when out of range
+
+i16 ListFieldInt(StrValue list, char sep, u16 n);
+u16 ListMaxFieldLen(StrValue list, char sep, bool shortest);
+u16 ListFindRange(StrValue list, i64 value);
+
+// Parameter texts: items key:value or key=value.
+StrSpan ParamFind(StrValue text, StrValue key, bool nulSeparated);  // pos kNotFound if absent
+StrValue ParamValue(StrValue text, StrValue key);  // T, normalized; empty if absent
+StrValue ParamRaw(StrValue text, StrValue key);    // T, unquoted; status 0xffff if absent
+
+// Packed arrays held in a value: 16-bit words, or StrValue pairs (sizeof(StrValue) bytes each:
+// a pointer and a length, 16 bytes on a 64-bit host).
+u16 PackedWordGet(StrValue v, u16 index);
+void PackedWordSet(StrValue v, u16 index, u16 word);  // v must be writable
+StrValue PackedPairGet(StrValue v, u16 index);
+
+// A bounded text builder owned by its caller.
+struct StrBuffer {
+    i16 status = 0;
+    u16 capacity = 0;
+    char* text = nullptr;
+    u16 used = 0;
+};
+StrBuffer StrBufferMake(char* storage, u16 capacity);
+StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos);  // pos 0xffff appends
+inline StrValue StrBufferValue(const StrBuffer& b) { return StrValue{b.text, b.used}; }

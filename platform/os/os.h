@@ -1,0 +1,44 @@
+// os.h - the operating-system services the runtime takes from Windows, on POSIX hosts.
+// Uses only the C++ standard library and POSIX; knows nothing of the runtime's values.
+// Names given to these functions are Windows path texts (backslashes, optional drive).
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Process: argv joined back into one command line (arguments holding blanks are quoted).
+void OsSetArgs(int argc, char** argv);
+std::string OsCommandLine();
+std::string OsExecutableFolder();  // host path of the folder holding the executable
+
+// Environment: Windows names mapped to POSIX equivalents when unset (TEMP -> TMPDIR or /tmp,
+// USERPROFILE and HOMEPATH -> HOME, ...). Empty when absent.
+std::string OsEnv(std::string_view name);
+
+// Paths: a Windows path text to a host path. Backslashes become slashes; a drive prefix is
+// handled by the rule documented in os_paths.cpp; a name that does not exist exactly is
+// matched case-insensitively, component by component, inside its folder.
+std::string OsHostPath(std::string_view windowsPath);
+std::string OsWindowsPath(std::string_view hostPath);  // slashes back to backslashes
+
+enum class OsCopyResult { Ok, SourceMissing, AccessDenied, Failed };
+OsCopyResult OsCopyFile(std::string_view from, std::string_view to);
+
+// Directory listing with * and ? in the last component; includes "." and "..".
+// found = false when the folder cannot be read.
+std::vector<std::string> OsDirList(std::string_view pattern, bool* found = nullptr);
+
+struct OsFileStat {
+    bool exists = false;
+    bool folder = false;
+    bool readOnly = false;
+    uint64_t size = 0;
+    int64_t created = 0, accessed = 0, written = 0;  // seconds since the epoch
+};
+OsFileStat OsStat(std::string_view name);
+
+bool OsMakeFolder(std::string_view name);
+std::string OsTempName();  // a unique file-name part (no folder, no dots)
+std::string OsCurrentFolder();  // Windows text of the current folder
+bool OsIsTerminal(int fd);
