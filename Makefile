@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 GENERATOR = -G Ninja
 
-.PHONY: run test deps build build-asan test-asan fuzz clean
+.PHONY: run test deps build build-asan test-asan fuzz bench clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,10 @@ test-asan: deps
 # The libFuzzer targets, run briefly (FUZZ_SECONDS each).
 fuzz: deps
 	scripts/run-fuzzers
+
+# Benchmarks against their peers (Lua, SQLite), built optimised.
+bench: build
+	BUILD=$(BUILD) scripts/run-benchmarks
 
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz
