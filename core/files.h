@@ -6,14 +6,12 @@
 
 using FileSlot = u16;
 
-enum : u16 {
-    FILE_READWRITE = 1,
-    FILE_WRITE = 2,    // create or truncate
-    FILE_APPEND = 4,
-    FILE_READONLY = 8,  // no update access; a missing file is not created
-    FILE_QUIET = 128,   // failures returned, not reported
-};
-enum : u16 { FILE_SLOTS = 40 };
+inline constexpr u16 FILE_READWRITE = 1;
+inline constexpr u16 FILE_WRITE = 2;    // create or truncate
+inline constexpr u16 FILE_APPEND = 4;
+inline constexpr u16 FILE_READONLY = 8;  // no update access; a missing file is not created
+inline constexpr u16 FILE_QUIET = 128;   // failures returned, not reported
+inline constexpr u16 FILE_SLOTS = 40;
 
 // Open and close. FileOpen returns the slot; on failure 0xffff (reported) or, with
 // FILE_QUIET, the status itself (163, 164, 168).
@@ -49,7 +47,10 @@ StatusCode FileCopy(StrValue from, StrValue to);  // 0, 164, 175, 0xffff
 bool FileExists(StrValue name);
 
 // Paths: Windows texts with backslashes; results are temporaries.
-enum : u16 { PATH_DRIVE = 1, PATH_FOLDER = 2, PATH_NAME = 4, PATH_EXT = 8 };
+inline constexpr u16 PATH_DRIVE = 1;
+inline constexpr u16 PATH_FOLDER = 2;
+inline constexpr u16 PATH_NAME = 4;
+inline constexpr u16 PATH_EXT = 8;
 StrValue PathSlashes(StrValue p);
 StrValue PathJoin(StrValue dir, StrValue name);
 StrValue PathAddExt(StrValue name, StrValue ext);
@@ -67,7 +68,11 @@ StatusCode FileInfo(StrValue name, FileInfoRecord* out);  // 0 or 164
 constexpr u32 kNoAttributes = 0xffffffffu;
 u32 FileAttributes(StrValue name);  // the bits, kNoAttributes when missing
 StatusCode FileAttributesStatus(StrValue name, u32* attributes);  // 0 or 164
-enum : u32 { ATTR_READONLY = 1, ATTR_HIDDEN = 2, ATTR_SYSTEM = 4, ATTR_FOLDER = 16, ATTR_ARCHIVE = 32 };
+inline constexpr u32 ATTR_READONLY = 1;
+inline constexpr u32 ATTR_HIDDEN = 2;
+inline constexpr u32 ATTR_SYSTEM = 4;
+inline constexpr u32 ATTR_FOLDER = 16;
+inline constexpr u32 ATTR_ARCHIVE = 32;
 i32 FileDate(StrValue name, u16 which, u16 kind);  // which 0 created 1 accessed 2 written
 StatusCode MakeFolder(StrValue name);  // 0 or 0xffff
 StrValue TempFileName(StrValue folder);  // T
@@ -79,5 +84,8 @@ i32 TimeOfDayOf(i64 time);  // seconds since midnight, local time
 
 // Fault injection for tests: the next `n` writes that reach the host fail (0 = off).
 void FileFailWritesAfter(i32 n);
+// The same after `okWrites` more host writes have succeeded: the write that fails can be
+// placed in the middle of an operation.
+void FileFailWritesLater(i32 okWrites, i32 failures);
 // Closes every open slot above 2 and empties the table; for tests.
 void FileTableReset();

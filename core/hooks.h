@@ -2,15 +2,13 @@
 #pragma once
 #include "core/types.h"
 
-enum : u16 {
-    HOOK_SCREEN_FIELDS = 0,   // screen-field provider
-    HOOK_PROCEDURES = 1,      // procedure runner
-    HOOK_APP_ARRAYS = 2,      // application array provider (empty in this system)
-    HOOK_RELATED = 3,         // related-records provider (empty in this system)
-    HOOK_ORDER_SCREENS = 5,   // the order-entry layer's handler
-    HOOK_HELP = 22,
-    HOOK_COUNT = 25,
-};
+inline constexpr u16 HOOK_SCREEN_FIELDS = 0;   // screen-field provider
+inline constexpr u16 HOOK_PROCEDURES = 1;      // procedure runner
+inline constexpr u16 HOOK_APP_ARRAYS = 2;      // application array provider (empty in this system)
+inline constexpr u16 HOOK_RELATED = 3;         // related-records provider (empty in this system)
+inline constexpr u16 HOOK_ORDER_SCREENS = 5;   // the order-entry layer's handler
+inline constexpr u16 HOOK_HELP = 22;
+inline constexpr u16 HOOK_COUNT = 25;
 
 // A handler reference; each entry's users know its real signature and cast back to it.
 using HookHandler = void (*)();

@@ -4,12 +4,10 @@
 #include "core/types.h"
 
 // Owner classes used by the core and the layers above it.
-enum : u16 {
-    OWNER_STRAREA = 1,
-    OWNER_TEMPSTACK = 9,
-    OWNER_REGISTERS = 15,
-    OWNER_LINETABLES = 20,
-};
+inline constexpr u16 OWNER_STRAREA = 1;
+inline constexpr u16 OWNER_TEMPSTACK = 9;
+inline constexpr u16 OWNER_REGISTERS = 15;
+inline constexpr u16 OWNER_LINETABLES = 20;
 
 struct BlockEntryInfo {
     u16 owner = 0;

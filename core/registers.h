@@ -3,34 +3,30 @@
 #pragma once
 #include "core/types.h"
 
-enum : u16 {
-    REG_DICT_FILES = 0,
-    REG_DICT_FIELDS = 1,
-    REG_DICT_KEYS = 2,
-    REG_DICT_KEYS2 = 3,
-    REG_SCREEN_DEFS = 4,
-    REG_SCREEN_INSTANCES = 5,
-    REG_ARRAYS = 6,
-    REG_WORDS = 7,
-    REG_FIXED = 8,
-    REG_PROCEDURES = 10,
-    REG_LINETABLES = 11,
-    REG_COUNT = 24,
-};
+inline constexpr u16 REG_DICT_FILES = 0;
+inline constexpr u16 REG_DICT_FIELDS = 1;
+inline constexpr u16 REG_DICT_KEYS = 2;
+inline constexpr u16 REG_DICT_KEYS2 = 3;
+inline constexpr u16 REG_SCREEN_DEFS = 4;
+inline constexpr u16 REG_SCREEN_INSTANCES = 5;
+inline constexpr u16 REG_ARRAYS = 6;
+inline constexpr u16 REG_WORDS = 7;
+inline constexpr u16 REG_FIXED = 8;
+inline constexpr u16 REG_PROCEDURES = 10;
+inline constexpr u16 REG_LINETABLES = 11;
+inline constexpr u16 REG_COUNT = 24;
 
 // Condition words of register 7 named by their system variable.
-enum : u16 {
-    W_AUXSTAT = 0,
-    W_STAT = 10,
-    W_ADMSTAT = 19,
-    W_SCRSTAT = 21,
-    W_LNUM = 23,
-    W_LLST = 24,
-    W_AUX = 28,
-    W_TRACE = 31,
-    W_PRECIS = 32,
-    W_USER01 = 41,
-};
+inline constexpr u16 W_AUXSTAT = 0;
+inline constexpr u16 W_STAT = 10;
+inline constexpr u16 W_ADMSTAT = 19;
+inline constexpr u16 W_SCRSTAT = 21;
+inline constexpr u16 W_LNUM = 23;
+inline constexpr u16 W_LLST = 24;
+inline constexpr u16 W_AUX = 28;
+inline constexpr u16 W_TRACE = 31;
+inline constexpr u16 W_PRECIS = 32;
+inline constexpr u16 W_USER01 = 41;
 
 StatusCode RegisterCreate();  // 176 on failure
 bool RegisterReady();
@@ -40,6 +36,9 @@ StatusCode RegisterDelete(u16 r, u16 n);
 u16 RegisterInfo(u16 r, u16 what);  // 0 count, 1 width
 void RegisterFree(u16 r);
 void RegisterFreeAll();
+// Forgets the directory without freeing anything: for a reset after the block table that
+// held the registers has been dropped.
+void RegisterForget();
 
 i16 WordGet(u16 n);
 void WordSet(u16 n, i16 value);

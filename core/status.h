@@ -30,17 +30,22 @@ StrValue StatusText(StatusCode code);  // T
 void ReportStatus(StatusCode code);
 
 // Message-box kinds of the window manager (0 information, 3 stop/error, 5 yes-no, ...).
-enum : u16 {
-    BOX_INFO = 0,
-    BOX_EXCLAMATION = 1,
-    BOX_OKCANCEL = 2,
-    BOX_ERROR = 3,
-    BOX_RETRYCANCEL = 4,
-    BOX_YESNO = 5,
-    BOX_YESNOCANCEL = 6,
-};
+inline constexpr u16 BOX_INFO = 0;
+inline constexpr u16 BOX_EXCLAMATION = 1;
+inline constexpr u16 BOX_OKCANCEL = 2;
+inline constexpr u16 BOX_ERROR = 3;
+inline constexpr u16 BOX_RETRYCANCEL = 4;
+inline constexpr u16 BOX_YESNO = 5;
+inline constexpr u16 BOX_YESNOCANCEL = 6;
 // The window manager registers how a message box is shown; until then boxes go to stderr
 // and are answered with their default button. The hook returns the box's answer.
+// Answers are the button numbers below; without a hook a box answers with its first button.
+inline constexpr u16 BOX_ANSWER_OK = 1;
+inline constexpr u16 BOX_ANSWER_CANCEL = 2;
+inline constexpr u16 BOX_ANSWER_RETRY = 4;
+inline constexpr u16 BOX_ANSWER_YES = 6;
+inline constexpr u16 BOX_ANSWER_NO = 7;
+u16 MessageBoxDefaultAnswer(u16 kind);
 using MessageBoxHook = u16 (*)(StrValue text, StrValue caption, u16 kind);
 void SetMessageBoxHook(MessageBoxHook hook);
 MessageBoxHook GetMessageBoxHook();
@@ -53,6 +58,9 @@ void SetAssertLogHook(AssertLogHook hook);
 using AssertExitHook = void (*)(int code);
 void SetAssertExitHook(AssertExitHook hook);
 void Assert(bool condition, StrValue label);
+constexpr int kAssertExitCode = 141;  // INTERNALERROR, the exit code of a failed assertion
+// Removes the message-box, assertion-log and exit hooks (core reset).
+void StatusHooksReset();
 
 // --- template implementation ---
 template <typename T>

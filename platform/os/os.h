@@ -42,3 +42,14 @@ bool OsMakeFolder(std::string_view name);
 std::string OsTempName();  // a unique file-name part (no folder, no dots)
 std::string OsCurrentFolder();  // Windows text of the current folder
 bool OsIsTerminal(int fd);
+
+// Text encoding at the host boundary: the runtime's Windows-1252 bytes to UTF-8 and back.
+// Every byte has a UTF-8 form, so the first direction is lossless; a character without a
+// Windows-1252 form becomes '?', and a byte sequence that is not UTF-8 is kept unchanged.
+std::string OsUtf8FromAnsi(std::string_view ansi);
+std::string OsAnsiFromUtf8(std::string_view utf8);
+// Windows-1252 upper case of one byte (ASCII and accented letters).
+unsigned char OsUpperAnsi(unsigned char ch);
+// Case-insensitive wildcard match of a Windows-1252 name: * any run, ? one character;
+// "*.*" matches every name, as on Windows.
+bool OsWildcardMatch(std::string_view pattern, std::string_view name);
