@@ -7,7 +7,8 @@
 #include <string_view>
 #include <vector>
 
-// Process: argv joined back into one command line (arguments holding blanks are quoted).
+// Process: argv joined back into one command line (arguments holding blanks are quoted),
+// converted from UTF-8 to Windows-1252.
 void OsSetArgs(int argc, char** argv);
 std::string OsCommandLine();
 std::string OsExecutableFolder();  // host path of the folder holding the executable

@@ -1,0 +1,152 @@
+// files_io.cpp - reading and writing open slots by position: FileRead with its line mode,
+// FileReadLine into the temporary stack, and FileWrite in 512-byte pieces.
+#include <algorithm>
+#include <cstring>
+
+#include "core/files.h"
+#include "core/files_internal.h"
+#include "core/status_codes.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+
+namespace {
+
+constexpr u32 kPiece = 512;  // bytes moved per runtime-library call
+constexpr char kCtrlZ = 26;  // the end-of-file mark of text files
+
+// The state of one FileRead call.
+struct ReadState {
+    FILE* f = nullptr;
+    bool stream = false;  // a standard stream: no size, one byte at a time
+    bool lineMode = false;
+    u32 fileSize = 0;
+    u32 start = 0;  // file position of buffer[0]
+    u16 got = 0;    // bytes in the buffer
+};
+
+bool AtEnd(const ReadState& s) {
+    return s.stream ? std::feof(s.f) != 0 : s.start + s.got >= s.fileSize;
+}
+
+// Step 1: size and position.
+bool ReadBegin(ReadState& s, FileSlot slot, u32 pos) {
+    s.stream = slot < 3;
+    if (s.stream) return true;
+    s.fileSize = FileSize(slot);
+    long target = pos == kFileCurrent ? std::ftell(s.f) : static_cast<long>(pos);
+    if (target < 0 || std::fseek(s.f, target, SEEK_SET) != 0) return false;
+    s.start = static_cast<u32>(target);
+    return true;
+}
+
+// The length of the next piece: what is still wanted, 1 for a stream, at most 512 and at
+// most what is left of the file; 0 when the buffer is full.
+u32 PieceLength(const ReadState& s, u16 count, u16 size) {
+    u32 room = static_cast<u32>(size) - s.got;
+    u32 piece = s.lineMode ? room : std::min<u32>(static_cast<u32>(count) - s.got, room);
+    if (s.stream) piece = std::min<u32>(piece, 1);
+    piece = std::min(piece, kPiece);
+    if (!s.stream) piece = std::min(piece, s.fileSize - s.start - s.got);
+    return piece;
+}
+
+// Whether the byte after a CR at the end of the buffer is LF (consumed from a stream when it
+// is, pushed back when it is not).
+bool NextIsLineFeed(ReadState& s) {
+    if (AtEnd(s)) return false;
+    int c = std::fgetc(s.f);
+    if (c == '\n') return true;
+    if (s.stream && c != EOF) std::ungetc(c, s.f);
+    return false;
+}
+
+// Line mode: looks for the first CR or LF among the `fresh` newest bytes. On a terminator,
+// positions the file after it and returns the line length; otherwise kNotFound.
+u16 FindLineEnd(ReadState& s, char* buffer, u16 fresh) {
+    for (u16 i = static_cast<u16>(s.got - fresh); i < s.got; ++i) {
+        char c = buffer[i];
+        if (c != '\r' && c != '\n') continue;
+        u32 terminator = 1;
+        if (c == '\r') {
+            if (i + 1 < s.got) {
+                terminator = buffer[i + 1] == '\n' ? 2 : 1;
+            } else if (NextIsLineFeed(s)) {
+                terminator = 2;
+            }
+        }
+        if (!s.stream) std::fseek(s.f, static_cast<long>(s.start + i + terminator), SEEK_SET);
+        return i;
+    }
+    return kNotFound;
+}
+
+}  // namespace
+
+u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size) {
+    ReadState s;
+    s.f = FileStream(slot);
+    s.lineMode = count == kReadLine;
+    if (s.f == nullptr || buffer == nullptr || !ReadBegin(s, slot, pos)) return kNotFound;
+    if (!s.lineMode && count == 0) return 0;
+    bool done = false;
+    while (!done && !AtEnd(s)) {
+        u32 piece = PieceLength(s, count, size);
+        if (piece == 0) break;  // the buffer is full
+        size_t n = std::fread(buffer + s.got, 1, piece, s.f);
+        s.got = static_cast<u16>(s.got + n);
+        bool atEnd = AtEnd(s);
+        if (n < piece && !atEnd) break;  // a read error ends the read as at end of file
+        if (s.lineMode) {
+            u16 line = FindLineEnd(s, buffer, static_cast<u16>(n));
+            if (line != kNotFound) return line;
+            if (s.got == 1 && buffer[0] == kCtrlZ) {  // a lone end-of-file mark is skipped
+                s.got = 0;
+                s.start += 1;
+                continue;
+            }
+            // A Ctrl-Z closing the file is the end-of-file mark, not part of the last line.
+            if (atEnd && s.got > 0 && buffer[s.got - 1] == kCtrlZ) --s.got;
+        }
+        if (!s.lineMode && s.got == count) done = true;
+        if (atEnd && s.got > 0) done = true;
+    }
+    if (done) return s.got;
+    return s.got < size ? kNotFound : size;
+}
+
+StrValue FileReadLine(FileSlot slot, u32 pos) {
+    StrValue scratch = TempScratch();
+    if (!scratch.defined()) return StrUndefined(OUTOFMEMORY);
+    char* room = const_cast<char*>(scratch.text);
+    u16 size = std::min<u16>(scratch.length, 0xfffe);  // 0xffff is the end-of-file answer
+    u16 n = FileRead(slot, pos, kReadLine, room, size);
+    if (n == kNotFound) return StrUndefined(DISKIO);
+    char* line = TempAllocPtr(n, 255);  // takes the bytes already in place
+    if (line == nullptr) return StrUndefined(OUTOFMEMORY);
+    if (line != room) std::memmove(line, room, n);
+    return StrValue{line, n};
+}
+
+u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length) {
+    FILE* f = FileStream(slot);
+    if (f == nullptr || data == nullptr) return kNotFound;
+    if (slot >= 3) {
+        int moved = pos == kFileEnd ? std::fseek(f, 0, SEEK_END)
+                                    : std::fseek(f, static_cast<long>(pos), SEEK_SET);
+        if (moved != 0) return kNotFound;
+    }
+    for (u32 done = 0; done < length;) {
+        u32 piece = std::min<u32>(kPiece, length - done);
+        if (FileWriteFaults()) return kNotFound;
+        if (std::fwrite(data + done, 1, piece, f) != piece) return kNotFound;
+        done += piece;
+    }
+    if (std::fflush(f) != 0) return kNotFound;
+    return length;
+}
+
+u16 FileWriteValue(FileSlot slot, u32 pos, StrValue v) {
+    if (!v.defined()) return StrStatus(v);
+    u16 written = FileWrite(slot, pos, v.text, v.length);
+    return written == v.length ? written : kNotFound;
+}

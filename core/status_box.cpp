@@ -1,0 +1,109 @@
+// status_box.cpp - showing statuses: the message-box hook with its stderr fallback,
+// ReportStatus, and Assert with its log and exit hooks.
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "core/messages.h"
+#include "core/status.h"
+#include "core/tempstack.h"
+#include "platform/os/os.h"
+
+namespace {
+
+MessageBoxHook gBoxHook = nullptr;
+AssertLogHook gAssertLogHook = nullptr;
+AssertExitHook gAssertExitHook = nullptr;
+
+void WriteText(FILE* f, StrValue v) {
+    if (v.defined() && v.length > 0) std::fwrite(v.text, 1, v.length, f);
+}
+
+// The log entry written when no log hook is set: the same banner, body and trailer as the
+// dated entries of the run log, written straight to the file so that it works even when the
+// runtime's own memory is what failed.
+void AppendAssertionEntry(StrValue label) {
+    FILE* f = std::fopen(OsHostPath("assertions.log").c_str(), "ab");
+    if (f == nullptr) return;
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::fprintf(
+        f, "*****************************\r\n Date:%02d/%02d/%04d - Time:%02d:%02d - User:0\r\n",
+        local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min);
+    WriteText(f, label);
+    std::fputs("\r\n**********************\r\n\r\n", f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+u16 MessageBoxDefaultAnswer(u16 kind) {
+    switch (kind) {
+        case BOX_RETRYCANCEL:
+            return BOX_ANSWER_RETRY;
+        case BOX_YESNO:
+        case BOX_YESNOCANCEL:
+            return BOX_ANSWER_YES;
+        default:
+            return BOX_ANSWER_OK;
+    }
+}
+
+void SetMessageBoxHook(MessageBoxHook hook) {
+    gBoxHook = hook;
+}
+MessageBoxHook GetMessageBoxHook() {
+    return gBoxHook;
+}
+
+u16 ShowMessageBox(StrValue text, StrValue caption, u16 kind) {
+    if (gBoxHook != nullptr) return gBoxHook(text, caption, kind);
+    std::string line = OsUtf8FromAnsi(
+        caption.defined() ? std::string_view(caption.text, caption.length) : std::string_view());
+    line += ": ";
+    if (text.defined()) line += OsUtf8FromAnsi(std::string_view(text.text, text.length));
+    line += '\n';
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+    return MessageBoxDefaultAnswer(kind);
+}
+
+void ReportStatus(StatusCode code) {
+    TempMarkT mark = TempMark();
+    StrValue text = StatusText(code);
+    bool information = code < 128;
+    StrValue caption = MessageCode(information ? 12 : 13);
+    ShowMessageBox(text, caption, information ? BOX_INFO : BOX_ERROR);
+    TempRelease(mark);
+    StatusDetailClear();
+}
+
+void SetAssertLogHook(AssertLogHook hook) {
+    gAssertLogHook = hook;
+}
+void SetAssertExitHook(AssertExitHook hook) {
+    gAssertExitHook = hook;
+}
+
+void StatusHooksReset() {
+    gBoxHook = nullptr;
+    gAssertLogHook = nullptr;
+    gAssertExitHook = nullptr;
+}
+
+void Assert(bool condition, StrValue label) {
+    if (condition) return;
+    ShowMessageBox(label, StrLit("Assertion Fail"), BOX_ERROR);
+    if (gAssertLogHook != nullptr) {
+        gAssertLogHook(label);
+    } else {
+        AppendAssertionEntry(label);
+    }
+    if (gAssertExitHook != nullptr) {
+        gAssertExitHook(kAssertExitCode);
+        return;
+    }
+    std::exit(kAssertExitCode);
+}

@@ -1,0 +1,225 @@
+// strlist.cpp - separated lists: field walk, word lookup, field edits, union and except.
+// Separators inside quotes do not count, except in NUL-separated lists (searched byte-wise).
+#include "core/strlist.h"
+
+#include <cstring>
+
+#include "core/memstate.h"
+#include "core/status.h"
+#include "core/strvalue_internal.h"
+#include "core/tempstack.h"
+
+using namespace strdetail;
+
+namespace {
+
+SearchMode ModeFor(char sep) { return sep == '\0' ? Plain : QuoteAware; }
+
+// One step of the field walk: the end of the field starting at `pos` (the next separator, or
+// the end of the list).
+u32 FieldEnd(StrValue list, u32 pos, char sep) {
+    u16 p = pos < list.length ? StrFindCharFrom(list, static_cast<u16>(pos), sep, ModeFor(sep))
+                              : kNotFound;
+    return p == kNotFound ? list.length : p;
+}
+
+// Start and length of field n (1-based); false when the list has fewer fields.
+bool FieldBounds(StrValue list, char sep, u16 n, u32* start, u32* length) {
+    u32 pos = 0;
+    for (u16 i = 1; i < n; ++i) {
+        u32 end = FieldEnd(list, pos, sep);
+        if (end >= list.length) return false;
+        pos = end + 1;
+    }
+    *start = pos;
+    *length = FieldEnd(list, pos, sep) - pos;
+    return true;
+}
+
+// Appends bytes to the newest temporary (the result being built).
+bool AppendTop(StrValue v) {
+    char* p = TempGrowTop(v.length);
+    if (p == nullptr) return false;
+    if (v.length > 0) std::memmove(p, v.text, v.length);
+    return true;
+}
+
+bool AppendField(StrValue field, char sep, bool first) {
+    if (!first && !AppendTop(StrValue{&sep, 1})) return false;
+    return AppendTop(field);
+}
+
+StrValue ListFailed(StatusCode code) {
+    RaiseStatus(1, EC_NONE, code);
+    return StrUndefined(code);
+}
+
+}  // namespace
+
+StrValue ListField(StrValue list, char sep, u16 n) {
+    if (!list.defined()) return list;
+    if (n == 0) return StrValue{list.text, 0};
+    u32 start = 0;
+    u32 length = 0;
+    if (!FieldBounds(list, sep, n, &start, &length)) return StrValue{list.text + list.length, 0};
+    return StrValue{list.text + start, static_cast<u16>(length)};
+}
+
+// An undefined list counts 0 fields.
+u16 ListFieldCount(StrValue list, char sep) {
+    if (!list.defined() || list.length == 0) return 0;
+    u16 n = 1;
+    for (u16 p = StrFindChar(list, sep, ModeFor(sep)); p != kNotFound;
+         p = StrFindCharFrom(list, p + 1, sep, ModeFor(sep)))
+        ++n;
+    return n;
+}
+
+u16 ListFindWord(StrValue list, StrValue word, char sep) {
+    if (!list.defined() || !word.defined() || list.length < word.length) return 0;
+    u32 pos = 0;
+    for (u16 index = 1;; ++index) {
+        u32 end = FieldEnd(list, pos, sep);
+        if (end - pos == word.length &&
+            (word.length == 0 || std::memcmp(list.text + pos, word.text, word.length) == 0))
+            return index;
+        if (end >= list.length) return 0;
+        pos = end + 1;
+        u32 rest = list.length - pos;
+        if (rest == 0 || rest < word.length) return 0;
+    }
+}
+
+// Undefined inputs are passed on without raising anything; a result that would pass 65535
+// bytes (146) or a full stack (145) is raised with class 0.
+StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n) {
+    if (!list.defined()) return list;
+    const bool remove = n < 0;
+    if (!remove && !value.defined()) return value;
+    const u16 count = ListFieldCount(list, sep);
+    const u32 m = count > 1 ? count : 1;
+    const u32 t = n == 0 ? count + 1u : static_cast<u32>(n < 0 ? -static_cast<i32>(n) : n);
+    const StrValue text = remove ? EmptyValue() : value;
+    if (remove && t > m) return StrCopy(list);
+    // The pieces: list before the target, pad separators, the new text, list after the target.
+    StrValue before = list;
+    StrValue after{list.text + list.length, 0};
+    u32 pad = t > m ? t - m : 0;
+    if (t <= m) {
+        u32 start = 0;
+        u32 length = 0;
+        FieldBounds(list, sep, static_cast<u16>(t), &start, &length);
+        u32 from = start + length;
+        if (remove && count > 1) {
+            if (t > 1) --start;  // the separator before the field goes with it
+            else ++from;         // the first field takes the one after it
+        }
+        before = StrValue{list.text, static_cast<u16>(start)};
+        after = StrValue{list.text + from, static_cast<u16>(list.length - from)};
+    }
+    u32 total = before.length + pad + text.length + after.length;
+    if (total > 0xffff) return ListFailed(STRINGTOOLONG);
+    char* p = NewTemp(static_cast<u16>(total));
+    if (p == nullptr) return ListFailed(OUTOFMEMORY);
+    char* out = p;
+    std::memcpy(out, before.text, before.length);
+    out += before.length;
+    std::memset(out, sep, pad);
+    out += pad;
+    if (text.length > 0) std::memcpy(out, text.text, text.length);
+    out += text.length;
+    if (after.length > 0) std::memcpy(out, after.text, after.length);
+    return StrValue{p, static_cast<u16>(total)};
+}
+
+// A field of b is compared with the result built so far, so repeats within b are added once.
+StrValue ListUnion(StrValue a, char sepA, StrValue b, char sepB) {
+    if (!a.defined()) return a;
+    if (!b.defined()) return b;
+    TempMarkT mark = TempMark();
+    StrValue result = StrCopy(a);
+    if (!result.defined()) return result;
+    u16 fields = ListFieldCount(b, sepB);
+    for (u16 i = 1; i <= fields; ++i) {
+        StrValue field = ListField(b, sepB, i);
+        if (ListFindWord(TempTop(), field, sepA) != 0) continue;
+        if (!AppendField(field, sepA, TempTop().length == 0)) {
+            TempRelease(mark);
+            return ListFailed(OUTOFMEMORY);
+        }
+    }
+    return TempTop();
+}
+
+StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB) {
+    if (!a.defined()) return a;
+    if (!b.defined()) return b;
+    TempMarkT mark = TempMark();
+    if (TempAlloc(0, 255) != STATUS_OK) return StrUndefined(OUTOFMEMORY);
+    u16 fields = ListFieldCount(a, sepA);
+    bool first = true;
+    for (u16 i = 1; i <= fields; ++i) {
+        StrValue field = ListField(a, sepA, i);
+        if (ListFindWord(b, field, sepB) != 0) continue;
+        if (!AppendField(field, sepA, first)) {
+            TempRelease(mark);
+            return ListFailed(OUTOFMEMORY);
+        }
+        first = false;
+    }
+    return TempTop();
+}
+
+// The array is 8-byte aligned inside its entry; a list whose array would pass 65535 bytes
+// gives an empty list.
+StrList ListSplit(StrValue list, char sep) {
+    u16 count = ListFieldCount(list, sep);
+    if (count == 0) return StrList{};
+    u32 bytes = static_cast<u32>(count) * sizeof(StrValue) + 4;
+    if (bytes > 0xffff) return StrList{};
+    char* p = NewTemp(static_cast<u16>(bytes));
+    if (p == nullptr) return StrList{};
+    if (reinterpret_cast<uintptr_t>(p) % alignof(StrValue) != 0) p += 4;
+    StrValue* items = reinterpret_cast<StrValue*>(p);
+    u32 pos = 0;
+    for (u16 i = 0; i < count; ++i) {
+        u32 end = FieldEnd(list, pos, sep);
+        items[i] = StrValue{list.text + pos, static_cast<u16>(end - pos)};
+        pos = end + 1;
+    }
+    return StrList{count, items};
+}
+
+StrValue ListItem(StrList list, u16 n) {
+    if (n == 0 || n > list.count || list.items == nullptr) return EmptyValue();
+    return list.items[n - 1];
+}
+
+// Same as StrToInt of the normalized field: the case of the field cannot change the number.
+i16 ListFieldInt(StrValue list, char sep, u16 n) {
+    return StrToInt(StrUnquote(StrTrim(ListField(list, sep, n), TrimBoth)));
+}
+
+u16 ListMaxFieldLen(StrValue list, char sep, bool shortest) {
+    if (!list.defined()) return 0;
+    u16 best = shortest ? list.length : 0;
+    u16 fields = ListFieldCount(list, sep);
+    for (u16 i = 1; i <= fields; ++i) {
+        u16 len = StrUnquote(ListField(list, sep, i)).length;
+        if (shortest ? len < best : len > best) best = len;
+    }
+    return best;
+}
+
+u16 ListFindRange(StrValue list, i64 value) {
+    u16 fields = ListFieldCount(list, ',');
+    for (u16 i = 1; i <= fields; ++i) {
+        StrValue range = ListField(list, ',', i);
+        u16 firstDash = StrFindChar(range, '-', Plain);
+        u16 lastDash = StrFindLastChar(range, '-', Plain);
+        StrValue low = firstDash == kNotFound ? range : StrMid(range, 0, firstDash);
+        StrValue high = lastDash == kNotFound ? range : StrMid(range, lastDash + 1, kNotFound);
+        if (ReadDecimal(low) <= value && value <= ReadDecimal(high)) return i;
+    }
+    return 0;
+}

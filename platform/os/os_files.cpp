@@ -1,0 +1,156 @@
+// os_files.cpp - file copy, directory listing, file status, folders and temporary names on
+// the host, all taking Windows path texts.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/os/os.h"
+
+namespace {
+
+// Errors that mean "access refused": as on Windows, a folder given where a file is expected
+// is refused rather than missing.
+bool IsRefusal(int error) {
+    return error == EACCES || error == EPERM || error == EROFS || error == EISDIR ||
+           error == ETXTBSY;
+}
+
+OsCopyResult CopyStreams(int in, int out) {
+    std::vector<char> buffer(65536);
+    for (;;) {
+        ssize_t got = read(in, buffer.data(), buffer.size());
+        if (got == 0) return OsCopyResult::Ok;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return OsCopyResult::Failed;
+        }
+        for (ssize_t done = 0; done < got;) {
+            ssize_t put = write(out, buffer.data() + done, static_cast<size_t>(got - done));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0) return OsCopyResult::Failed;
+            done += put;
+        }
+    }
+}
+
+// Splits a pattern into its folder text and its last component.
+void SplitPattern(std::string_view pattern, std::string_view* folder, std::string_view* last) {
+    size_t cut = pattern.find_last_of("\\/");
+    if (cut == std::string_view::npos && pattern.size() >= 2 && pattern[1] == ':') cut = 1;
+    if (cut == std::string_view::npos) {
+        *folder = std::string_view();
+        *last = pattern;
+    } else {
+        *folder = pattern.substr(0, cut + 1);
+        *last = pattern.substr(cut + 1);
+    }
+}
+
+// Listing order: "." and ".." first, then by name without regard to case, so that listings
+// are the same on every host file system.
+bool ListOrder(const std::string& a, const std::string& b) {
+    auto rank = [](const std::string& s) { return s == "." ? 0 : s == ".." ? 1 : 2; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char x = OsUpperAnsi(static_cast<unsigned char>(a[i]));
+        unsigned char y = OsUpperAnsi(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+int64_t BirthTime(const std::string& host, const struct stat& st) {
+#ifdef STATX_BTIME
+    struct statx sx;
+    if (statx(AT_FDCWD, host.c_str(), 0, STATX_BTIME, &sx) == 0 && (sx.stx_mask & STATX_BTIME)) {
+        return sx.stx_btime.tv_sec;
+    }
+#else
+    (void)host;
+#endif
+    return st.st_mtime;  // hosts that keep no creation time: the last write
+}
+
+}  // namespace
+
+OsCopyResult OsCopyFile(std::string_view from, std::string_view to) {
+    std::string source = OsHostPath(from);
+    struct stat st;
+    if (stat(source.c_str(), &st) != 0) {
+        return errno == ENOENT    ? OsCopyResult::SourceMissing
+               : IsRefusal(errno) ? OsCopyResult::AccessDenied
+                                  : OsCopyResult::Failed;
+    }
+    if (S_ISDIR(st.st_mode)) return OsCopyResult::AccessDenied;
+    int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return IsRefusal(errno) ? OsCopyResult::AccessDenied : OsCopyResult::Failed;
+    std::string target = OsHostPath(to);
+    int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        int error = errno;
+        close(in);
+        return IsRefusal(error) ? OsCopyResult::AccessDenied : OsCopyResult::Failed;
+    }
+    OsCopyResult result = CopyStreams(in, out);
+    close(in);
+    if (close(out) != 0 && result == OsCopyResult::Ok) result = OsCopyResult::Failed;
+    return result;
+}
+
+std::vector<std::string> OsDirList(std::string_view pattern, bool* found) {
+    std::string_view folder, last;
+    SplitPattern(pattern, &folder, &last);
+    std::vector<std::string> names;
+    std::string host = folder.empty() ? std::string(".") : OsHostPath(folder);
+    DIR* dir = opendir(host.c_str());
+    if (found != nullptr) *found = dir != nullptr;
+    if (dir == nullptr) return names;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = OsAnsiFromUtf8(entry->d_name);
+        if (last.empty() || OsWildcardMatch(last, name)) names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end(), ListOrder);
+    return names;
+}
+
+OsFileStat OsStat(std::string_view name) {
+    OsFileStat result;
+    std::string host = OsHostPath(name);
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return result;
+    result.exists = true;
+    result.folder = S_ISDIR(st.st_mode);
+    result.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    result.size = result.folder ? 0 : static_cast<uint64_t>(st.st_size);
+    result.accessed = st.st_atime;
+    result.written = st.st_mtime;
+    result.created = BirthTime(host, st);
+    return result;
+}
+
+bool OsMakeFolder(std::string_view name) {
+    std::string host = OsHostPath(name);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    return mkdir(host.c_str(), 0777) == 0;
+}
+
+std::string OsTempName() {
+    static unsigned counter = 0;
+    ++counter;
+    char text[64];
+    std::snprintf(text, sizeof text, "vt%x%x%x", static_cast<unsigned>(getpid()),
+                  static_cast<unsigned>(time(nullptr)) & 0xfffff, counter);
+    return text;
+}

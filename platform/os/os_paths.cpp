@@ -1,0 +1,126 @@
+// os_paths.cpp - Windows path texts to host paths and back, with the case-insensitive lookup
+// of names that do not exist exactly on the host.
+//
+// The rule for a path text:
+//   - backslashes and slashes both separate components; repeated separators count as one;
+//   - "X:\rest" (a drive letter, a colon and a separator) is rooted at the folder named by the
+//     environment variable VELMORA_DRIVE_X (X upper case) when it is set and non-empty, and at
+//     the host root "/" otherwise; so "C:\APP\X.DAT" is "/APP/X.DAT" on a plain host;
+//   - "X:rest" (no separator after the colon) is relative to the current folder, as is any
+//     text without a drive and without a leading separator;
+//   - "\rest" is rooted at "/";
+//   - each component is converted from Windows-1252 to UTF-8; when a component does not
+//     exist exactly, the first entry of its folder that matches it case-insensitively is
+//     used instead, so "DATA\PRODUCTS.DAT" finds "data/products.dat". A component with no
+//     match is kept as written (a file about to be created keeps its name, inside the
+//     folder that was found under another case).
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/os/os.h"
+
+namespace {
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+bool IsDriveLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+// The host folder a rooted drive path starts from ("/" or $VELMORA_DRIVE_X).
+std::string DriveRoot(char letter) {
+    char upper = static_cast<char>(letter >= 'a' ? letter - 32 : letter);
+    std::string var = std::string("VELMORA_DRIVE_") + upper;
+    const char* value = std::getenv(var.c_str());
+    if (value == nullptr || *value == 0) return "/";
+    std::string root = value;
+    if (root.back() != '/') root += '/';
+    return root;
+}
+
+std::vector<std::string_view> SplitComponents(std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && IsSeparator(text[i])) ++i;
+        size_t start = i;
+        while (i < text.size() && !IsSeparator(text[i])) ++i;
+        if (i > start) parts.push_back(text.substr(start, i - start));
+    }
+    return parts;
+}
+
+// The host name of `component` inside `folder`: the exact name when it exists, else the
+// first case-insensitive match, else the name as written.
+std::string ResolveComponent(const std::string& folder, std::string_view component) {
+    std::string exact = OsUtf8FromAnsi(component);
+    if (component == "." || component == "..") return exact;
+    std::string probe = folder.empty() ? exact : folder + exact;
+    if (Exists(probe)) return exact;
+    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return exact;
+    std::string found = exact;
+    while (dirent* entry = readdir(dir)) {
+        std::string ansi = OsAnsiFromUtf8(entry->d_name);
+        if (ansi.size() != component.size()) continue;
+        bool same = true;
+        for (size_t k = 0; k < ansi.size() && same; ++k) {
+            same = OsUpperAnsi(static_cast<unsigned char>(ansi[k])) ==
+                   OsUpperAnsi(static_cast<unsigned char>(component[k]));
+        }
+        if (same) {
+            found = entry->d_name;
+            break;
+        }
+    }
+    closedir(dir);
+    return found;
+}
+
+}  // namespace
+
+std::string OsHostPath(std::string_view windowsPath) {
+    std::string host;  // the prefix already resolved, ending in '/' unless empty
+    std::string_view rest = windowsPath;
+    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') {
+        bool rooted = rest.size() > 2 && IsSeparator(rest[2]);
+        if (rooted) host = DriveRoot(rest[0]);
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && IsSeparator(rest[0])) {
+        host = "/";
+    }
+    bool trailing = !rest.empty() && IsSeparator(rest.back());
+    std::vector<std::string_view> parts = SplitComponents(rest);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        host += ResolveComponent(host, parts[i]);
+        if (i + 1 < parts.size() || trailing) host += '/';
+    }
+    if (host.empty()) host = ".";
+    return host;
+}
+
+std::string OsWindowsPath(std::string_view hostPath) {
+    std::string text = OsAnsiFromUtf8(hostPath);
+    for (char& c : text) {
+        if (c == '/') c = '\\';
+    }
+    return text;
+}
+
+std::string OsCurrentFolder() {
+    std::vector<char> buffer(4096);
+    if (getcwd(buffer.data(), buffer.size()) == nullptr) return std::string();
+    return OsWindowsPath(buffer.data());
+}

@@ -1,0 +1,242 @@
+// strlist_test.cpp - separated lists (field walk, words, field edits, union, split, ranges),
+// parameter texts, packed arrays and the bounded StrBuffer.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/core.h"
+#include "core/status.h"
+#include "core/strlist.h"
+#include "core/tempstack.h"
+
+namespace {
+
+std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
+StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+
+class StrListTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+};
+
+struct CountCase {
+    const char* list;
+    char sep;
+    u16 count;
+};
+
+TEST_F(StrListTest, FieldCountIgnoresQuotedSeparators) {
+    const CountCase cases[] = {
+        {"", ',', 0},         {"a", ',', 1},          {",", ',', 2},     {"a,b,", ',', 3},
+        {"a,'b,c',d", ',', 3}, {"a,\"b,c\",d", ',', 3}, {"a;b", ',', 1},  {"a b  c", ' ', 4},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ListFieldCount(StrFromC(c.list), c.sep), c.count) << c.list;
+    EXPECT_EQ(ListFieldCount(StrUndefined(163), ','), 0);
+    // NUL lists are searched byte-wise: quotes do not hide separators there.
+    EXPECT_EQ(ListFieldCount(StrLit("a\0'b\0c'"), '\0'), 3);
+}
+
+struct FieldCase {
+    const char* list;
+    u16 n;
+    const char* field;
+};
+
+TEST_F(StrListTest, FieldWalk) {
+    const FieldCase cases[] = {
+        {"a,'b,c',d", 2, "'b,c'"}, {"a,'b,c',d", 3, "d"}, {"a,b", 3, ""}, {"a,b", 0, ""},
+        {"a,b,", 3, ""},           {"a,,c", 2, ""},       {"abc", 1, "abc"}, {"", 1, ""},
+    };
+    for (const auto& c : cases) {
+        StrValue f = ListField(StrFromC(c.list), ',', c.n);
+        EXPECT_TRUE(f.defined());
+        EXPECT_EQ(Text(f), c.field) << c.list << " #" << c.n;
+    }
+    StrValue list = StrLit("a,b");
+    EXPECT_EQ(ListField(list, ',', 0).text, list.text);          // at the start
+    EXPECT_EQ(ListField(list, ',', 9).text, list.text + 3);      // at the end
+    EXPECT_EQ(ListField(list, ',', 2).text, list.text + 2);      // a view into the list
+    EXPECT_EQ(StrStatus(ListField(StrUndefined(145), ',', 1)), 145);
+}
+
+struct WordCase {
+    const char* list;
+    const char* word;
+    u16 index;
+};
+
+TEST_F(StrListTest, FindWordIsExactAndCaseSensitive) {
+    const WordCase cases[] = {
+        {"Menu,Accept,AcceptRun", "Accept", 2},
+        {"Menu,Accept,AcceptRun", "accept", 0},
+        {"Menu,Accept,AcceptRun", "AcceptRun", 3},
+        {"Menu,Accept,AcceptRun", "Acc", 0},
+        {"a,,c", "", 2},
+        {"", "", 1},
+        {"a,", "", 0},  // the empty last field after a trailing separator is never matched
+        {"ab", "abc", 0},
+        {"'x,y',z", "z", 2},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListFindWord(StrFromC(c.list), StrFromC(c.word), ','), c.index)
+            << c.list << " / " << c.word;
+    EXPECT_EQ(ListFindWord(StrUndefined(163), StrLit(""), ','), 0);
+}
+
+struct SetCase {
+    const char* list;
+    const char* value;
+    i16 n;
+    const char* result;
+};
+
+TEST_F(StrListTest, SetFieldReplacesAppendsAndDeletes) {
+    const SetCase cases[] = {
+        {"a,b", "x", 5, "a,b,,,x"}, {"a,b", "x", 0, "a,b,x"}, {"", "x", 0, "x"},
+        {"a,b,c", "", -2, "a,c"},   {"a,b", "", -1, "b"},     {"a,b,c", "XY", 2, "a,XY,c"},
+        {"a,b,c", "", -3, "a,b"},   {"a", "", -1, ""},        {"a,b", "", -3, "a,b"},
+        {"", "x", 3, ",,x"},        {"a", "x", 1, "x"},       {"'a,b',c", "z", 2, "'a,b',z"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Text(ListSetField(StrFromC(c.list), StrFromC(c.value), ',', c.n)), c.result)
+            << c.list << " " << c.n;
+    ClearError();
+    std::string big(65534, 'a');
+    EXPECT_EQ(StrStatus(ListSetField(View(big), StrLit("xyz"), ',', 0)), STRINGTOOLONG);
+    EXPECT_EQ(LastError().code, STRINGTOOLONG);
+    EXPECT_EQ(LastError().errorClass, EC_NONE);
+    EXPECT_EQ(StrStatus(ListSetField(StrLit("a"), StrUndefined(159), ',', 1)), 159);
+}
+
+TEST_F(StrListTest, UnionAndExcept) {
+    EXPECT_EQ(Text(ListUnion(StrLit("a,b"), ',', StrLit("b;c;c;a;d"), ';')), "a,b,c,d");
+    EXPECT_EQ(Text(ListUnion(StrLit(""), ',', StrLit("x;y"), ';')), "x,y");
+    EXPECT_EQ(Text(ListUnion(StrLit("a"), ',', StrLit(""), ';')), "a");
+    EXPECT_EQ(Text(ListExcept(StrLit("a,b,c,d"), ',', StrLit("b d"), ' ')), "a,c");
+    EXPECT_EQ(Text(ListExcept(StrLit("a,b"), ',', StrLit("a,b"), ',')), "");
+    TempMarkT mark = TempMark();
+    ListUnion(StrLit("a"), ',', StrLit("b,c"), ',');
+    EXPECT_EQ(TempMark(), mark + 1);
+    EXPECT_EQ(StrStatus(ListExcept(StrUndefined(163), ',', StrLit("a"), ',')), 163);
+}
+
+TEST_F(StrListTest, SplitGivesViewsOfAllFields) {
+    StrValue list = StrLit("one,'t,wo',,four,");
+    StrList items = ListSplit(list, ',');
+    ASSERT_EQ(items.count, 5);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(items.items) % alignof(StrValue), 0u);
+    const char* expected[] = {"one", "'t,wo'", "", "four", ""};
+    for (u16 i = 1; i <= 5; ++i) EXPECT_EQ(Text(ListItem(items, i)), expected[i - 1]);
+    EXPECT_EQ(ListItem(items, 1).text, list.text);
+    EXPECT_EQ(Text(ListItem(items, 0)), "");
+    EXPECT_EQ(Text(ListItem(items, 6)), "");
+    EXPECT_EQ(ListSplit(StrLit(""), ',').count, 0);
+}
+
+TEST_F(StrListTest, FieldNumbersAndLengths) {
+    EXPECT_EQ(ListFieldInt(StrLit("a, 12 ,'si',x"), ',', 2), 12);
+    EXPECT_EQ(ListFieldInt(StrLit("a, 12 ,'si',x"), ',', 3), 1);
+    EXPECT_EQ(ListFieldInt(StrLit("a, 12 ,'si',x"), ',', 4), 0);
+    EXPECT_EQ(ListMaxFieldLen(StrLit("ab,'abcd',c"), ',', false), 4);
+    EXPECT_EQ(ListMaxFieldLen(StrLit("ab,'abcd',c"), ',', true), 1);
+    EXPECT_EQ(ListMaxFieldLen(StrLit(""), ',', false), 0);
+}
+
+TEST_F(StrListTest, FindRange) {
+    struct {
+        const char* list;
+        i64 value;
+        u16 index;
+    } cases[] = {
+        {"1-5,7,10-20", 3, 1},  {"1-5,7,10-20", 7, 2},    {"1-5,7,10-20", 20, 3},
+        {"1-5,7,10-20", 6, 0},  {"1-5,7,10-20", 21, 0},   {"5000000000-6000000000", 5500000000, 1},
+        {"", 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListFindRange(StrFromC(c.list), c.value), c.index) << c.list << " " << c.value;
+}
+
+struct ParamCase {
+    const char* text;
+    const char* key;
+    const char* value;  // null = absent
+};
+
+TEST_F(StrListTest, ParamFindNeedsAnItemStart) {
+    const ParamCase cases[] = {
+        {"prog /RUN:Menu,1 /MODE:ADMIN", "RUN", "Menu,1"},
+        {"prog /RUN:Menu,1 /MODE:ADMIN", "UN", nullptr},
+        {"prog /RUN:Menu,1 /MODE:ADMIN", "MODE", "ADMIN"},
+        {"A=1&B=2", "B", "2"},
+        {"A=1&B=2", "A", "1"},
+        {"X:a&X=b", "X", "a"},                // ":" is tried before "="
+        {"K:'a b:c' L:2", "K", "'a b:c'"},    // the value ends quote-aware
+        {"'/K:1' /K:2", "K", "2"},            // keys inside quotes do not count
+        {"/K:", "K", ""},
+        {"/K", "K", nullptr},
+    };
+    for (const auto& c : cases) {
+        StrValue text = StrFromC(c.text);
+        StrSpan s = ParamFind(text, StrFromC(c.key), false);
+        if (c.value == nullptr) {
+            EXPECT_EQ(s.pos, 0xffff) << c.text << " " << c.key;
+        } else {
+            ASSERT_NE(s.pos, 0xffff) << c.text << " " << c.key;
+            EXPECT_EQ(std::string(text.text + s.pos, s.length), c.value) << c.text;
+        }
+    }
+    StrValue nul = StrLit("A:1\0XB:2\0B:3 4");
+    StrSpan s = ParamFind(nul, StrLit("B"), true);
+    ASSERT_NE(s.pos, 0xffff);
+    EXPECT_EQ(std::string(nul.text + s.pos, s.length), "3 4");
+}
+
+TEST_F(StrListTest, ParamValueAndRaw) {
+    StrValue text = StrLit("/A:abc /B:'Mixed Case' /%P%:'q'");
+    EXPECT_EQ(Text(ParamValue(text, StrLit("A"))), "ABC");
+    EXPECT_EQ(Text(ParamValue(text, StrLit("B"))), "Mixed Case");
+    EXPECT_EQ(Text(ParamValue(text, StrLit("Z"))), "");
+    EXPECT_EQ(Text(ParamRaw(text, StrLit("A"))), "abc");
+    EXPECT_EQ(Text(ParamRaw(text, StrLit("B"))), "Mixed Case");
+    EXPECT_EQ(Text(ParamRaw(text, StrLit("%P%"))), "'q'");  // taken unchanged
+    EXPECT_EQ(StrStatus(ParamRaw(text, StrLit("Z"))), 0xffff);
+}
+
+TEST_F(StrListTest, PackedArrays) {
+    u16 words[3] = {1, 2, 3};
+    StrValue w{reinterpret_cast<char*>(words), sizeof(words)};
+    EXPECT_EQ(PackedWordGet(w, 2), 3);
+    EXPECT_EQ(PackedWordGet(w, 3), 0);
+    PackedWordSet(w, 1, 0xbeef);
+    EXPECT_EQ(words[1], 0xbeef);
+    PackedWordSet(w, 3, 9);  // beyond the count: nothing changes
+    PackedWordSet(StrValue{w.text, 5}, 0, 9);  // odd length: nothing changes
+    EXPECT_EQ(words[0], 1);
+    EXPECT_EQ(PackedWordGet(StrValue{w.text, 5}, 0), 0);
+
+    StrValue pairs[2] = {StrLit("x"), StrLit("yz")};
+    StrValue p{reinterpret_cast<char*>(pairs), sizeof(pairs)};
+    EXPECT_EQ(Text(PackedPairGet(p, 1)), "yz");
+    EXPECT_FALSE(PackedPairGet(p, 2).defined());
+    EXPECT_FALSE(PackedPairGet(StrValue{p.text, 3}, 0).defined());
+}
+
+TEST_F(StrListTest, BufferIsBoundedAndSticky) {
+    char storage[8];
+    StrBuffer b = StrBufferMake(storage, 6);
+    EXPECT_EQ(Text(StrBufferWrite(b, StrLit("abc"), 0xffff)), "abc");
+    EXPECT_EQ(Text(StrBufferWrite(b, StrLit("de"), 0xffff)), "de");
+    EXPECT_EQ(Text(StrBufferWrite(b, StrLit("X"), 1)), "X");
+    EXPECT_EQ(Text(StrBufferValue(b)), "aXcde");  // an earlier write keeps used
+    StrValue r = StrBufferWrite(b, StrLit("fg"), 0xffff);
+    EXPECT_EQ(r.length, 0);
+    EXPECT_EQ(b.status, STRCONCATERR);
+    EXPECT_EQ(Text(StrBufferValue(b)), "aXcde");  // nothing written
+    EXPECT_EQ(StrBufferWrite(b, StrLit("f"), 0xffff).length, 0);  // sticky
+    EXPECT_EQ(b.used, 5);
+    StrBuffer none = StrBufferMake(nullptr, 10);
+    EXPECT_EQ(StrBufferWrite(none, StrLit("a"), 0xffff).length, 0);
+    EXPECT_EQ(none.status, STRCONCATERR);
+}
+
+}  // namespace
