@@ -1,0 +1,185 @@
+// help.cpp - the About box, the help page, help files with their language variants and
+// help topics.
+#include "shell/help.h"
+
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/lines.h"
+#include "core/messages.h"
+#include "core/registers.h"
+#include "core/status.h"
+#include "core/status_codes.h"
+#include "core/strarea.h"
+#include "core/strlist.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "expr/child.h"
+#include "shell/paths.h"
+#include "shell/shelltext.h"
+
+namespace {
+
+constexpr size_t kAboutMax = 1024;
+constexpr u16 kChildOpen = 2;  // ProcessChild mode: open a document or address
+
+std::string& HelpSiteText() {
+    static std::string site = "https://velmora.example/help";
+    return site;
+}
+
+std::string Slot(u16 slot) {
+    return ShellString(AreaGet(AREA_ENV, slot));
+}
+
+std::string AppPrefix() {
+    std::string code = Slot(ENV_APNAME);
+    return code.substr(0, code.find(':')).substr(0, 2);
+}
+
+// Fills the %s (and %i, %d) conversions of a catalogue text with `values` in order; "%%"
+// gives "%", anything else is copied. The texts come from language files, so they are
+// never used as printf formats.
+std::string FillPlaceholders(const std::string& format, const std::vector<std::string>& values,
+                             size_t limit) {
+    std::string out;
+    size_t next = 0;
+    for (size_t i = 0; i < format.size() && out.size() < limit; ++i) {
+        char ch = format[i];
+        char conv = i + 1 < format.size() ? format[i + 1] : '\0';
+        if (ch == '%' && (conv == 's' || conv == 'i' || conv == 'd')) {
+            if (next < values.size()) out += values[next];
+            ++next;
+            ++i;
+        } else if (ch == '%' && conv == '%') {
+            out += '%';
+            ++i;
+        } else {
+            out += ch;
+        }
+    }
+    return out.substr(0, limit);
+}
+
+std::string FindHelp(const std::string& folders, const std::string& name) {
+    TempScope scope;
+    StrValue found = FindInFolders(ShellView(folders), ShellView(name));
+    if (!found.defined() || found.length == 0) {
+        StrValue variant = LanguageFileName(ShellView(name), 0xffff);
+        found = FindInFolders(ShellView(folders), variant);
+    }
+    if (!found.defined() || found.length == 0) return {};
+    if (PathPart(found, PATH_DRIVE | PATH_FOLDER).length == 0)
+        found = PathJoin(CurrentFolder(), found);
+    return ShellString(found);
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+// A web address is joined with "/": a path join would turn its slashes into backslashes.
+std::string SiteAddress(const std::string& base, const std::string& page) {
+    if (base.empty() || page.empty()) return base + page;
+    bool slash = base.back() == '/' || page.front() == '/';
+    return base + (slash ? "" : "/") + page;
+}
+
+}  // namespace
+
+StrValue AboutText() {
+    TempScope scope;
+    std::vector<std::string> values = {
+        "2017",
+        Slot(ENV_APDESCRIP),
+        "2.20",
+        "0",
+        Slot(ENV_LANGUAGE),
+        std::to_string(WordGet(W_PRECIS)),
+        "1700",
+        ShellString(ProgramPath()),
+        ShellString(AppPath(APPPATH_DEFAULT)),
+        ShellString(AppPath(APPPATH_DATA)),
+    };
+    std::string about = FillPlaceholders(ShellString(MessageCode(76)), values, kAboutMax);
+    return scope.Return(ShellTemp(about));
+}
+
+void ShowAbout() {
+    TempScope scope;
+    ShowMessageBox(AboutText(), MessageCode(75), BOX_INFO);
+}
+
+StrValue HelpFile(StrValue name) {
+    TempScope scope;
+    std::string file = ShellString(name);
+    if (file.empty()) file = AppPrefix() + "HELP.HLP";
+    std::string folders = Slot(ENV_APPFOLDER);
+    std::string help = Slot(ENV_HELPFOLDER);
+    if (!help.empty()) folders += (folders.empty() ? "" : ",") + help;
+    return scope.Return(ShellTemp(FindHelp(folders, file)));
+}
+
+// An application code "XX0001:topic" has a help site page; otherwise the local help page.
+StrValue HelpTarget() {
+    TempScope scope;
+    StrValue code = AreaGet(AREA_ENV, ENV_APNAME);
+    if (ListFieldCount(code, ':') >= 2) {
+        std::string page = ShellString(ListField(code, ':', 2));
+        return scope.Return(ShellTemp(Quoted(SiteAddress(HelpSiteText(), page))));
+    }
+    std::string found = ShellString(HelpFile(ShellView(AppPrefix() + "index.html")));
+    if (found.empty()) found = ShellString(HelpFile(StrLit("index.html")));
+    return scope.Return(ShellTemp(found.empty() ? "" : Quoted(found)));
+}
+
+// Programs are not started in this system: ProcessChild's failure is expected and not shown.
+void ShowHelp() {
+    TempScope scope;
+    StrValue target = HelpTarget();
+    if (target.defined() && target.length) {
+        ProcessChild(kChildOpen, target);
+        return;
+    }
+    std::string text = ShellString(MessageCode(72)) + "\r\n";
+    ShowMessageBox(ShellView(text), MessageCode(71), BOX_INFO);
+}
+
+StatusCode HelpModule(StrValue parameters) {
+    if (parameters.defined() && parameters.length) {
+        ShowAbout();
+    } else {
+        ShowHelp();
+    }
+    return 0;
+}
+
+// Topics up to 100 are keyed in columns 0-1 (line kind 1), larger ones in columns 0-3 (kind 3).
+StatusCode HelpTopic(StrValue file, StrValue topic) {
+    TempScope scope;
+    StrValue name = HelpFile(file);
+    if (!name.defined() || name.length == 0) {
+        StatusMessage(FILENOTFOUND, file, false);
+        return FILENOTFOUND;
+    }
+    i16 number = StrToInt(StrTrim(topic, TrimBoth));
+    u16 kind = number <= 100 ? 1 : 3;
+    u16 count = LoadLines(name, kind, StrFromInt(number), AREA_LINEQUEUE);
+    if (count == kNotFound || count == 0) {
+        StatusMessage(FILENOTFOUND, name, false);
+        return FILENOTFOUND;
+    }
+    std::string title = ShellString(AreaTake(AREA_LINEQUEUE));
+    std::string text = ShellString(JoinLines(static_cast<u16>(count - 1), StrLit("\r\n")));
+    ShowMessageBox(ShellView(text), ShellView(title), BOX_INFO);
+    return 0;
+}
+
+StrValue HelpSite() {
+    return ShellView(HelpSiteText());
+}
+
+void SetHelpSite(StrValue address) {
+    HelpSiteText() = ShellString(address);
+}

@@ -1,0 +1,67 @@
+// modules.cpp - module call parsing, the installed module handler, dispatch and the table of
+// module services that later layers fill.
+#include "shell/modules.h"
+
+#include "core/status_codes.h"
+#include "core/strlist.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+
+namespace {
+
+const StrValue kModuleNames = StrLit(
+    "Menu,Accept,AcceptRun,MantAux,MantMain,MantAuto,MantMovs,LnManMain,LnNavMain,PrcExec,"
+    "Report,Reorg,Copy,FileTrans,Help,Perform,FontSet,WizzSelect,ExpEval");
+
+ModuleHandler installedHandler = nullptr;
+SubstituteHook substituteHook = nullptr;
+ModuleServices services;
+
+}  // namespace
+
+StrValue ModuleNames() { return kModuleNames; }
+
+void SetSubstituteHook(SubstituteHook hook) { substituteHook = hook; }
+
+// call = name (" " | ",") parameters
+// The separator is a blank when the text holds one outside quotes, so that
+// "AcceptRun 'A B.PPN',3" keeps its quoted file name whole. Blanks around the whole call
+// are dropped first: menu files often write one after the caption's comma.
+ModuleCall ParseModuleCall(StrValue text) {
+    TempScope scope;
+    ModuleCall call;
+    if (!text.defined()) {
+        call.code = MakeModuleCode(MODULE_NONE, BADINPUTDATA);
+        call.parameters = scope.Return(StrUndefined(BADINPUTDATA));
+        return call;
+    }
+    StrValue source = text;
+    if (substituteHook != nullptr && StrFindChar(source, '[', QuoteAware) != kNotFound)
+        source = substituteHook(source);  // "[expr]" stretches by value
+    source = StrTrim(source, TrimBoth);
+    char sep = StrFindChar(source, ' ', QuoteAware) != kNotFound ? ' ' : ',';
+    u16 number = source.defined() ? ListFindWord(kModuleNames, ListField(source, sep, 1), ',') : 0;
+    if (number == 0) {
+        call.code = MakeModuleCode(MODULE_NONE, BADINPUTDATA);
+        call.parameters = scope.Return(StrUndefined(BADINPUTDATA));
+        return call;
+    }
+    call.code = MakeModuleCode(number, 0);
+    call.parameters = scope.Return(ListSetField(source, StrLit(""), sep, -1));
+    return call;
+}
+
+void SetModuleHandler(ModuleHandler handler) { installedHandler = handler; }
+ModuleHandler GetModuleHandler() { return installedHandler; }
+void ResetModuleHandler() { installedHandler = nullptr; }
+
+StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler) {
+    if (installedHandler == nullptr)
+        installedHandler = defaultHandler != nullptr ? defaultHandler : DefaultModuleHandler;
+    TempScope scope;
+    ModuleCall call = ParseModuleCall(text);
+    return installedHandler(call.code, call.parameters);
+}
+
+ModuleServices& ModuleServicesTable() { return services; }
+void ResetModuleServices() { services = ModuleServices{}; }

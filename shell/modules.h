@@ -1,0 +1,79 @@
+// modules.h - module calls: parsing a call text, the installed module handler and the
+// framework's default handler, and the table through which later layers provide modules.
+#pragma once
+#include "core/modparams.h"
+#include "core/types.h"
+
+// Module numbers, 1-based in the order of the module list.
+enum : u16 {
+    MODULE_NONE = 0,
+    MODULE_MENU = 1,
+    MODULE_ACCEPT = 2,
+    MODULE_ACCEPTRUN = 3,
+    MODULE_MANTAUX = 4,
+    MODULE_MANTMAIN = 5,
+    MODULE_MANTAUTO = 6,
+    MODULE_MANTMOVS = 7,
+    MODULE_LNMANMAIN = 8,
+    MODULE_LNNAVMAIN = 9,
+    MODULE_PRCEXEC = 10,
+    MODULE_REPORT = 11,
+    MODULE_REORG = 12,
+    MODULE_COPY = 13,
+    MODULE_FILETRANS = 14,
+    MODULE_HELP = 15,
+    MODULE_PERFORM = 16,
+    MODULE_FONTSET = 17,
+    MODULE_WIZZSELECT = 18,
+    MODULE_EXPEVAL = 19,
+    MODULE_COUNT = 19,
+};
+
+StrValue ModuleNames();  // V; the comma list of module names
+
+// A module code: the module number in the high 16 bits, the parse status in the low 16 bits.
+using ModuleCode = u32;
+inline u16 ModuleNumber(ModuleCode code) { return static_cast<u16>(code >> 16); }
+inline StatusCode ModuleParseStatus(ModuleCode code) { return static_cast<u16>(code & 0xffff); }
+inline ModuleCode MakeModuleCode(u16 number, StatusCode status) {
+    return (static_cast<u32>(number) << 16) | status;
+}
+
+struct ModuleCall {
+    ModuleCode code = 0;
+    StrValue parameters;  // T; undefined when the name is not a module
+};
+// Splits "Name params" or "Name,params"; the name is matched exactly (case-sensitive).
+ModuleCall ParseModuleCall(StrValue text);
+
+// Bracket substitution of call texts ("[expression]" replaced by its value). The expression
+// layer's substitution is registered here; without it a text is used as it is.
+using SubstituteHook = StrValue (*)(StrValue text);  // result T
+void SetSubstituteHook(SubstituteHook hook);
+
+// The module handler: the application installs its own once; the first dispatch installs
+// the default handler it is given when none is installed.
+using ModuleHandler = StatusCode (*)(ModuleCode code, StrValue parameters);
+void SetModuleHandler(ModuleHandler handler);
+ModuleHandler GetModuleHandler();
+void ResetModuleHandler();  // back to "none installed"; for tests
+
+StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler);
+StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
+
+// Services of later layers that the default handler calls: the menu window, the maintenance
+// dialog (Accept runs and maintenance), the report run, the reorganisation options and the
+// evaluation of a text for its effects. A missing service makes its module end
+// with 148 (FEATUREREMOVED) and the module's name as detail text.
+struct ModuleServices {
+    StatusCode (*menuModule)(StrValue call) = nullptr;
+    StatusCode (*mantDialogOpen)(StrValue parameters, u16 flags, i16 handler) = nullptr;
+    // mode 0: device, document, document sets and files from the current parameter set
+    // (the texts are then empty); mode 1: the texts given.
+    StatusCode (*reportRun)(u16 mode, StrValue device, StrValue document, StrValue docSets,
+                            StrValue files, StrValue extra) = nullptr;
+    StatusCode (*reorgModule)() = nullptr;
+    StatusCode (*evaluateEffects)(StrValue text) = nullptr;
+};
+ModuleServices& ModuleServicesTable();
+void ResetModuleServices();  // every service missing again; for tests

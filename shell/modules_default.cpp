@@ -1,0 +1,120 @@
+// modules_default.cpp - the framework's own module handler and its Report module.
+// Window modules reach their layers through the module services table.
+#include "core/lines.h"
+#include "core/messages.h"
+#include "core/status.h"
+#include "core/strlist.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "shell/cmdline.h"
+#include "shell/help.h"
+#include "shell/modules.h"
+
+namespace {
+
+constexpr u16 kDialogFlags = 0x52;
+
+// A module whose layer has not registered its service.
+StatusCode Unavailable(StrValue module) {
+    StatusMessage(FEATUREREMOVED, module, false);
+    return FEATUREREMOVED;
+}
+
+StatusCode NotDefined() {
+    StatusMessage(BADINPUTDATA, MessageText(StrLit("0031")), false);
+    return BADINPUTDATA;
+}
+
+StatusCode OpenDialog(StrValue parameters, i16 handler) {
+    ModuleServices& s = ModuleServicesTable();
+    if (s.mantDialogOpen == nullptr) return Unavailable(StrLit("AcceptRun"));
+    return s.mantDialogOpen(parameters, kDialogFlags, handler);
+}
+
+StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue files) {
+    ModuleServices& s = ModuleServicesTable();
+    if (s.reportRun == nullptr) return Unavailable(StrLit("Report"));
+    return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+}
+
+bool IsParameterFile(StrValue file) {
+    u16 dot = StrFindLastChar(file, '.', Plain);
+    if (dot == kNotFound) return false;
+    StrValue ext = StrCase(StrMid(file, dot + 1, file.length - dot - 1), true);
+    return StrEquals(ext, StrLit("PPN"));
+}
+
+// A report given directly: "device,document[,...]" or "device:document", with FILE=... naming
+// the data files to open.
+StatusCode ReportDirect(StrValue p) {
+    StrValue text = StrReplace(p, StrLit(":"), StrLit(","), Plain);
+    bool single = ListFieldCount(text, ',') <= 1;
+    StrValue device = single ? StrLit("") : ListField(text, ',', 1);
+    StrValue document = ListField(text, ',', single ? 1 : 2);
+    StrValue files = ParamValue(text, OptionName(OPT_FILE));
+    return RunReport(1, device, document, files);
+}
+
+// A report described by a keyed parameter set of a PPN file.
+StatusCode ReportFromParameters(StrValue file, StrValue key) {
+    if (PushParameterSet(file, 1, key) != 0) return 0;  // nothing found: no action
+    StatusCode status = 0;
+    StrValue set = CurrentParamRaw(PARM_SET, 0);
+    if (set.length > 0) {
+        ModuleServices& s = ModuleServicesTable();
+        status = s.evaluateEffects != nullptr ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
+    }
+    if (status == 0) status = RunReport(0, StrLit(""), StrLit(""), StrLit(""));
+    PopParameterSet();
+    return status;
+}
+
+// Report module: a PPN parameter file and key, a maintenance-style report dialog, or a
+// device and document given directly.
+StatusCode ReportModule(StrValue p) {
+    TempScope scope;
+    u16 fields = ListFieldCount(p, ',');
+    StrValue first = ListField(p, ',', 1);
+    u16 semicolon = StrFindChar(first, ';', QuoteAware);
+    StrValue file = semicolon == kNotFound ? first : StrMid(first, 0, semicolon);
+    StatusCode status;
+    if (fields == 2 && IsParameterFile(file)) {
+        status = ReportFromParameters(file, ListField(p, ',', 2));
+    } else if (fields >= 5) {
+        status = OpenDialog(p, 5);  // HookTable entry 5 finishes it
+    } else if (ListFieldInt(p, ',', 2) != 0) {
+        StatusMessage(SINTAXERROR, p, false);
+        status = SINTAXERROR;
+    } else {
+        status = ReportDirect(p);
+    }
+    return status == USERCANCELED ? 0 : status;
+}
+
+}  // namespace
+
+StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
+    TempScope scope;
+    StrValue p = parameters.defined() ? parameters : StrLit("");
+    ModuleServices& s = ModuleServicesTable();
+    switch (ModuleNumber(code)) {
+        case MODULE_MENU:
+            return s.menuModule != nullptr ? s.menuModule(p) : Unavailable(StrLit("Menu"));
+        case MODULE_ACCEPTRUN:
+            return OpenDialog(p, -1);
+        case MODULE_PRCEXEC:
+        case MODULE_COPY:
+        case MODULE_FILETRANS:
+        case MODULE_FONTSET:
+            return 0;
+        case MODULE_REPORT:
+            return ReportModule(p);
+        case MODULE_REORG:
+            return s.reorgModule != nullptr ? s.reorgModule() : Unavailable(StrLit("Reorg"));
+        case MODULE_HELP:
+            HelpModule(p);
+            return 0;
+        default:
+            return NotDefined();
+    }
+}

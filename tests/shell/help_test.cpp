@@ -1,0 +1,146 @@
+// help_test.cpp - the About text, help files with language variants, the help page and
+// help topics, all shown through the message-box hook.
+#include "shell/help.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/core.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/registers.h"
+#include "core/status.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+#include "platform/os/os.h"
+#include "shell/cmdline.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string S(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
+}
+StrValue V(const std::string& s) {
+    return StrValue{s.data(), static_cast<u16>(s.size())};
+}
+
+struct Box {
+    std::string text, caption;
+    u16 kind = 0xffff;
+    int count = 0;
+} box;
+u16 RecordBox(StrValue text, StrValue caption, u16 kind) {
+    box.text = S(text);
+    box.caption = S(caption);
+    box.kind = kind;
+    ++box.count;
+    return 0;
+}
+
+class HelpTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(CoreReset(), 0);
+        CatalogueReset();
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/velmora_help_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::current_path(dir_);
+        fs::create_directories(dir_ / "app");
+        fs::create_directories(dir_ / "help");
+        app_ = OsWindowsPath((dir_ / "app").string());
+        AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
+        AreaSet(AREA_ENV, ENV_APPFOLDER, V(app_));
+        AreaSet(AREA_ENV, ENV_HELPFOLDER, V(OsWindowsPath((dir_ / "help").string())));
+        AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("ES"));
+        box = Box{};
+        SetMessageBoxHook(&RecordBox);
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+        CatalogueReset();
+        CoreShutdown();
+    }
+    void Write(const fs::path& file, const std::string& bytes) {
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    fs::path previous_, dir_;
+    std::string app_;
+};
+
+TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
+    NormalizeCommandLine(StrLit("C:\\VL\\velmora.exe /RUN:Menu"));
+    AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit("Velmora"));
+    WordSet(W_PRECIS, 2);
+    std::string about = S(AboutText());
+    for (const char* part : {"2017", "Velmora", "2.20", "ES", "Decimals: 2", "1700",
+                             "C:\\VL\\velmora.exe", app_.c_str()})
+        EXPECT_NE(about.find(part), std::string::npos) << part << " in " << about;
+    EXPECT_EQ(about.find("%s"), std::string::npos);
+
+    EXPECT_EQ(HelpModule(StrLit("x")), 0);
+    EXPECT_EQ(box.caption, "About Box");
+    EXPECT_EQ(box.kind, BOX_INFO);
+    EXPECT_EQ(box.text, about);
+}
+
+TEST_F(HelpTest, AboutTextFromALanguageFileIsNotAFormat) {
+    Write("QX_LANG_ES.MSJ",
+          "0075 Acerca de\r\n0076 %n%x %s %d%% %i %s %s %s %s %s %s %s %s %s\r\n");
+    std::string about = S(AboutText());
+    EXPECT_EQ(about.rfind("%n%x 2017 ", 0), 0u) << about;
+    EXPECT_NE(about.find("% 2.20"), std::string::npos) << about;
+}
+
+TEST_F(HelpTest, HelpFileNameAndLanguageVariant) {
+    EXPECT_EQ(S(HelpFile(StrLit(""))), "");
+    Write(dir_ / "help" / "VLHELP_es.HLP", "01 Title\r\n");
+    EXPECT_EQ(S(HelpFile(StrLit(""))), app_.substr(0, app_.size() - 3) + "help\\VLHELP_es.HLP");
+    Write(dir_ / "app" / "VLHELP.HLP", "01 Title\r\n");
+    EXPECT_EQ(S(HelpFile(StrLit(""))), app_ + "\\VLHELP.HLP");
+    Write("OWN.HLP", "01 Own\r\n");  // found here: completed with the current folder
+    EXPECT_EQ(S(HelpFile(StrLit("OWN.HLP"))), S(CurrentFolder()) + "\\OWN.HLP");
+}
+
+TEST_F(HelpTest, HelpPageOrItsAbsence) {
+    EXPECT_EQ(S(HelpTarget()), "");
+    EXPECT_EQ(HelpModule(StrLit("")), 0);
+    EXPECT_EQ(box.caption, "Help Pages");
+    EXPECT_EQ(box.text, "Help Page not defined\r\n");
+
+    Write(dir_ / "app" / "index.html", "<html></html>");
+    EXPECT_EQ(S(HelpTarget()), "\"" + app_ + "\\index.html\"");
+    Write(dir_ / "app" / "VLindex.html", "<html></html>");
+    EXPECT_EQ(S(HelpTarget()), "\"" + app_ + "\\VLindex.html\"");
+    box.count = 0;
+    EXPECT_EQ(HelpModule(StrLit("")), 0);  // handed to the child-process service, no box
+    EXPECT_EQ(box.count, 0);
+
+    AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001:orders"));
+    SetHelpSite(StrLit("https://help.example/velmora"));
+    EXPECT_EQ(S(HelpTarget()), "\"https://help.example/velmora/orders\"");
+}
+
+TEST_F(HelpTest, HelpTopics) {
+    Write(dir_ / "app" / "VLHELP.HLP",
+          "07 Orders\r\n07 Press + to add a line.\r\n07 OK saves it.\r\n08 Other\r\n"
+          "0250 Backups\r\n0250 Made every night.\r\n");
+    EXPECT_EQ(HelpTopic(StrLit(""), StrLit("7")), 0);
+    EXPECT_EQ(box.caption, "Orders");
+    EXPECT_EQ(box.text, "Press + to add a line.\r\nOK saves it.");
+    EXPECT_EQ(HelpTopic(StrLit("VLHELP.HLP"), StrLit("250")), 0);
+    EXPECT_EQ(box.caption, "Backups");
+    EXPECT_EQ(box.text, "Made every night.");
+    EXPECT_EQ(HelpTopic(StrLit(""), StrLit("9")), 164);
+    EXPECT_EQ(HelpTopic(StrLit("NOHELP.HLP"), StrLit("7")), 164);
+}
+
+}  // namespace

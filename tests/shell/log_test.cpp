@@ -1,0 +1,139 @@
+// log_test.cpp - the run log and its _TRACE mask, dated entries, the start-up probe and the
+// assertions log behind Assert.
+#include "shell/log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "core/core.h"
+#include "core/registers.h"
+#include "core/status.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string S(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+int exitCode = -1;
+std::string boxText;
+void RecordExit(int code) {
+    exitCode = code;
+}
+u16 RecordBox(StrValue text, StrValue, u16) {
+    boxText = S(text);
+    return 0;
+}
+
+class LogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(CoreReset(), 0);
+        previous_ = fs::current_path();
+        char pattern[] = "/tmp/velmora_log_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        fs::current_path(dir_);
+        WordSet(W_TRACE, 1);
+        AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        fs::remove_all(dir_);
+        CoreShutdown();
+    }
+    fs::path previous_;
+    fs::path dir_;
+};
+
+TEST_F(LogTest, FileNameFromTheApplicationPrefixOrTheSlot) {
+    EXPECT_EQ(S(LogFileName()), "VLlog.txt");
+    AreaSet(AREA_ENV, ENV_APNAME, StrLit("XY0002:Help"));
+    EXPECT_EQ(S(LogFileName()), "XYlog.txt");
+    std::ofstream("run.log") << "old";
+    LogStart(StrLit("run.log"));
+    EXPECT_EQ(S(LogFileName()), "run.log");
+    EXPECT_FALSE(fs::exists("run.log"));  // started afresh
+    LogStart(StrLit(""));
+    EXPECT_EQ(S(LogFileName()), "run.log");
+}
+
+TEST_F(LogTest, WriteHonoursTheTraceMask) {
+    LogWrite(StrLit("first"), 1);
+    LogWrite(StrLit("hidden"), 2);
+    LogWrite(StrUndefined(164), 1);
+    EXPECT_EQ(ReadFile("VLlog.txt"), "first\r\nError #164\r\n");
+    WordSet(W_TRACE, 3);
+    LogWrite(StrLit("second"), 2);
+    EXPECT_EQ(ReadFile("VLlog.txt"), "first\r\nError #164\r\nsecond\r\n");
+}
+
+TEST_F(LogTest, WriteToAnUnwritableLogIsSkipped) {
+    LogStart(StrLit("nowhere/at/all.txt"));
+    LogWrite(StrLit("lost"), 1);
+    EXPECT_EQ(LastError().code, 0);
+}
+
+TEST_F(LogTest, EntryHasBannerTextAndTrailer) {
+    ASSERT_EQ(LogEntry(StrLit("Something happened"), StrLit("entries.log")), 0);
+    ASSERT_EQ(LogEntry(StrLit("Again"), StrLit("entries.log")), 0);
+    std::string text = ReadFile("entries.log");
+    std::regex entry(
+        "\\*{29}\r\n Date:\\d\\d-\\d\\d-\\d{4} - Time:\\d\\d:\\d\\d - User:0\r\n"
+        "Something happened\r\n\\*{22}\r\n\r\n"
+        "\\*{29}\r\n Date:\\d\\d-\\d\\d-\\d{4} - Time:\\d\\d:\\d\\d - User:0\r\n"
+        "Again\r\n\\*{22}\r\n\r\n");
+    EXPECT_TRUE(std::regex_match(text, entry)) << text;
+    ASSERT_EQ(LogEntry(StrLit("to the log"), StrLit("")), 0);
+    EXPECT_NE(ReadFile("VLlog.txt").find("to the log"), std::string::npos);
+}
+
+TEST_F(LogTest, EntryToAFileThatCannotBeOpened) {
+    EXPECT_EQ(LogEntry(StrLit("x"), StrLit("missing/folder/x.log")), 164);
+    EXPECT_NE(S(StatusDetail()).find("missing/folder/x.log"), std::string::npos);
+}
+
+TEST_F(LogTest, StartupProbe) {
+    EXPECT_EQ(StartupProbe(), 0);
+    EXPECT_FALSE(fs::exists("log.txt"));
+    std::ofstream("log.txt") << "an older run\r\n";
+    WordSet(W_TRACE, 0x101);
+    AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("EN"));
+    EXPECT_EQ(StartupProbe(), 121);
+    EXPECT_EQ(ReadFile("log.txt"), "0,EN\r\n");
+}
+
+TEST_F(LogTest, AssertWritesTheAssertionsLog) {
+    LogInstallHooks();
+    SetAssertExitHook(&RecordExit);
+    SetMessageBoxHook(&RecordBox);
+    exitCode = -1;
+    Assert(true, StrLit("Fine"));
+    EXPECT_FALSE(fs::exists("assertions.log"));
+    Assert(false, StrLit("DataFileCtrl"));
+    EXPECT_NE(exitCode, -1);
+    EXPECT_EQ(boxText, "DataFileCtrl");
+    std::string text = ReadFile("assertions.log");
+    EXPECT_EQ(text.rfind("*****************************\r\n Date:", 0), 0u);
+    EXPECT_NE(text.find("\r\nDataFileCtrl\r\n**********************\r\n\r\n"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// modules_test.cpp - module call parsing and dispatch, the default handler, module specs,
+// parameter names with prefixes and parameter values with their fallbacks.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "core/lines.h"
+#include "core/messages.h"
+#include "core/modparams.h"
+#include "core/registers.h"
+#include "core/status.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+#include "shell/modules.h"
+
+namespace {
+
+std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
+
+// What the fake services were called with.
+struct Calls {
+    std::vector<std::string> log;
+    StatusCode answer = 0;
+    std::string deviceParam;  // DEVICE$ of the current set while a report runs
+};
+Calls calls;
+
+StatusCode FakeMenu(StrValue call) {
+    calls.log.push_back("menu " + Text(call));
+    return calls.answer;
+}
+StatusCode FakeDialog(StrValue parameters, u16 flags, i16 handler) {
+    calls.log.push_back("dialog " + Text(parameters) + " " + std::to_string(flags) + " " +
+                        std::to_string(handler));
+    return calls.answer;
+}
+StatusCode FakeReport(u16 mode, StrValue device, StrValue document, StrValue docSets,
+                      StrValue files, StrValue extra) {
+    calls.log.push_back("report " + std::to_string(mode) + " [" + Text(device) + "] [" +
+                        Text(document) + "] [" + Text(docSets) + "] [" + Text(files) + "] [" +
+                        Text(extra) + "]");
+    calls.deviceParam = Text(CurrentParam(PARM_DEVICE));
+    return calls.answer;
+}
+StatusCode FakeEvaluate(StrValue text) {
+    calls.log.push_back("evaluate " + Text(text));
+    return 0;
+}
+StrValue FakeVariable(StrValue name) {
+    calls.log.push_back("variable " + Text(name));
+    return StrLit("7");
+}
+StrValue FakeSubstitute(StrValue text) {
+    std::string s = Text(text);
+    size_t at = s.find("[R]");
+    if (at != std::string::npos) s.replace(at, 3, "Report");
+    StrValue copy = StrCopy(StrMake(s.data(), static_cast<u32>(s.size())));
+    return copy;
+}
+
+std::vector<ModuleCode> handled;
+StatusCode RecordingHandler(ModuleCode code, StrValue) {
+    handled.push_back(code);
+    return 42;
+}
+StatusCode OtherHandler(ModuleCode, StrValue) { return 99; }
+
+u16 SilentBox(StrValue, StrValue, u16) { return 0; }
+
+class ModulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(CoreReset(), 0);
+        ResetModuleHandler();
+        ResetModuleServices();
+        SetSubstituteHook(nullptr);
+        SetParamVariableHook(nullptr);
+        SetMessageBoxHook(SilentBox);
+        calls = Calls{};
+        handled.clear();
+    }
+    void TearDown() override {
+        SetSubstituteHook(nullptr);
+        SetParamVariableHook(nullptr);
+        ResetModuleServices();
+        ResetModuleHandler();
+    }
+};
+
+TEST_F(ModulesTest, ParseModuleCallSplitsNameAndParameters) {
+    struct Case {
+        const char* text;
+        u16 module;
+        StatusCode status;
+        const char* parameters;
+    } cases[] = {
+        {"AcceptRun PED.PPN,3", MODULE_ACCEPTRUN, 0, "PED.PPN,3"},
+        {"Report,INF.PPN,2", MODULE_REPORT, 0, "INF.PPN,2"},
+        {"Menu,VLMENU,1", MODULE_MENU, 0, "VLMENU,1"},
+        {"AcceptRun 'A B.PPN',3", MODULE_ACCEPTRUN, 0, "'A B.PPN',3"},
+        {"Help", MODULE_HELP, 0, ""},
+        {"ExpEval", MODULE_EXPEVAL, 0, ""},
+        {"  WizzSelect 0102 ", MODULE_WIZZSELECT, 0, "0102"},
+        {"menu,X", MODULE_NONE, BADINPUTDATA, nullptr},  // names match exactly
+        {"MENU,1", MODULE_NONE, BADINPUTDATA, nullptr},
+        {"Menus,1", MODULE_NONE, BADINPUTDATA, nullptr},
+        {"", MODULE_NONE, BADINPUTDATA, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ModuleCall call = ParseModuleCall(StrFromC(c.text));
+        EXPECT_EQ(ModuleNumber(call.code), c.module);
+        EXPECT_EQ(ModuleParseStatus(call.code), c.status);
+        if (c.parameters != nullptr)
+            EXPECT_EQ(Text(call.parameters), c.parameters);
+        else
+            EXPECT_FALSE(call.parameters.defined());
+    }
+    EXPECT_EQ(ModuleNumber(ParseModuleCall(StrUndefined(130)).code), MODULE_NONE);
+}
+
+TEST_F(ModulesTest, BracketsAreSubstitutedThroughTheHook) {
+    ModuleCall before = ParseModuleCall(StrLit("[R],INF.PPN,2"));
+    EXPECT_EQ(ModuleParseStatus(before.code), BADINPUTDATA);  // no substitution yet
+    SetSubstituteHook(FakeSubstitute);
+    ModuleCall after = ParseModuleCall(StrLit("[R],INF.PPN,2"));
+    EXPECT_EQ(ModuleNumber(after.code), MODULE_REPORT);
+    EXPECT_EQ(Text(after.parameters), "INF.PPN,2");
+}
+
+TEST_F(ModulesTest, DispatchInstallsTheDefaultOnlyOnce) {
+    EXPECT_EQ(GetModuleHandler(), nullptr);
+    EXPECT_EQ(DispatchModule(StrLit("Report,INF.PPN,2"), RecordingHandler), 42);
+    EXPECT_EQ(GetModuleHandler(), RecordingHandler);
+    EXPECT_EQ(DispatchModule(StrLit("nosuch"), OtherHandler), 42);  // the installed one stays
+    ASSERT_EQ(handled.size(), 2u);
+    EXPECT_EQ(handled[0], MakeModuleCode(MODULE_REPORT, 0));
+    EXPECT_EQ(handled[1], MakeModuleCode(MODULE_NONE, BADINPUTDATA));
+
+    SetModuleHandler(OtherHandler);
+    EXPECT_EQ(DispatchModule(StrLit("Help"), RecordingHandler), 99);
+}
+
+TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
+    struct Case {
+        const char* call;
+        StatusCode status;
+    } cases[] = {
+        {"PrcExec X", 0}, {"Copy", 0}, {"FileTrans", 0}, {"FontSet", 0},
+        {"Help", 0},                                    // help page: nothing to show is fine
+        {"Menu,VLMENU,1", FEATUREREMOVED},              // no menu window registered
+        {"AcceptRun PED.PPN,3", FEATUREREMOVED},
+        {"Reorg", FEATUREREMOVED},
+        {"Report LPT1,DOC", FEATUREREMOVED},
+        {"Accept X", BADINPUTDATA}, {"MantMain X", BADINPUTDATA}, {"WizzSelect 01", BADINPUTDATA},
+        {"ExpEval", BADINPUTDATA}, {"Perform", BADINPUTDATA}, {"nosuch", BADINPUTDATA},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        StatusDetailClear();
+        EXPECT_EQ(DispatchModule(StrFromC(c.call), DefaultModuleHandler), c.status);
+        if (c.status == FEATUREREMOVED) {
+            EXPECT_GT(StatusDetail().length, 0);
+        }
+    }
+    StatusDetailClear();
+    DispatchModule(StrLit("menu,X"), DefaultModuleHandler);
+    EXPECT_EQ(Text(StatusDetail()), "Process not defined");
+}
+
+TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
+    ModuleServices& s = ModuleServicesTable();
+    s.menuModule = FakeMenu;
+    s.mantDialogOpen = FakeDialog;
+    s.reportRun = FakeReport;
+    EXPECT_EQ(DispatchModule(StrLit("Menu,VLMENU,1"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("AcceptRun PED.PPN,3"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Report A.PDC,0,0,0,0"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Report LPT1,DOC"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Report LPT1:DOC"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Report DOC"), DefaultModuleHandler), 0);
+    std::vector<std::string> expected = {
+        "menu VLMENU,1",
+        "dialog PED.PPN,3 82 -1",
+        "dialog A.PDC,0,0,0,0 82 5",  // five fields: a report dialog finished by entry 5
+        "report 1 [LPT1] [DOC] [] [] []",
+        "report 1 [LPT1] [DOC] [] [] []",
+        "report 1 [] [DOC] [] [] []",
+    };
+    EXPECT_EQ(calls.log, expected);
+
+    StatusDetailClear();
+    EXPECT_EQ(DispatchModule(StrLit("Report DOC,3"), DefaultModuleHandler), SINTAXERROR);
+    EXPECT_EQ(Text(StatusDetail()), "DOC,3");
+
+    calls.answer = USERCANCELED;  // a cancelled report is not a failure
+    EXPECT_EQ(DispatchModule(StrLit("Report LPT1,DOC"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Menu,VLMENU,1"), DefaultModuleHandler), USERCANCELED);
+}
+
+class ModulesFileTest : public ModulesTest {
+protected:
+    void SetUp() override {
+        ModulesTest::SetUp();
+        char pattern[] = "/tmp/modules_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(folder_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(folder_);
+        ModulesTest::TearDown();
+    }
+    std::filesystem::path folder_, previous_;
+};
+
+TEST_F(ModulesFileTest, ReportFromAParameterFile) {
+    std::ofstream("INF.PPN") << "02 DEVICE$=lpt1:SET$=X=1\n03 DEVICE$=COM1\n";
+    ModuleServices& s = ModuleServicesTable();
+    s.reportRun = FakeReport;
+    s.evaluateEffects = FakeEvaluate;
+    EXPECT_EQ(DispatchModule(StrLit("Report INF.ppn,2"), DefaultModuleHandler), 0);
+    std::vector<std::string> expected = {"evaluate X=1", "report 0 [] [] [] [] []"};
+    EXPECT_EQ(calls.log, expected);
+    EXPECT_EQ(calls.deviceParam, "LPT1");  // read from the set pushed for the run
+    EXPECT_EQ(AreaCount(AREA_PARAMSETS), 0);  // and popped afterwards
+
+    calls.log.clear();
+    EXPECT_EQ(DispatchModule(StrLit("Report INF.PPN,7"), DefaultModuleHandler), 0);
+    EXPECT_TRUE(calls.log.empty());  // no line with the key: no action
+}
+
+TEST_F(ModulesTest, ParseModuleSpecFields) {
+    ModuleSpec full = ParseModuleSpec(StrLit("SCR;ALT,2,3,4,5,6,7,T8,T9,10"));
+    EXPECT_EQ(Text(full.name), "SCR");
+    EXPECT_EQ(Text(full.secondName), "ALT");
+    EXPECT_EQ(full.number2, 2);
+    EXPECT_EQ(full.number3, 3);
+    EXPECT_EQ(full.number4, 4);
+    EXPECT_EQ(full.number5, 5);
+    EXPECT_EQ(full.number6, 6);
+    EXPECT_EQ(full.number7, 7);
+    EXPECT_EQ(Text(full.text8), "T8");
+    EXPECT_EQ(Text(full.text9), "T9");
+    EXPECT_EQ(full.number10, 10);
+
+    ModuleSpec shortSpec = ParseModuleSpec(StrLit("VLMENU,1,26,8,0"));
+    EXPECT_EQ(Text(shortSpec.name), "VLMENU");
+    EXPECT_EQ(Text(shortSpec.secondName), "VLMENU1");  // fields 1 and 2 run together
+    EXPECT_EQ(shortSpec.number3, 26);
+    EXPECT_EQ(shortSpec.number6, kNotFound);  // five fields or fewer
+    EXPECT_EQ(Text(shortSpec.text8), "");
+
+    ModuleSpec empty = ParseModuleSpec(StrUndefined(163));
+    EXPECT_EQ(Text(empty.name), "");
+    EXPECT_EQ(empty.number6, kNotFound);
+}
+
+TEST_F(ModulesTest, ParamNamesByNumber) {
+    struct Case {
+        u16 n;
+        const char* name;
+    } cases[] = {
+        {101, "ACCEPT_PRC%"}, {116, "STRUCT$"}, {117, ""}, {100, ""}, {255, ""},
+        {91, "DEVICE$"}, {99, "PRCNAME$"}, {90, ""}, {71, "ATEND$"}, {81, "WD"}, {82, ""},
+        {51, "FD$"}, {65, "IK$(1)"}, {67, "IK$(3)"}, {68, ""}, {31, "NUMCAB$"}, {48, "MAXLIN%"},
+        {11, "SCREENSIZE$"}, {12, "SET$"}, {13, "OPEN$"}, {29, "VOIDMODE%"}, {30, ""},
+        {1, "MODULES$"}, {9, "STATMSG$"}, {10, ""}, {0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Text(ParamName(c.n)), c.name) << c.n;
+}
+
+TEST_F(ModulesTest, ParamNamesTakeThePrefixOfAux) {
+    AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("A,B"));
+    WordSet(W_AUX, 2);
+    EXPECT_EQ(Text(ParamName(101)), "B.ACCEPT_PRC%");
+    EXPECT_EQ(Text(ParamName(100)), "B");  // no name: the bare prefix
+    WordSet(W_AUX, 3);                     // beyond the list: no prefix
+    EXPECT_EQ(Text(ParamName(101)), "ACCEPT_PRC%");
+    AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
+    WordSet(W_AUX, 1);
+    EXPECT_EQ(Text(ParamName(91)), "ORD.DEVICE$");
+    WordSet(W_AUX, 0);
+    EXPECT_EQ(Text(ParamName(91)), "DEVICE$");
+    EXPECT_EQ(Text(ParamName(82)), "");
+}
+
+TEST_F(ModulesTest, ModuleParamLooksInTheSetThenTheBareNameThenTheVariable) {
+    StrValue set = StrLit("DEVICE$=LPT1:DOCNAME$='a,b,c':ORD.WINNAME$=W1");
+    EXPECT_EQ(Text(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");
+    EXPECT_EQ(Text(ModuleParam(PARM_DOCNAME, 0, set)), "a,b,c");  // unquoted, case kept
+    EXPECT_EQ(Text(ModuleParam(PARM_DOCNAME, 2, set)), "b");
+    EXPECT_EQ(Text(ModuleParam(PARM_DOCNAME, -1, set)), "a,b,c");
+    EXPECT_EQ(Text(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "");  // no variable provider yet
+
+    AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
+    WordSet(W_AUX, 1);
+    EXPECT_EQ(Text(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");  // the bare-name retry
+    EXPECT_EQ(Text(ModuleParam(102, 0, set)), "W1");            // the prefixed name first
+    WordSet(W_AUX, 0);
+
+    SetParamVariableHook(FakeVariable);
+    EXPECT_EQ(Text(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "7");
+    EXPECT_EQ(Text(ModuleParam(65, 0, set)), "");  // "IK$(1)" is no variable name
+    EXPECT_EQ(calls.log, std::vector<std::string>{"variable ACCEPT_PRC"});
+}
+
+TEST_F(ModulesTest, CurrentParamReadsTheTopSet) {
+    EXPECT_EQ(Text(CurrentParam(PARM_DEVICE)), "");
+    AreaPush(AREA_PARAMSETS, StrLit("DEVICE$=lpt1"));
+    AreaPush(AREA_PARAMSETS, StrLit("DEVICE$=com2:OPEN$='Mixed'"));
+    EXPECT_EQ(Text(CurrentParam(PARM_DEVICE)), "COM2");
+    EXPECT_EQ(Text(CurrentParamRaw(PARM_DEVICE, 0)), "com2");
+    EXPECT_EQ(Text(CurrentParam(PARM_OPEN)), "Mixed");
+    PopParameterSet();
+    EXPECT_EQ(Text(CurrentParam(PARM_DEVICE)), "LPT1");
+}
+
+TEST_F(ModulesFileTest, KindFilesAndTheirLookUp) {
+    EXPECT_EQ(Text(KindFile(StrLit("VLMENU"), KIND_PMT)), "VLMENU.PMT");
+    EXPECT_EQ(Text(KindFile(StrLit("PED"), KIND_PPN)), "PED.PPN");
+    EXPECT_EQ(Text(KindFile(StrLit("ART"), KIND_PAN)), "ART.PAN");
+    std::filesystem::create_directories("app");
+    std::ofstream("app/VLMENU.PMT") << "x\n";
+    AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit("none,app"));
+    EXPECT_EQ(Text(FindKindFile(StrLit("VLMENU"), KIND_PMT)), "app\\VLMENU.PMT");
+    EXPECT_EQ(Text(FindKindFile(StrLit("NOMENU"), KIND_PMT)), "");
+}
+
+}  // namespace

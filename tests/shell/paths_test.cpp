@@ -1,0 +1,154 @@
+// paths_test.cpp - application folders, relative resolution, folder creation and the
+// expansion of %NAME% references.
+#include "shell/paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/core.h"
+#include "core/files.h"
+#include "core/status.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+#include "platform/os/os.h"
+#include "shell/cmdline.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string S(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
+}
+StrValue V(const std::string& s) {
+    return StrValue{s.data(), static_cast<u16>(s.size())};
+}
+
+class PathsTest : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void TearDown() override { CoreShutdown(); }
+    void Slot(u16 slot, const char* text) { AreaSet(AREA_ENV, slot, StrFromC(text)); }
+    std::string Current() { return S(CurrentFolder()); }
+};
+
+TEST_F(PathsTest, ResolveRelative) {
+    struct Case {
+        const char* base;
+        const char* rel;
+        const char* expected;
+    } cases[] = {
+        {"C:\\APP\\BIN", "..\\data", "C:\\APP\\data"},
+        {"C:\\APP\\BIN", "..\\..\\x", "C:\\x"},
+        {"C:\\APP\\BIN\\", "..\\data", "C:\\APP\\data"},
+        {"C:\\APP", "Help", "C:\\APP\\Help"},
+        {"C:\\APP", ".\\Help", "C:\\APP\\Help"},
+        {"C:\\APP", "a\\.\\.\\b", "C:\\APP\\a\\b"},
+        {"C:\\APP\\BIN", "..", "C:\\APP"},
+        {"C:/APP/BIN", "../data", "C:\\APP\\data"},
+        {"\\work\\main", "..\\..\\x", "\\x"},
+        {"", "Backups", "Backups"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(S(ResolveRelative(StrFromC(c.base), StrFromC(c.rel))), c.expected)
+            << c.base << " + " << c.rel;
+}
+
+TEST_F(PathsTest, DataFolderDependsOnTheProgramDrive) {
+    Slot(ENV_APPFOLDER, "X:\\APPS\\VL");
+    NormalizeCommandLine(StrLit("E:\\APP\\prog.exe /A:1"));
+    std::string docsBased = S(ResolveRelative(V(Current()), StrLit("..\\data")));
+    EXPECT_EQ(S(AppPath(APPPATH_DATA)), docsBased);
+    NormalizeCommandLine(StrLit("F:\\APP\\prog.exe"));
+    EXPECT_EQ(S(AppPath(APPPATH_DATA)), "X:\\APPS\\data");
+    NormalizeCommandLine(StrLit("c:\\app\\prog.exe"));  // lower case letters count as late
+    EXPECT_EQ(S(AppPath(APPPATH_DATA)), "X:\\APPS\\data");
+    Slot(ENV_DOCFOLDER, "D:\\DOCS\\CUR");
+    NormalizeCommandLine(StrLit("/usr/bin/prog"));
+    EXPECT_EQ(S(AppPath(APPPATH_DATA)), "D:\\DOCS\\data");
+}
+
+TEST_F(PathsTest, FoldersFromTheEnvironmentSlots) {
+    EXPECT_EQ(S(AppPath(APPPATH_RUNPATH)), OsWindowsPath(OsExecutableFolder()));
+    EXPECT_EQ(S(AppPath(APPPATH_DEFAULT)), "");
+    EXPECT_EQ(S(AppPath(APPPATH_DOCS)), Current());
+    EXPECT_EQ(S(AppPath(APPPATH_HELP)), "Help");
+    EXPECT_EQ(S(AppPath(APPPATH_BACKUP)), "Backups");
+    EXPECT_EQ(S(AppPath(APPPATH_BACKREL)), Current() + "\\Backups");
+    EXPECT_EQ(S(AppPath(0)), "");
+    EXPECT_EQ(S(AppPath(8)), "");
+
+    Slot(ENV_APPFOLDER, "C:\\VL");
+    Slot(ENV_DOCFOLDER, "D:\\DOCS");
+    Slot(ENV_DATABASE, "srv,'Shop',user,pw");
+    EXPECT_EQ(S(AppPath(APPPATH_DEFAULT)), "C:\\VL");
+    EXPECT_EQ(S(AppPath(APPPATH_DOCS)), "D:\\DOCS");
+    EXPECT_EQ(S(AppPath(APPPATH_HELP)), "C:\\VL\\Help");
+    EXPECT_EQ(S(AppPath(APPPATH_BACKUP)), "D:\\DOCS\\Backups");
+    EXPECT_EQ(S(AppPath(APPPATH_BACKREL)), Current() + "\\Backups\\SRV\\Shop");
+    Slot(ENV_HELPFOLDER, "H:\\HELP");
+    EXPECT_EQ(S(AppPath(APPPATH_HELP)), "H:\\HELP");
+    EXPECT_EQ(S(AppPathFile(StrLit("X.DAT"), APPPATH_DEFAULT)), "C:\\VL\\X.DAT");
+}
+
+TEST_F(PathsTest, ProgramPathIsTheFirstWordUnquoted) {
+    NormalizeCommandLine(StrLit("\"C:\\My App\\prog.exe\"  /RUN:Menu"));
+    EXPECT_EQ(S(ProgramPath()), "C:\\My App\\prog.exe");
+    NormalizeCommandLine(StrLit(""));
+    EXPECT_EQ(S(ProgramPath()), "");
+}
+
+TEST_F(PathsTest, ExpandReferences) {
+    setenv("TEMP", "C:\\TMP", 1);
+    Slot(ENV_APNAME, "VL0001:Orders");
+    Slot(ENV_APDESCRIP, "%LANGMODULE%-title");
+    Slot(ENV_LANGUAGE, "ES");
+    Slot(ENV_APPFOLDER, "C:\\VL");
+    Slot(ENV_DATABASE, "host,'Shop',u,p");
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"%APNAME%CLCUSR.DAT", "VLCLCUSR.DAT"},
+        {"%TEMP%\\x", "C:\\TMP\\x"},
+        {"%Temp%\\x", "C:\\TMP\\x"},
+        {"a%NOSUCH%b", "ab"},
+        {"%APPPATH_DEFAULT%\\X.DAT", "C:\\VL\\X.DAT"},
+        {"%APPPATH_DEFAULT%+%APPPATH_DEFAULT%", "C:\\VL+C:\\VL"},
+        {"%APDESCRIP%", "ES-title"},  // references produced by a replacement expand in turn
+        {"%DATABASE_DBNAME%@%DATABASE_HOST%", "Shop@HOST"},
+        {"%DOCPATH%;%DATAPATH%", "C:\\VL;"},
+        {"%NOSUCH%%APPPATH_DEFAULT%", ""},  // after an unknown name, folders read as empty
+        {"100%", "100%"},
+        {"no references", "no references"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(S(ExpandReferences(StrFromC(c.text))), c.expected) << c.text;
+    unsetenv("TEMP");
+}
+
+TEST_F(PathsTest, SelfReferenceEnds) {
+    Slot(ENV_APDESCRIP, "x%APDESCRIP%");
+    StrValue result = ExpandReferences(StrLit("%APDESCRIP%"));
+    EXPECT_TRUE(!result.defined() || result.length < 65535);  // it returns at all
+}
+
+TEST_F(PathsTest, MakeFolders) {
+    char pattern[] = "/tmp/velmora_paths_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string root = pattern;
+    std::string deep = OsWindowsPath(root) + "\\a\\b\\c";
+    EXPECT_EQ(MakeFolders(V(deep)), 0);
+    EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
+    EXPECT_EQ(MakeFolders(V(deep)), 0);  // already there
+    EXPECT_EQ(MakeFolders(StrLit("NOFOLDER")), BADINPUTDATA);
+    EXPECT_NE(S(StatusDetail()).find("NOFOLDER"), std::string::npos);
+    fs::remove_all(root);
+}
+
+}  // namespace
