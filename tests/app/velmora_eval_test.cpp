@@ -1,0 +1,107 @@
+// velmora_eval_test.cpp - runs the built velmora-eval tool and checks its output lines:
+// values, persisting variables, statuses, expression files, languages and usage errors.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/os.h"
+
+namespace {
+
+// The tool: $VELMORA_EVAL, else velmora-eval in the working directory (the build folder).
+std::string ToolPath() {
+    const char* env = std::getenv("VELMORA_EVAL");
+    return env != nullptr && *env != '\0' ? env : "./velmora-eval";
+}
+
+// A shell word in single quotes.
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct RunResult {
+    std::vector<std::string> lines;
+    int exitCode = -1;
+};
+
+RunResult RunTool(const std::vector<std::string>& args) {
+    std::string command = Quote(ToolPath());
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " 2>/dev/null";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        result.lines.push_back(line);
+        line.clear();
+    }
+    if (!line.empty()) result.lines.push_back(line);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class VelmoraEvalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OsFileStat st = OsStat(ToolPath());
+        ASSERT_TRUE(st.exists) << "velmora-eval not found at " << ToolPath()
+                               << " (build the velmora-eval target or set VELMORA_EVAL)";
+    }
+};
+
+TEST_F(VelmoraEvalTest, OneLinePerExpressionWithVariablesKept) {
+    RunResult r = RunTool({"-e", "1+2", "-e", "'a'+'b'", "-e", "x=5", "-e", "x*2", "-e", "1/3",
+                       "-e", "5*-2+1", "-e", "_PRECIS"});
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> expected = {"3", "ab", "5", "10", "0.33", "-5", "2"};
+    EXPECT_EQ(r.lines, expected);
+}
+
+TEST_F(VelmoraEvalTest, FailuresPrintTheirStatus) {
+    RunResult r = RunTool({"-e", "a+", "-e", "1+'a'", "-e", "7"});
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0], "status 147 SINTAXERROR");
+    EXPECT_EQ(r.lines[1].rfind("status 128 ", 0), 0u) << r.lines[1];
+    EXPECT_EQ(r.lines[2], "7");
+}
+
+TEST_F(VelmoraEvalTest, ExpressionFiles) {
+    std::string file = "velmora_eval_test_" + OsTempName() + ".txt";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "n=2\r\nm=n*3\n";
+    }
+    RunResult r = RunTool({"--file", file, "-e", "m", "--file", "no_such_file_here.txt"});
+    std::remove(file.c_str());
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(r.lines.size(), 3u);
+    EXPECT_EQ(r.lines[0], "0");
+    EXPECT_EQ(r.lines[1], "6");
+    EXPECT_EQ(r.lines[2].rfind("status 164 ", 0), 0u) << r.lines[2];
+}
+
+TEST_F(VelmoraEvalTest, LanguagesAndUsage) {
+    RunResult r = RunTool({"--lang", "es", "-e", "2.5*2"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"5"});  // stored numbers keep "."
+    EXPECT_EQ(RunTool({"--lang", "QQ", "-e", "1"}).exitCode, 1);  // no such language file
+    EXPECT_EQ(RunTool({}).exitCode, 2);
+    EXPECT_EQ(RunTool({"-e"}).exitCode, 2);
+    EXPECT_EQ(RunTool({"--bogus", "-e", "1"}).exitCode, 2);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// velmora_test.cpp - whole-program runs of the velmora binary built next to the tests: the
+// exit codes of the start-up probe, of an unknown RUN module and of a plain start.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program is built in the build folder, one level above the test programs.
+fs::path VelmoraBinary() {
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    for (fs::path folder = self.parent_path(); !folder.empty(); folder = folder.parent_path()) {
+        if (fs::exists(folder / "velmora") && !fs::is_directory(folder / "velmora"))
+            return folder / "velmora";
+        if (folder == folder.root_path()) break;
+    }
+    return {};
+}
+
+class VelmoraTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary_ = VelmoraBinary();
+        if (binary_.empty()) GTEST_SKIP() << "velmora is not built";
+        char pattern[] = "/tmp/velmora_test_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        if (!folder_.empty()) fs::remove_all(folder_);
+    }
+    // Runs velmora in the temporary folder; the exit code, or -1 when it did not exit.
+    int Run(const std::string& arguments) {
+        std::string command = "cd '" + folder_.string() + "' && '" + binary_.string() + "' " +
+                              arguments + " >out.txt 2>err.txt";
+        int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string Read(const std::string& name) {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path binary_, folder_;
+};
+
+TEST_F(VelmoraTest, StartupProbeExitsWith121) {
+    std::ofstream(folder_ / "log.txt") << "previous run\r\n";
+    EXPECT_EQ(Run("/TRACE:256"), 121);
+    EXPECT_EQ(Read("log.txt"), "0,EN\r\n");
+}
+
+TEST_F(VelmoraTest, UnknownRunModuleExitsWith163) {
+    EXPECT_EQ(Run("/RUN:menu,X"), 163);
+}
+
+TEST_F(VelmoraTest, RunModuleIsMatchedAsTyped) {
+    EXPECT_NE(Run("/RUN:Menu,1"), 163);  // reaches the Menu module
+}
+
+TEST_F(VelmoraTest, PlainStartEndsWithoutFailure) {
+    EXPECT_EQ(Run(""), 0);
+}
+
+}  // namespace

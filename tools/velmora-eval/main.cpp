@@ -1,0 +1,191 @@
+// main.cpp - velmora-eval: evaluates expressions and expression files in a runtime started
+// as the program starts it, without any window, and prints one line per result.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/core.h"
+#include "core/messages.h"
+#include "core/status.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "expr/evaluate.h"
+#include "expr/numbers.h"
+#include "expr/tokenizer.h"
+#include "expr/variables.h"
+#include "formats/settings.h"
+#include "platform/os/os.h"
+
+namespace {
+
+constexpr const char kUsage[] =
+    "usage: velmora-eval [--lang XX] (-e EXPR | --file FILE)...\n"
+    "  -e EXPR      evaluate an expression (variables persist between them)\n"
+    "  --file FILE  evaluate an expression file\n"
+    "  --lang XX    number and date conventions of language XX (EN, ES, FR, DE, IT)\n"
+    "Each result is printed on its own line: the value, or \"status N NAME\".\n";
+
+constexpr const char kApplicationCode[] = "VL0001";
+constexpr const char kApplicationTitle[] = "Velmora";
+
+// One thing to evaluate, in command-line order.
+struct Action {
+    enum Kind { Expression, File } kind;
+    std::string text;
+};
+
+// Everything the command line chose. Options still to come have their place here and in
+// ParseOption (parsing), StartRuntime (what they change at start-up) and RunAction.
+struct Options {
+    std::vector<Action> actions;
+    std::string language;  // --lang: empty for the start-up's own choice
+    // Planned: --app DIR (application folder, dictionary), --apname CODE, --reorganize,
+    // --proc FILE [--entry NAME] (procedure files, as one more Action kind).
+};
+
+std::string ToUpper(std::string s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+
+// --- command line ---
+
+// Reads the option at argv[*i] (and its value); false with a message for a bad one.
+bool ParseOption(int argc, char** argv, int* i, Options* options) {
+    std::string name = argv[*i];
+    bool takesValue = name == "-e" || name == "--file" || name == "--lang";
+    if (!takesValue) {
+        std::fprintf(stderr, "velmora-eval: unknown option %s\n", name.c_str());
+        return false;
+    }
+    if (*i + 1 >= argc) {
+        std::fprintf(stderr, "velmora-eval: %s needs a value\n", name.c_str());
+        return false;
+    }
+    std::string value = argv[++*i];
+    if (name == "-e") options->actions.push_back({Action::Expression, value});
+    else if (name == "--file") options->actions.push_back({Action::File, value});
+    else options->language = ToUpper(value);
+    return true;
+}
+
+bool ParseCommandLine(int argc, char** argv, Options* options) {
+    for (int i = 1; i < argc; ++i)
+        if (!ParseOption(argc, argv, &i, options)) return false;
+    return !options->actions.empty();
+}
+
+// --- start-up ---
+
+bool FolderExists(const std::string& folder) {
+    OsFileStat st = OsStat(folder);
+    return st.exists && st.folder;
+}
+
+// The folder holding the shipped language files: next to the program (where the build
+// copies the bundled application), else in the source tree this program was built from.
+std::string LanguageFolder() {
+    std::string exe = OsExecutableFolder();
+    std::string source = __FILE__;
+    size_t cut = source.rfind("/tools/velmora-eval/");
+    std::vector<std::string> candidates = {exe + "/apps/velmora/languages",
+                                           exe + "/../apps/velmora/languages"};
+    if (cut != std::string::npos) candidates.push_back(source.substr(0, cut) + "/apps/velmora/languages");
+    for (const std::string& folder : candidates)
+        if (FolderExists(folder)) return folder;
+    return std::string();
+}
+
+// The catalogue and the number and date conventions. Without --lang the first language
+// file in the current folder decides, as at the program's start-up. With --lang the
+// language code is set first, so the catalogue loads that language's file (looked for in the
+// current folder, then in the shipped languages folder) and the date order follows it.
+bool LoadLanguage(const Options& options) {
+    CatalogueReset();
+    if (!options.language.empty()) {
+        AreaSet(AREA_ENV, ENV_LANGUAGE, View(options.language));
+        AreaSet(AREA_ENV, ENV_APPFOLDER, View(OsWindowsPath(LanguageFolder())));
+    }
+    if (SettingsLoad() != 0) return false;
+    bool wanted = !options.language.empty() && options.language != "EN";
+    if (wanted && CatalogueLoadState() != 2) {
+        std::fprintf(stderr, "velmora-eval: no language file QX_LANG_%s.MSJ found\n",
+                     options.language.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Identity and folders as the framework settles them: the built-in application code and
+// title, the program's folder as the application folder.
+void SettleIdentity() {
+    if (AreaGet(AREA_ENV, ENV_LANGUAGE).length == 0) SetDefaultLanguage();
+    AreaSet(AREA_ENV, ENV_APNAME, StrLit(kApplicationCode));
+    AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit(kApplicationTitle));
+    AreaSet(AREA_ENV, ENV_APPFOLDER, View(OsWindowsPath(OsExecutableFolder())));
+}
+
+// Memory, registers, system variables, catalogue and conventions, identity. The layers that
+// register into the evaluator at the program's start-up (the built-in function library, the
+// data dictionary for --app) are started here too, once they exist.
+bool StartRuntime(const Options& options) {
+    StatusCode status = CoreReset(512);
+    if (status == 0) status = VariablesInit();
+    if (status != 0) {
+        std::fprintf(stderr, "velmora-eval: the runtime did not start (status %u)\n", status);
+        return false;
+    }
+    if (!LoadLanguage(options)) return false;
+    SettleIdentity();
+    return true;
+}
+
+// --- evaluation ---
+
+void PrintStatus(StatusCode status) {
+    StrValue name = StatusName(status);
+    std::printf("status %u %.*s\n", status, static_cast<int>(name.length), name.text);
+}
+
+void PrintValue(u16 kind) {
+    TempScope scope;
+    StrValue value = kind == KIND_STRING ? TempTop() : NumToText(NumTop());
+    if (!value.defined()) return PrintStatus(StrStatus(value));
+    std::fwrite(value.text, 1, value.length, stdout);
+    std::fputc('\n', stdout);
+}
+
+void RunAction(const Action& action) {
+    TempMarkT mark = TempMark();
+    if (action.kind == Action::Expression) {
+        u16 result = Evaluate(View(action.text));
+        if (result >= USERCANCELED) PrintStatus(result);
+        else PrintValue(result);
+    } else {
+        StatusCode status = EvaluateFile(View(action.text), true);
+        if (status >= USERCANCELED) PrintStatus(status);
+        else std::printf("%u\n", status);
+    }
+    TempRelease(mark);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    OsSetArgs(argc, argv);
+    Options options;
+    if (!ParseCommandLine(argc, argv, &options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (!StartRuntime(options)) return 1;
+    for (const Action& action : options.actions) RunAction(action);
+    CoreShutdown();
+    return 0;
+}
