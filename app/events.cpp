@@ -1,0 +1,46 @@
+// events.cpp - the order-entry event handler: the application folder before the
+// initialisation, the application's own start-up after it, and the exit.
+#include "app/events.h"
+
+#include "core/files.h"
+#include "core/registers.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "shell/framework.h"
+#include "shell/paths.h"
+
+namespace {
+
+constexpr u16 kAdmStartedUp = 2;  // _ADMSTAT bit: the application's start-up has run
+
+// The bundled application is installed next to the program as apps\velmora; it is the
+// application folder unless one was chosen before the start-up settles the folders.
+void DefaultApplicationFolder() {
+    TempScope scope;
+    if (AreaGet(AREA_ENV, ENV_APPFOLDER).length > 0) return;
+    StrValue folder = PathJoin(AppPath(APPPATH_RUNPATH), StrLit("apps\\velmora"));
+    u32 attributes = FileAttributes(folder);
+    if (attributes != kNoAttributes && (attributes & ATTR_FOLDER))
+        AreaSet(AREA_ENV, ENV_APPFOLDER, folder);
+}
+
+StatusCode AfterInitialisation() {
+    WordFlag(W_ADMSTAT, kAdmStartedUp, true);
+    return AppEvaluateSettings();
+}
+
+}  // namespace
+
+StatusCode OrderEventHandler(u16 event) {
+    u16 kind = event == EVENT_EXIT ? u16{EVENT_EXIT} : static_cast<u16>(event & 15);
+    switch (kind) {
+        case EVENT_BEFORE_INIT:
+            DefaultApplicationFolder();
+            return 0;
+        case EVENT_AFTER_INIT:
+            return AfterInitialisation();
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,200 @@
+// datindex.cpp - the index of an open table: loading and checking the index file, writing it
+// back, and the searches over a key list.
+#include <cstring>
+
+#include "core/files.h"
+#include "core/status.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "data/dattable.h"
+
+namespace {
+
+constexpr u32 kPiece = 8192;  // integers per file transfer
+
+i32 DecodeInt(const u8* p) {
+    return static_cast<i32>(static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 |
+                            static_cast<u32>(p[2]) << 16 | static_cast<u32>(p[3]) << 24);
+}
+void EncodeInt(i32 value, u8* p) {
+    u32 v = static_cast<u32>(value);
+    p[0] = static_cast<u8>(v);
+    p[1] = static_cast<u8>(v >> 8);
+    p[2] = static_cast<u8>(v >> 16);
+    p[3] = static_cast<u8>(v >> 24);
+}
+
+StatusCode IndexFailure(const TableState& state, StatusCode status) {
+    TempScope scope;
+    StatusMessage(status, StrMake(state.indexName.data(), static_cast<u32>(state.indexName.size())),
+                  false);
+    RaiseStatus(1, EC_DATAFILE, status);
+    return status;
+}
+
+// Reads `count` integers from `pos` in pieces; false on a short read.
+bool ReadInts(const TableState& state, u32 pos, u32 count, std::vector<i32>& out) {
+    out.resize(count);
+    std::vector<u8> bytes(static_cast<size_t>(kPiece) * 4);
+    for (u32 done = 0; done < count;) {
+        u32 n = count - done < kPiece ? count - done : kPiece;
+        u16 length = static_cast<u16>(n * 4);
+        if (FileRead(state.indexSlot, pos + done * 4, length, reinterpret_cast<char*>(bytes.data()),
+                     length) != length)
+            return false;
+        for (u32 i = 0; i < n; ++i) out[done + i] = DecodeInt(bytes.data() + i * 4);
+        done += n;
+    }
+    return true;
+}
+
+// Every number must name a record of the data file; the free list and each key list must
+// hold distinct records, every key list the same set. `mark` is per record: 0 unseen,
+// 0xffff free, k after key list k.
+bool CheckList(const std::vector<i32>& list, u32 records, std::vector<u16>& mark, u16 before,
+               u16 after) {
+    for (i32 r : list) {
+        if (r < 0 || static_cast<u32>(r) >= records || mark[r] != before) return false;
+        mark[r] = after;
+    }
+    return true;
+}
+
+// One key list from the file into memory, checked against the lists before it.
+bool LoadKeyList(TableState& state, u16 key, u32 pos, std::vector<u16>& mark,
+                 std::vector<i32>& scratch) {
+    if (!ReadInts(state, pos, state.live, scratch)) return false;
+    if (!CheckList(scratch, state.dataRecords, mark, static_cast<u16>(key - 1), key)) return false;
+    state.keys[key - 1].assign(scratch.data(), state.live);
+    return true;
+}
+
+StatusCode WriteInts(const TableState& state, u32* pos, const i32* values, u32 count) {
+    std::vector<u8> bytes(static_cast<size_t>(kPiece) * 4);
+    for (u32 done = 0; done < count;) {
+        u32 n = count - done < kPiece ? count - done : kPiece;
+        for (u32 i = 0; i < n; ++i) EncodeInt(values[done + i], bytes.data() + i * 4);
+        u16 length = static_cast<u16>(n * 4);
+        if (FileWrite(state.indexSlot, *pos, reinterpret_cast<const char*>(bytes.data()), length) !=
+            length)
+            return DISKIO;
+        *pos += length;
+        done += n;
+    }
+    return STATUS_OK;
+}
+
+}  // namespace
+
+void IndexRelease(TableState& state) {
+    state.freeList.clear();
+    state.freeList.shrink_to_fit();
+    state.keys.assign(state.keyDefs.size(), KeyList());
+    state.live = 0;
+    state.position = 0;
+    state.changed = false;
+    state.cache.clear();
+}
+
+StatusCode IndexLoad(TableState& state) {
+    IndexRelease(state);
+    u32 size = FileSize(state.indexSlot);
+    u8 header[8];
+    if (size < 8 || FileRead(state.indexSlot, 0, 8, reinterpret_cast<char*>(header), 8) != 8)
+        return STATUS_OK;  // an empty or short index is an empty index
+    i32 freeCount = DecodeInt(header);
+    i32 liveCount = DecodeInt(header + 4);
+    u64 keyCount = state.keyDefs.size();
+    u64 needed = 8 + 4ull * static_cast<u64>(freeCount < 0 ? 0 : freeCount) +
+                 4ull * static_cast<u64>(liveCount < 0 ? 0 : liveCount) * keyCount;
+    if (freeCount < 0 || liveCount < 0 || needed > size ||
+        static_cast<u64>(freeCount) + static_cast<u64>(liveCount) > state.dataRecords)
+        return IndexFailure(state, INDEXCMDERROR);
+    state.live = static_cast<u32>(liveCount);
+    std::vector<u16> mark(state.dataRecords, 0);
+    std::vector<i32> scratch;
+    if (!ReadInts(state, 8, static_cast<u32>(freeCount), state.freeList) ||
+        !CheckList(state.freeList, state.dataRecords, mark, 0, 0xffff)) {
+        IndexRelease(state);
+        return IndexFailure(state, INDEXCMDERROR);
+    }
+    u32 pos = 8 + 4u * static_cast<u32>(freeCount);
+    for (u16 key = 1; key <= keyCount; ++key, pos += 4u * state.live) {
+        if (!LoadKeyList(state, key, pos, mark, scratch)) {
+            IndexRelease(state);
+            return IndexFailure(state, INDEXCMDERROR);
+        }
+    }
+    return STATUS_OK;
+}
+
+StatusCode IndexSave(TableState& state) {
+    if (!state.changed) return STATUS_OK;
+    i32 header[2] = {static_cast<i32>(state.freeList.size()), static_cast<i32>(state.live)};
+    u32 pos = 0;
+    StatusCode status = WriteInts(state, &pos, header, 2);
+    if (status == STATUS_OK)
+        status = WriteInts(state, &pos, state.freeList.data(), static_cast<u32>(state.freeList.size()));
+    std::vector<i32> piece(kPiece);
+    for (size_t k = 0; status == STATUS_OK && k < state.keys.size(); ++k) {
+        for (u32 from = 0; status == STATUS_OK && from < state.live; from += kPiece) {
+            u32 n = state.live - from < kPiece ? state.live - from : kPiece;
+            state.keys[k].copyOut(from, n, piece.data());
+            status = WriteInts(state, &pos, piece.data(), n);
+        }
+    }
+    if (status != STATUS_OK) return IndexFailure(state, DISKIO);
+    state.changed = false;
+    return STATUS_OK;
+}
+
+namespace {
+
+// Compares text with the first n bytes of record's key: <0, 0, >0; *ok false on a failed read.
+int CompareWithRecord(TableState& state, u16 key, i32 record, const char* text, u16 n,
+                      StatusCode* status, bool* ok) {
+    const char* keyText = CachedKey(state, static_cast<u32>(record), key, status);
+    if (keyText == nullptr) {
+        *ok = false;
+        return 0;
+    }
+    return n == 0 ? 0 : std::memcmp(text, keyText, n);
+}
+
+u32 Bound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status, bool upper) {
+    bool ok = true;
+    // "before": the record's key sorts before the text (lower) or not after it (upper).
+    auto before = [&](i32 record) {
+        int c = CompareWithRecord(state, key, record, text, n, status, &ok);
+        if (!ok) return -1;
+        return (c > 0 || (upper && c == 0)) ? 1 : 0;
+    };
+    return state.keys[key - 1].partition(before);
+}
+
+}  // namespace
+
+u32 KeyLowerBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status) {
+    return Bound(state, key, text, n, status, false);
+}
+
+u32 KeyUpperBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status) {
+    return Bound(state, key, text, n, status, true);
+}
+
+u32 KeyPositionOf(TableState& state, u16 key, i32 record, StatusCode* status) {
+    const KeyList& list = state.keys[key - 1];
+    const char* cached = CachedKey(state, static_cast<u32>(record), key, status);
+    if (cached != nullptr) {
+        u16 n = state.keyLength[key - 1];
+        std::vector<char> text(cached, cached + n);  // the cache may grow while searching
+        u32 pos = KeyLowerBound(state, key, text.data(), n, status);
+        bool ok = true;
+        for (; pos != kNoPosition && pos < list.size(); ++pos) {
+            if (list.at(pos) == record) return pos;
+            if (CompareWithRecord(state, key, list.at(pos), text.data(), n, status, &ok) != 0 || !ok)
+                break;
+        }
+    }
+    return list.find(record, 0);  // the list was not in key order around the record
+}

@@ -1,0 +1,97 @@
+// dattable.h - the engine's per-table state (inside the data layer only): the DataFileCtrl
+// words, the in-memory index, the cached layout of the table and the key-text cache.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/types.h"
+#include "data/dictionary.h"
+#include "data/keylist.h"
+
+constexpr u16 kClosedSlot = 0xffff;
+
+// The records of an open table and their key texts, kept with the private in-memory index:
+// searches compare against the cached key texts and reads are served from memory instead of
+// one file read per record. Filled from the data file in one pass on first use, written
+// through by every record this process writes, dropped on refresh and close; like the index,
+// it shows another process's changes after DatRefresh or a new open.
+struct KeyCache {
+    u32 stride = 0;                // key bytes per record: all key texts end to end
+    std::vector<char> bytes;       // stride bytes per record number
+    std::vector<char> records;     // record images, record length bytes per record number
+    std::vector<u8> known;         // 1 when the record and its key texts are cached
+    bool filled = false;           // the data file has been read once
+    bool disabled = false;         // too large to keep: every record is read from the file
+    void clear() {
+        disabled = false;
+        bytes.clear();
+        records.clear();
+        known.clear();
+        bytes.shrink_to_fit();
+        records.shrink_to_fit();
+        known.shrink_to_fit();
+        filled = false;
+    }
+};
+
+struct TableState {
+    // DataFileCtrl
+    u16 currentKey = 1;
+    u16 lastResult = 2;
+    u16 dataSlot = kClosedSlot;
+    u16 indexSlot = kClosedSlot;
+    i16 relatedMark = -1;
+    u16 reportStack[3] = {0, 0, 0};
+    u16 reportCount = 0;
+    u8 flags = 0;
+    // the index in memory
+    std::vector<i32> freeList;     // most recently freed last
+    std::vector<KeyList> keys;     // one list per key, each of `live` entries
+    u32 live = 0;                  // C
+    u32 position = 0;              // in the list of the current key
+    bool changed = false;
+    // the table as it was opened
+    u16 recordLength = 0;
+    std::vector<KeyDef> keyDefs;
+    std::vector<u16> keyLength;    // sum of each key's segment lengths
+    std::vector<u32> keyOffset;    // where each key's text starts in a cache stride
+    bool hasLineField = false;
+    u32 dataRecords = 0;           // records in the data file (whole ones)
+    std::string dataName, indexName;  // the names the files were opened under
+    bool lockOwned = false;        // this process wrote the lock file
+    KeyCache cache;
+};
+
+TableState& TableAt(u16 table);  // 1..30
+// A table 0 or out of range means the current table; 0 when that is not valid either.
+u16 ResolveTable(u16 table);
+bool TableOpen(const TableState& state);
+// Status 168 with "(File:%s, Field:%s)" for an unusable table number.
+StatusCode TableNumberFailure(u16 table);
+
+// Record copies in the string area: a pointer to copy 1 (copy 2 follows it), or null when
+// the slot is not twice the record length. Valid until the area next changes.
+char* CopyBuffer(u16 table);
+// Builds the text of key `key` (1-based) from a record image into `out` (keyLength bytes).
+void BuildKeyText(const TableState& state, u16 key, const char* record, char* out);
+
+// Reads whole records into the caller's buffer; 0 or 136.
+StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer);
+// The cached key text of a record for key `key`; null (and *status) on a failed read.
+const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status);
+// Updates the cache after `record` was written with the image `bytes`; null drops it.
+void CacheRecord(TableState& state, u32 record, const char* bytes);
+
+// Index load and save (datindex.cpp).
+StatusCode IndexLoad(TableState& state);
+StatusCode IndexSave(TableState& state);
+void IndexRelease(TableState& state);
+
+// Positions in a key list: the first entry whose key, cut to n bytes, is not below text
+// (lower) or is above it (upper). 0xffffffff with *status on a failed read.
+u32 KeyLowerBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status);
+u32 KeyUpperBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status);
+// Position of `record` in key list `key`, found through its cached key text.
+u32 KeyPositionOf(TableState& state, u16 key, i32 record, StatusCode* status);
+
+constexpr u32 kNoPosition = 0xffffffffu;

@@ -1,0 +1,33 @@
+// providers.h - the handlers that higher layers register for the expression language in the
+// HookTable: screen-field variables (entry 0), procedure runner (1), application arrays (2).
+#pragma once
+#include "core/hooks.h"
+#include "core/types.h"
+
+// Screen-field variables, for names beginning with "_". Modes: 1 read the current value,
+// 2 read the previous value, 5 assign `value`. A read pushes the raw text on the
+// TempStrStack (exactly one entry) and returns 0; 163 means "not one of my fields" (nothing
+// pushed); any other status is the result of the read or assignment. An assigned value is
+// always text: numbers arrive in their default text form.
+enum : u16 { FIELDVAR_READ = 1, FIELDVAR_PREVIOUS = 2, FIELDVAR_ASSIGN = 5 };
+using ScreenFieldProvider = StatusCode (*)(StrValue name, u16 mode, StrValue value);
+
+// The procedure runner used by EXEC$ and CALL: entry name and file name may be empty;
+// flag 2 = started by EXEC$. The result is left on top of area group 30.
+using ProcedureRunner = StatusCode (*)(StrValue entry, StrValue file, u16 flags);
+
+// Application arrays (subscripted "_NAME(...)" that is not a built-in): pushes a value and
+// returns 0, or returns a status. None is registered in this system.
+using AppArrayProvider = StatusCode (*)(StrValue name, StrValue subscripts);
+
+inline void SetScreenFieldProvider(ScreenFieldProvider p) { HookSetFn(HOOK_SCREEN_FIELDS, p); }
+inline ScreenFieldProvider GetScreenFieldProvider() {
+    return HookGetFn<StatusCode(StrValue, u16, StrValue)>(HOOK_SCREEN_FIELDS);
+}
+inline void SetProcedureRunner(ProcedureRunner p) { HookSetFn(HOOK_PROCEDURES, p); }
+inline ProcedureRunner GetProcedureRunner() {
+    return HookGetFn<StatusCode(StrValue, StrValue, u16)>(HOOK_PROCEDURES);
+}
+inline AppArrayProvider GetAppArrayProvider() {
+    return HookGetFn<StatusCode(StrValue, StrValue)>(HOOK_APP_ARRAYS);
+}

@@ -1,0 +1,8 @@
+// keynames.h - the key names of scripts ("Enter", "ShiftTab", "F5", "Ctrl+]", ...).
+#pragma once
+#include <optional>
+#include <string_view>
+
+#include "platform/winsys/queue.h"
+
+std::optional<WsKeyInput> KeyByName(std::string_view name);  // case-insensitive

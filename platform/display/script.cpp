@@ -1,0 +1,311 @@
+// script.cpp - parsing scripts and running their commands against the window system: keys,
+// typing, clicks on the top window's controls, message-box answers, dumps and expectations.
+#include "platform/display/script.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/display/display.h"
+#include "platform/display/keynames.h"
+#include "platform/display/text1252.h"
+#include "platform/winsys/controls.h"
+#include "platform/winsys/msgbox.h"
+#include "platform/winsys/queue.h"
+#include "platform/winsys/window.h"
+
+namespace {
+
+struct OpName {
+    const char* word;
+    ScriptOp op;
+    bool needsArgument;
+};
+const OpName kOps[] = {
+    {"key", ScriptOp::Key, true},         {"type", ScriptOp::Type, true},
+    {"click", ScriptOp::Click, true},     {"dblclick", ScriptOp::DoubleClick, false},
+    {"answer", ScriptOp::Answer, true},   {"dump", ScriptOp::Dump, false},
+    {"expect", ScriptOp::Expect, true},   {"sleep", ScriptOp::Sleep, true},
+    {"quit", ScriptOp::Quit, false},
+};
+
+struct AnswerName {
+    const char* word;
+    int answer;
+};
+const AnswerName kAnswers[] = {{"yes", ANSWER_YES},       {"no", ANSWER_NO},         {"ok", ANSWER_OK},
+                               {"cancel", ANSWER_CANCEL}, {"retry", ANSWER_RETRY},   {"abort", ANSWER_ABORT},
+                               {"ignore", ANSWER_IGNORE}};
+
+ScriptRunner::FailureHandler& Handler() {
+    static ScriptRunner::FailureHandler handler;
+    return handler;
+}
+
+std::string Trim(std::string_view s) {
+    size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");
+    return a == std::string_view::npos ? std::string() : std::string(s.substr(a, b - a + 1));
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string FirstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
+std::string RestAfterWord(const std::string& s) {
+    size_t sp = s.find(' ');
+    return sp == std::string::npos ? std::string() : Trim(s.substr(sp + 1));
+}
+
+int AnswerOf(const std::string& word) {
+    for (const AnswerName& a : kAnswers)
+        if (Lower(word) == a.word) return a.answer;
+    return ANSWER_NONE;
+}
+
+bool CheckArgument(const ScriptCommand& c, std::string* why) {
+    switch (c.op) {
+    case ScriptOp::Key:
+        if (!KeyByName(c.argument)) *why = "unknown key '" + c.argument + "'";
+        break;
+    case ScriptOp::Answer:
+        if (!AnswerOf(FirstWord(c.argument))) *why = "answer must be yes, no, ok, cancel, retry, abort or ignore";
+        break;
+    case ScriptOp::Sleep:
+        if (c.argument.find_first_not_of("0123456789") != std::string::npos || c.argument.size() > 9)
+            *why = "sleep needs milliseconds";
+        break;
+    default: break;
+    }
+    return why->empty();
+}
+
+// The window a script acts on: the top visible top-level window.
+WinHandle TopWindow() {
+    auto z = WsTopLevelWindows();
+    for (auto it = z.rbegin(); it != z.rend(); ++it)
+        if (WsIsVisible(*it)) return *it;
+    return 0;
+}
+
+void Descendants(WinHandle w, std::vector<WinHandle>* out) {
+    for (WinHandle k : WsChildren(w)) {
+        if (!WsIsVisible(k)) continue;
+        out->push_back(k);
+        Descendants(k, out);
+    }
+}
+
+bool IsButton(WinHandle w) {
+    WsViewKind k = WsDescribe(w).kind;
+    return k == WsViewKind::PushButton || k == WsViewKind::CheckBox;
+}
+
+bool SameCaption(std::string a, std::string b) { return Lower(Trim(a)) == Lower(Trim(b)); }
+
+// A control of the top window named by "#id" or by its caption (exact first, then loosely).
+WinHandle FindControl(const std::string& target, bool buttonsOnly) {
+    std::vector<WinHandle> all;
+    Descendants(TopWindow(), &all);
+    if (target.size() > 1 && target[0] == '#') {
+        int id = std::atoi(target.c_str() + 1);
+        for (WinHandle k : all)
+            if (WsId(k) == id) return k;
+        return 0;
+    }
+    for (WinHandle k : all)
+        if ((!buttonsOnly || IsButton(k)) && WsText(k) == target) return k;
+    for (WinHandle k : all)
+        if ((!buttonsOnly || IsButton(k)) && SameCaption(WsText(k), target)) return k;
+    return 0;
+}
+
+WsPoint Centre(WinHandle w) {
+    WsRect r = WsWindowRect(w);
+    return WsPoint{r.left + r.width() / 2, r.top + r.height() / 2};
+}
+
+// The point of a list item of the top window whose text is `item`; false when none.
+bool FindListItem(const std::string& item, WsPoint* at) {
+    std::vector<WinHandle> all;
+    Descendants(TopWindow(), &all);
+    for (WinHandle k : all) {
+        if (WsDescribe(k).kind != WsViewKind::ListBox) continue;
+        for (int i = 0; i < WsListCount(k); ++i) {
+            if (!SameCaption(WsListItem(k, i), item)) continue;
+            WsListSelect(k, i);  // brings it into view
+            WsPoint o = WsClientToScreen(k, WsPoint{0, 0});
+            *at = WsPoint{o.x + 1, o.y + WsListItemTop(k, i) + 1};
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Captions() {
+    std::vector<WinHandle> all;
+    Descendants(TopWindow(), &all);
+    std::string out;
+    for (WinHandle k : all)
+        if (IsButton(k)) out += (out.empty() ? "" : ", ") + ("'" + WsText(k) + "'");
+    return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
+bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::string* error) {
+    out->clear();
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string raw(text.substr(pos, end - pos));
+        pos = end + 1;
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        std::string word = Lower(FirstWord(line));
+        const OpName* op = nullptr;
+        for (const OpName& o : kOps)
+            if (word == o.word) op = &o;
+        if (!op) {
+            *error = "script line " + std::to_string(lineNo) + ": unknown command '" + word + "'";
+            return false;
+        }
+        ScriptCommand c{op->op, Text1252FromUtf8(RestAfterWord(line)), lineNo};
+        if (c.op == ScriptOp::Type) {
+            // The text to type is taken as written: everything after "type" and one blank.
+            size_t at = raw.find_first_not_of(" \t") + word.size();
+            if (at < raw.size()) ++at;
+            c.argument = Text1252FromUtf8(raw.substr(std::min(at, raw.size())));
+        }
+        std::string why;
+        if (op->needsArgument && c.argument.empty()) why = word + " needs an argument";
+        if (why.empty()) CheckArgument(c, &why);
+        if (!why.empty()) {
+            *error = "script line " + std::to_string(lineNo) + ": " + why;
+            return false;
+        }
+        out->push_back(std::move(c));
+    }
+    return true;
+}
+
+void ScriptRunner::SetFailureHandler(FailureHandler handler) { Handler() = std::move(handler); }
+
+void ScriptRunner::Fail(const std::string& message) {
+    if (Handler()) {
+        Handler()(message);
+        return;
+    }
+    std::fprintf(stderr, "script failed: %s\n--- screen ---\n%s--------------\n", Utf8From1252(message).c_str(),
+                 Utf8From1252(ScreenDump()).c_str());
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+bool ScriptRunner::Step() {
+    while (!ended_ && next_ < commands_.size()) {
+        const ScriptCommand& c = commands_[next_++];
+        if (!Run(c)) ended_ = true;
+        return !ended_;
+    }
+    ended_ = true;
+    return false;
+}
+
+std::optional<int> ScriptRunner::TakeAnswer(const WsBoxRequest& box) {
+    if (ended_ || next_ >= commands_.size() || commands_[next_].op != ScriptOp::Answer) return std::nullopt;
+    const ScriptCommand& c = commands_[next_++];
+    std::string prefix = "line " + std::to_string(c.line) + ": answer: ";
+    int answer = AnswerOf(FirstWord(c.argument));
+    WsBoxButtons buttons = WsBoxButtonsOf(box.type);
+    bool offered = false;
+    for (int i = 0; i < buttons.count; ++i) offered = offered || buttons.answers[i] == answer;
+    std::string expected = RestAfterWord(c.argument);
+    std::string shown = box.caption + "\n" + box.text;
+    if (!offered) Fail(prefix + "the box '" + box.caption + ": " + box.text + "' has no such button");
+    else if (!expected.empty() && shown.find(expected) == std::string::npos)
+        Fail(prefix + "the box shows '" + box.caption + ": " + box.text + "', not '" + expected + "'");
+    return offered ? answer : box.defaultAnswer;
+}
+
+bool ScriptRunner::Run(const ScriptCommand& c) {
+    std::string where = "line " + std::to_string(c.line) + ": ";
+    switch (c.op) {
+    case ScriptOp::Key:
+        if (!WsDeliverKey(*KeyByName(c.argument))) Fail(where + "key " + c.argument + ": no window takes input");
+        return true;
+    case ScriptOp::Type:
+        for (char ch : c.argument)
+            if (!WsDeliverChar(static_cast<uint8_t>(ch))) {
+                Fail(where + "type: no window takes input");
+                break;
+            }
+        return true;
+    case ScriptOp::Click: {
+        WinHandle k = FindControl(c.argument, c.argument[0] != '#');
+        if (!k) {
+            Fail(where + "click " + c.argument + ": no such button in the top window (buttons: " + Captions() + ")");
+            return true;
+        }
+        WsPoint at = Centre(k);
+        if (!WsAcceptsInput(k) || !WsDeliverMouse(WsMouseAction::Down, at)) {
+            Fail(where + "click " + c.argument + ": the control takes no input (disabled or hidden)");
+            return true;
+        }
+        WsDeliverMouse(WsMouseAction::Up, at);
+        return true;
+    }
+    case ScriptOp::DoubleClick: {
+        WsPoint at;
+        WinHandle k = c.argument.empty() ? WsFocus() : FindControl(c.argument, false);
+        if (k && WsDescribe(k).kind == WsViewKind::ListBox && WsListSelection(k) >= 0) {
+            WsPoint o = WsClientToScreen(k, WsPoint{0, 0});
+            at = WsPoint{o.x + 1, o.y + WsListItemTop(k, WsListSelection(k)) + 1};
+        } else if (k) {
+            at = Centre(k);
+        } else if (c.argument.empty() || !FindListItem(c.argument, &at)) {
+            Fail(where + "dblclick " + c.argument + ": nothing to double-click in the top window");
+            return true;
+        }
+        if (!WsDeliverMouse(WsMouseAction::Down, at)) {
+            Fail(where + "dblclick " + c.argument + ": the control takes no input (disabled or hidden)");
+            return true;
+        }
+        WsDeliverMouse(WsMouseAction::Up, at);
+        WsDeliverMouse(WsMouseAction::DoubleClick, at);
+        WsDeliverMouse(WsMouseAction::Up, at);
+        return true;
+    }
+    case ScriptOp::Answer: Fail(where + "answer: no message box is open"); return true;
+    case ScriptOp::Dump: {
+        std::string text = Utf8From1252(ScreenDump());
+        if (c.argument.empty()) {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        } else {
+            std::ofstream out(c.argument, std::ios::binary);
+            out << text;
+            if (!out) Fail(where + "dump: cannot write '" + c.argument + "'");
+        }
+        return true;
+    }
+    case ScriptOp::Expect:
+        if (ScreenDump().find(c.argument) == std::string::npos)
+            Fail(where + "expect: the screen does not show '" + c.argument + "'");
+        return true;
+    case ScriptOp::Sleep: {
+        uint32_t ms = static_cast<uint32_t>(std::stoul(c.argument));
+        if (WsVirtualClock()) WsAdvanceClock(ms);
+        else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return true;
+    }
+    case ScriptOp::Quit: return false;
+    }
+    return true;
+}

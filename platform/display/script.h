@@ -1,0 +1,47 @@
+// script.h - scripts: the commands that drive a display in unattended runs and tests.
+// The grammar is documented in tests/e2e/README.md.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/winsys/display_port.h"
+
+class Display;
+
+enum class ScriptOp { Key, Type, Click, DoubleClick, Answer, Dump, Expect, Sleep, Quit };
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Quit;
+    std::string argument;  // Windows-1252 bytes
+    int line = 0;
+};
+
+// Parses a script text (UTF-8 or Windows-1252); false with a message naming the bad line.
+bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::string* error);
+
+class ScriptRunner {
+public:
+    explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
+    // Runs the next command that makes input; false when the script has ended.
+    bool Step();
+    // A message box opened: answered by an immediately following `answer` command.
+    std::optional<int> TakeAnswer(const WsBoxRequest& box);
+    bool ended() const { return ended_; }
+
+    // What a failed command does (default: the message and a dump to standard error, then
+    // the process ends with exit code 1). Tests replace it.
+    using FailureHandler = std::function<void(const std::string& message)>;
+    static void SetFailureHandler(FailureHandler handler);
+    static void Fail(const std::string& message);
+
+private:
+    bool Run(const ScriptCommand& c);
+    std::vector<ScriptCommand> commands_;
+    size_t next_ = 0;
+    bool ended_ = false;
+};
+
+// Gives a headless display its script (DisplaySelect does this for /SCRIPT; tests call it).
+void HeadlessSetScript(Display* display, std::vector<ScriptCommand> commands);

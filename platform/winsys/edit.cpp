@@ -1,0 +1,171 @@
+// edit.cpp - the "EDIT" class, single-line: caret and selection, select-all, typing and
+// deleting, password characters, right alignment, read-only, the text limit and horizontal
+// scrolling that keeps the caret in view. Multi-line edits are in editmulti.cpp.
+#include <algorithm>
+
+#include "platform/winsys/edit_data.h"
+#include "platform/winsys/queue.h"
+
+namespace {
+
+std::string& TextOf(WinHandle w) { return WsFind(w)->text; }
+bool HasStyle(WinHandle w, uint32_t bit) { return (WsStyle(w) & bit) != 0; }
+int Length(WinHandle w) { return static_cast<int>(TextOf(w).size()); }
+
+void KeepCaretVisible(WinHandle w, EditData& d) {
+    int columns = WsVisibleColumns(w);
+    if (d.caret < d.scroll) d.scroll = d.caret;
+    if (d.caret > d.scroll + columns - 1) d.scroll = d.caret - columns + 1;
+    d.scroll = std::clamp(d.scroll, 0, std::max(0, Length(w)));
+    WsNotifyDisplay();
+}
+
+void Select(WinHandle w, EditData& d, int start, int end) {
+    int n = Length(w);
+    if (start < 0) {
+        d.anchor = d.caret;  // deselect
+        return;
+    }
+    if (end < 0 || end > n) end = n;
+    d.anchor = std::min(start, n);
+    d.caret = end;
+    KeepCaretVisible(w, d);
+}
+
+// Replaces the selection by `text`, within the limit; false when nothing could change.
+bool Replace(WinHandle w, EditData& d, std::string_view text) {
+    std::string& t = TextOf(w);
+    int from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
+    int room = d.limit - (Length(w) - (to - from));
+    if (!HasStyle(w, EDIT_AUTOHSCROLL | EDIT_MULTILINE))
+        room = std::min(room, WsVisibleColumns(w) - (Length(w) - (to - from)));
+    if (room < 0) room = 0;
+    if (text.size() > static_cast<size_t>(room)) text = text.substr(0, room);
+    if (text.empty() && from == to) return false;
+    t.replace(from, to - from, text);
+    d.anchor = d.caret = from + static_cast<int>(text.size());
+    KeepCaretVisible(w, d);
+    return true;
+}
+
+void Changed(WinHandle w) { WsNotifyParent(w, EDIT_NOTIFY_CHANGE); }
+
+void MoveCaret(WinHandle w, EditData& d, int to, bool extend) {
+    d.caret = std::clamp(to, 0, Length(w));
+    if (!extend) d.anchor = d.caret;
+    KeepCaretVisible(w, d);
+}
+
+LResult KeyDown(WinHandle w, EditData& d, uint16_t vk) {
+    bool shift = WsKeyDown(KEY_SHIFT);
+    switch (vk) {
+    case KEY_LEFT: MoveCaret(w, d, d.caret - 1, shift); break;
+    case KEY_RIGHT: MoveCaret(w, d, d.caret + 1, shift); break;
+    case KEY_HOME: MoveCaret(w, d, 0, shift); break;
+    case KEY_END: MoveCaret(w, d, Length(w), shift); break;
+    case KEY_DELETE:
+        if (HasStyle(w, EDIT_READONLY)) break;
+        if (d.anchor == d.caret) d.caret = std::min(d.caret + 1, Length(w));
+        if (Replace(w, d, "")) Changed(w);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+LResult Char(WinHandle w, EditData& d, uint8_t ch) {
+    if (ch == 1) {  // Ctrl+A
+        Select(w, d, 0, -1);
+        return 0;
+    }
+    if (HasStyle(w, EDIT_READONLY)) return 0;
+    if (ch == 8) {
+        if (d.anchor == d.caret) d.anchor = std::max(0, d.caret - 1);
+        if (Replace(w, d, "")) Changed(w);
+        return 0;
+    }
+    if (ch < 32) return 0;
+    char c = static_cast<char>(ch);
+    if (Replace(w, d, std::string_view(&c, 1))) Changed(w);
+    return 0;
+}
+
+LResult SingleLine(WinHandle w, EditData& d, uint32_t m, WParam wp, LParam lp) {
+    switch (m) {
+    case MSG_SETTEXT:
+        WsDefaultProc(w, m, wp, lp);
+        d.anchor = d.caret = d.scroll = 0;
+        return 1;
+    case MSG_KEYDOWN: return KeyDown(w, d, static_cast<uint16_t>(wp));
+    case MSG_CHAR: return Char(w, d, static_cast<uint8_t>(wp));
+    case MSG_LBUTTONDOWN:
+    case MSG_LBUTTONDBLCLK: {
+        WsSetFocus(w);
+        int cell = WsFontCell(WsFontOf(w)).width;
+        MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
+        return 0;
+    }
+    case MSG_SETFOCUS: WsNotifyParent(w, EDIT_NOTIFY_SETFOCUS); return 0;
+    case MSG_KILLFOCUS: WsNotifyParent(w, EDIT_NOTIFY_KILLFOCUS); return 0;
+    case EDIT_GETSEL: {
+        int from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
+        if (wp) *reinterpret_cast<int*>(wp) = from;
+        if (lp) *reinterpret_cast<int*>(lp) = to;
+        return static_cast<LResult>(MakeWParam(uint16_t(from), uint16_t(to)));
+    }
+    case EDIT_SETSEL: Select(w, d, static_cast<int>(intptr_t(wp)), static_cast<int>(lp)); return 0;
+    case EDIT_REPLACESEL:
+        if (lp && Replace(w, d, *reinterpret_cast<const std::string_view*>(lp))) Changed(w);
+        return 0;
+    case EDIT_SETLIMITTEXT: d.limit = wp == 0 ? 0x7FFFFFFE : static_cast<int>(wp); return 0;
+    case EDIT_GETLIMITTEXT: return d.limit;
+    case EDIT_SETREADONLY: {
+        uint32_t s = WsStyle(w);
+        WsSetStyle(w, wp ? (s | EDIT_READONLY) : (s & ~EDIT_READONLY));
+        return 1;
+    }
+    case EDIT_SETPASSWORDCHAR: d.passwordChar = static_cast<char>(wp); WsNotifyDisplay(); return 0;
+    default: return WsDefaultProc(w, m, wp, lp);
+    }
+}
+
+}  // namespace
+
+EditData* EditOf(WinHandle w) { return WsDataOf<EditData>(w); }
+
+LResult WsEditProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
+    if (m == MSG_CREATE) {
+        WsWindowRecord* r = WsFind(w);
+        if (!r) return -1;
+        auto d = std::make_unique<EditData>();
+        if (r->style & EDIT_PASSWORD) d->passwordChar = '*';
+        r->data = std::move(d);
+        return 0;
+    }
+    EditData* d = EditOf(w);
+    if (!d) return WsDefaultProc(w, m, wp, lp);
+    if (HasStyle(w, EDIT_MULTILINE)) return WsMultiEditProc(w, m, wp, lp);
+    return SingleLine(w, *d, m, wp, lp);
+}
+
+WsControlView WsEditView(WinHandle w) {
+    if (HasStyle(w, EDIT_MULTILINE)) return WsMultiEditView(w);
+    WsControlView v;
+    v.kind = WsViewKind::Edit;
+    EditData* d = EditOf(w);
+    if (!d) return v;
+    std::string shown = TextOf(w);
+    if (d->passwordChar) shown.assign(shown.size(), d->passwordChar);
+    int columns = WsVisibleColumns(w);
+    v.columns = columns;
+    int n = static_cast<int>(shown.size());
+    if (HasStyle(w, EDIT_RIGHT) && n <= columns) {
+        v.text = shown;
+        v.rightAligned = true;
+        v.caret = d->caret;
+    } else {
+        v.text = shown.substr(std::min(d->scroll, n), columns);
+        v.caret = d->caret - d->scroll;
+    }
+    return v;
+}

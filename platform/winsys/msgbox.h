@@ -1,0 +1,19 @@
+// msgbox.h - the modal message box: a caption, a text and the buttons of its type.
+#pragma once
+#include <string_view>
+
+#include "platform/winsys/types.h"
+
+// Shows the box owned by `owner` (disabled while the box is open) and returns the answer
+// (ANSWER_...). A display may answer it itself; with no display the first button answers
+// and the box is written to standard error, so that no run ever waits for nobody.
+int WsMessageBox(WinHandle owner, std::string_view text, std::string_view caption, uint32_t type);
+// The answer of the first button of a box type.
+int WsBoxDefaultAnswer(uint32_t type);
+// The answers a box type offers, in button order (at most 3; unused entries ANSWER_NONE).
+struct WsBoxButtons {
+    int answers[3] = {0, 0, 0};
+    int count = 0;
+};
+WsBoxButtons WsBoxButtonsOf(uint32_t type);
+const char* WsAnswerCaption(int answer);  // "OK", "Cancel", "Yes", ...

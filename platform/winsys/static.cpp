@@ -1,0 +1,14 @@
+// static.cpp - the "STATIC" class: a label showing its text, left, centred or right.
+#include "platform/winsys/window_record.h"
+
+LResult WsStaticProc(WinHandle w, uint32_t m, WParam wp, LParam lp) { return WsDefaultProc(w, m, wp, lp); }
+
+WsControlView WsStaticView(WinHandle w) {
+    WsControlView v;
+    v.kind = WsViewKind::Static;
+    v.text = WsText(w);
+    v.columns = WsVisibleColumns(w);
+    WsPaintedText painted = WsPainted(w);
+    if (!painted.text.empty()) v.text = painted.text;
+    return v;
+}

@@ -1,0 +1,255 @@
+// controls_test.cpp - the standard controls: buttons and check boxes, single-line and
+// multi-line edits, list boxes, and the message box shown as a window.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/winsys/controls.h"
+#include "platform/winsys/msgbox.h"
+#include "platform/winsys/queue.h"
+#include "platform/winsys/window.h"
+#include "winsys_fake_display.h"
+
+namespace {
+
+std::vector<CommandMessage> gCommands;
+
+LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
+    if (m == MSG_COMMAND) gCommands.push_back(CommandMessage::From(wp, lp));
+    return WsDefaultProc(w, m, wp, lp);
+}
+
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WsReset();
+        WsSetDisplay(&display);
+        gCommands.clear();
+        WsRegisterClass(WsClassInfo{"Parent", ParentProc});
+        parent = WsCreateWindow(WsCreateParams{"Parent", "P", STYLE_CAPTION | STYLE_VISIBLE, 0, 0, 0, 400, 300, 0, 0});
+    }
+    void TearDown() override {
+        WsSetDisplay(nullptr);
+        WsReset();
+    }
+    // 9-pixel cells (system font): width in characters.
+    WinHandle Make(const char* cls, uint32_t style, int columns, uint16_t id, int rows = 1) {
+        int y = 5 + 25 * static_cast<int>(WsChildren(parent).size());  // one below the other
+        return WsCreateWindow(WsCreateParams{cls, "", STYLE_CHILD | STYLE_VISIBLE | style, 0, 5, y, columns * 9,
+                                             rows * 19, parent, id});
+    }
+    void Pump() {
+        Message m;
+        while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) {
+            WsTranslateMessage(m);
+            WsDispatchMessage(m);
+        }
+    }
+    void Type(std::string_view text) {
+        for (char c : text) WsDeliverChar(static_cast<uint8_t>(c));
+        Pump();
+    }
+    void Key(uint16_t vk, bool shift = false) {
+        WsDeliverKey(WsKeyInput{vk, shift, false});
+        Pump();
+    }
+    void Click(WinHandle w) {
+        WsRect r = WsWindowRect(w);
+        WsPoint p{r.left + 1, r.top + 1};
+        WsDeliverMouse(WsMouseAction::Down, p);
+        WsDeliverMouse(WsMouseAction::Up, p);
+        Pump();
+    }
+    StepDisplay display;
+    WinHandle parent = 0;
+};
+
+TEST_F(ControlsTest, PushButtonClicksNotifyTheParentByMouseSpaceAndMessage) {
+    WinHandle b = Make(kButtonClass, 0, 8, 3100);
+    WsSetText(b, "Ok");
+    Click(b);
+    WsSetFocus(b);
+    Key(KEY_SPACE);
+    WsSendMessage(b, BUTTON_CLICK);
+    ASSERT_EQ(gCommands.size(), 3u);
+    for (const CommandMessage& c : gCommands) {
+        EXPECT_EQ(c.id, 3100);
+        EXPECT_EQ(c.notification, BUTTON_CLICKED);
+        EXPECT_EQ(c.control, b);
+    }
+    EXPECT_EQ(WsDescribe(b).kind, WsViewKind::PushButton);
+    EXPECT_EQ(WsDescribe(b).text, "Ok");
+}
+
+TEST_F(ControlsTest, AutomaticCheckBoxFlipsOnClickAndPlainOneLeavesItToItsOwner) {
+    WinHandle automatic = Make(kButtonClass, BUTTON_AUTOCHECKBOX, 4, 1);
+    WinHandle plain = Make(kButtonClass, BUTTON_CHECKBOX | 0x80, 4, 2);
+    Click(automatic);
+    Click(plain);
+    EXPECT_EQ(WsButtonChecked(parent, 1), CHECK_ON);
+    EXPECT_EQ(WsButtonChecked(parent, 2), CHECK_OFF);
+    WsCheckButton(parent, 2, CHECK_ON);
+    EXPECT_TRUE(WsDescribe(plain).checked);
+    EXPECT_EQ(WsDescribe(plain).kind, WsViewKind::CheckBox);
+    EXPECT_EQ(gCommands.size(), 2u);
+}
+
+TEST_F(ControlsTest, EditTypesAtTheCaretEditsTheSelectionAndNotifiesChanges) {
+    WinHandle e = Make(kEditClass, EDIT_AUTOHSCROLL, 20, 2000);
+    WsSetFocus(e);
+    Type("helo");
+    Key(KEY_LEFT);
+    Type("l");
+    EXPECT_EQ(WsText(e), "hello");
+    Key(KEY_HOME);
+    Key(KEY_RIGHT, true);  // Shift+Right selects "h"
+    Type("J");
+    EXPECT_EQ(WsText(e), "Jello");
+    Type("\x01");  // Ctrl+A selects everything
+    WsSelection all = WsEditSelection(e);
+    EXPECT_EQ(all.start, 0);
+    EXPECT_EQ(all.end, 5);
+    Type("\x08");
+    EXPECT_EQ(WsText(e), "");
+    Type("abc");
+    Key(KEY_HOME);
+    Key(KEY_DELETE);
+    EXPECT_EQ(WsText(e), "bc");
+    int changes = 0;
+    for (auto& c : gCommands) changes += c.notification == EDIT_NOTIFY_CHANGE;
+    EXPECT_EQ(changes, 11);  // every typed, erased or replacing character
+    WsEditSelect(e, 0, -1);
+    EXPECT_EQ(WsEditSelection(e).end, 2);
+}
+
+TEST_F(ControlsTest, EditLimitsReadOnlyPasswordAndRightAlignment) {
+    WinHandle e = Make(kEditClass, EDIT_AUTOHSCROLL, 10, 1);
+    WsSendMessage(e, EDIT_SETLIMITTEXT, 3);
+    WsSetFocus(e);
+    Type("12345");
+    EXPECT_EQ(WsText(e), "123");
+    WsSendMessage(e, EDIT_SETREADONLY, 1);
+    Type("x");
+    Key(KEY_DELETE);
+    EXPECT_EQ(WsText(e), "123");
+    WinHandle fixed = Make(kEditClass, 0, 4, 2);  // without automatic scrolling: the box is the limit
+    WsSetFocus(fixed);
+    Type("abcdefg");
+    EXPECT_EQ(WsText(fixed), "abcd");
+    WinHandle pw = Make(kEditClass, EDIT_PASSWORD | EDIT_AUTOHSCROLL, 10, 3);
+    WsSetText(pw, "secret");
+    EXPECT_EQ(WsDescribe(pw).text, "******");
+    EXPECT_EQ(WsText(pw), "secret");
+    WinHandle right = Make(kEditClass, EDIT_RIGHT | EDIT_AUTOHSCROLL, 10, 4);
+    WsSetText(right, "42");
+    EXPECT_TRUE(WsDescribe(right).rightAligned);
+    EXPECT_EQ(WsDescribe(right).text, "42");
+}
+
+TEST_F(ControlsTest, EditScrollsHorizontallyToKeepTheCaretInView) {
+    WinHandle e = Make(kEditClass, EDIT_AUTOHSCROLL, 5, 1);
+    WsSetFocus(e);
+    Type("abcdefgh");
+    WsControlView v = WsDescribe(e);
+    EXPECT_EQ(v.columns, 5);
+    EXPECT_EQ(v.text, "efgh");
+    EXPECT_EQ(v.caret, 4);
+    Key(KEY_HOME);
+    EXPECT_EQ(WsDescribe(e).text, "abcde");
+    WsSetText(e, "xy");
+    EXPECT_EQ(WsDescribe(e).text, "xy");
+}
+
+TEST_F(ControlsTest, MultiLineReadOnlyEditScrollsByBarAndKeys) {
+    WinHandle e = Make(kEditClass, EDIT_MULTILINE | EDIT_READONLY | STYLE_VSCROLL | STYLE_HSCROLL, 20, 1, 3);
+    WsSetText(e, "l1\r\nl2\r\nl3\r\nl4\r\nl5\nl6");
+    EXPECT_EQ(WsSendMessage(e, EDIT_GETLINECOUNT), 6);
+    int rows = static_cast<int>(WsDescribe(e).lines.size());
+    ASSERT_GE(rows, 1);
+    EXPECT_EQ(WsDescribe(e).lines[0], "l1");
+    WsSendMessage(e, MSG_VSCROLL, ScrollMessage{SCROLL_LINEDOWN, 0}.wParam());
+    EXPECT_EQ(WsDescribe(e).lines[0], "l2");
+    WsSendMessage(e, MSG_VSCROLL, ScrollMessage{SCROLL_BOTTOM, 0}.wParam());
+    EXPECT_EQ(WsDescribe(e).lines.back(), "l6");
+    WsSetFocus(e);
+    Key(KEY_UP);
+    EXPECT_EQ(WsSendMessage(e, EDIT_GETFIRSTVISIBLELINE), 6 - rows - 1);
+    WsSetFocus(e);
+    WsDeliverChar('x');
+    Pump();
+    EXPECT_EQ(WsText(e).find('x'), std::string::npos);  // read-only
+}
+
+TEST_F(ControlsTest, ListBoxItemsSelectionItemHeightAndDoubleClick) {
+    WinHandle list = Make(kListBoxClass, 0, 10, 3350, 4);
+    for (const char* item : {"A", "B", "C", "D", "E", "F"}) WsListAdd(list, item);
+    EXPECT_EQ(WsListCount(list), 6);
+    EXPECT_EQ(WsListItem(list, 2), "C");
+    EXPECT_EQ(WsListSelection(list), -1);
+    WsSendMessage(list, LIST_SETITEMHEIGHT, 0, 19);
+    EXPECT_EQ(WsSendMessage(list, LIST_GETITEMHEIGHT), 19);
+    EXPECT_EQ(WsSendMessage(list, LIST_SETCURSEL, 9), LIST_ERR);
+    WsSetFocus(list);
+    Key(KEY_DOWN);
+    Key(KEY_DOWN);
+    EXPECT_EQ(WsListSelection(list), 1);
+    Key(KEY_END);
+    EXPECT_EQ(WsListSelection(list), 5);
+    EXPECT_EQ(WsDescribe(list).lines.back(), "F");  // kept in view
+    gCommands.clear();
+    WsSendMessage(list, LIST_SETTOPINDEX, 0);
+    WsPoint o = WsClientToScreen(list, WsPoint{0, 0});
+    WsPoint third{o.x + 2, o.y + WsListItemTop(list, 2) + 2};
+    WsDeliverMouse(WsMouseAction::DoubleClick, third);
+    Pump();
+    EXPECT_EQ(WsListSelection(list), 2);
+    ASSERT_EQ(gCommands.size(), 2u);
+    EXPECT_EQ(gCommands[0].notification, LIST_NOTIFY_SELCHANGE);
+    EXPECT_EQ(gCommands[1].notification, LIST_NOTIFY_DBLCLK);
+    EXPECT_EQ(gCommands[1].id, 3350);
+    WsSendMessage(list, LIST_DELETESTRING, 2);
+    EXPECT_EQ(WsListSelection(list), -1);
+    EXPECT_EQ(WsListCount(list), 5);
+}
+
+TEST_F(ControlsTest, MessageBoxWindowIsAnsweredThroughInputAndDisablesItsOwner) {
+    struct Case {
+        uint32_t type;
+        std::vector<WsKeyInput> keys;
+        int answer;
+    };
+    const Case cases[] = {
+        {MBOX_OK, {{KEY_RETURN}}, ANSWER_OK},
+        {MBOX_YESNO, {{KEY_TAB}, {KEY_RETURN}}, ANSWER_NO},
+        {MBOX_YESNOCANCEL, {{KEY_ESCAPE}}, ANSWER_CANCEL},
+        {MBOX_RETRYCANCEL, {{KEY_RETURN}}, ANSWER_RETRY},
+    };
+    for (const Case& c : cases) {
+        display.polls = 0;
+        display.steps.clear();
+        bool ownerDisabled = false;
+        display.steps.push_back([&] { ownerDisabled = !WsIsEnabled(parent); });
+        for (const WsKeyInput& k : c.keys) display.steps.push_back([k] { WsDeliverKey(k); });
+        WsSetFocus(parent);
+        EXPECT_EQ(WsMessageBox(parent, "Text", "Caption", c.type), c.answer) << c.type;
+        EXPECT_TRUE(ownerDisabled);
+        EXPECT_TRUE(WsIsEnabled(parent));
+        EXPECT_EQ(WsTopLevelWindows().size(), 1u);
+        EXPECT_EQ(WsFocus(), parent);
+    }
+    // Input that ends while the box is open answers its first button and passes the quit on.
+    display.polls = 0;
+    display.steps.clear();
+    EXPECT_EQ(WsMessageBox(parent, "T", "C", MBOX_YESNO), ANSWER_YES);
+    Message m;
+    ASSERT_TRUE(WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT));
+    EXPECT_EQ(m.code, MSG_QUIT);
+    // A display that answers boxes itself is asked first.
+    display.boxAnswer = ANSWER_CANCEL;
+    EXPECT_EQ(WsMessageBox(parent, "T", "C", MBOX_OKCANCEL), ANSWER_CANCEL);
+    WsSetDisplay(nullptr);
+    EXPECT_EQ(WsMessageBox(parent, "T", "C", MBOX_RETRYCANCEL), ANSWER_RETRY);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// headless_test.cpp - the headless display: the screen dump, input routing from scripts
+// (never to disabled windows), message-box answers, expectations and the script grammar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+#include "platform/display/script.h"
+#include "platform/winsys/controls.h"
+#include "platform/winsys/msgbox.h"
+#include "platform/winsys/queue.h"
+#include "platform/winsys/window.h"
+
+namespace {
+
+std::vector<CommandMessage> gCommands;
+std::vector<std::string> gFailures;
+
+LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
+    if (m == MSG_COMMAND) gCommands.push_back(CommandMessage::From(wp, lp));
+    return WsDefaultProc(w, m, wp, lp);
+}
+
+class HeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WsReset();
+        WsSetScreenCell(10, 20);
+        display = MakeHeadlessDisplay(WsSize{400, 300});
+        WsSetDisplay(display.get());
+        WsUseVirtualClock(true);
+        gCommands.clear();
+        gFailures.clear();
+        ScriptRunner::SetFailureHandler([](const std::string& m) { gFailures.push_back(m); });
+        WsRegisterClass(WsClassInfo{"Frame", ParentProc});
+    }
+    void TearDown() override {
+        ScriptRunner::SetFailureHandler(nullptr);
+        WsSetDisplay(nullptr);
+        WsReset();
+        WsSetScreenCell(9, 19);
+    }
+    // A window whose client area starts at a cell boundary: frame 3 + caption 18 = 21 pixels.
+    WinHandle Window(const char* title, int x, int y, int w, int h) {
+        return WsCreateWindow(WsCreateParams{"Frame", title, STYLE_CAPTION | STYLE_VISIBLE, EXSTYLE_DLGMODALFRAME, x,
+                                             y, w, h, 0, 0});
+    }
+    WinHandle Control(WinHandle parent, const char* cls, uint32_t style, const char* text, int col, int row,
+                      int cols, uint16_t id, int rows = 1) {
+        return WsCreateWindow(WsCreateParams{cls, text, STYLE_CHILD | STYLE_VISIBLE | style, 0, col * 10, row * 20,
+                                             cols * 10, rows * 20, parent, id});
+    }
+    void Script(const std::string& text) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(ScriptParse(text, &commands, &error)) << error;
+        HeadlessSetScript(display.get(), std::move(commands));
+    }
+    // Runs the script to its end the way the loops do: one look for input, then the queue.
+    void Run() {
+        for (int guard = 0; guard < 100; ++guard) {
+            Message m;
+            uint32_t flags = PEEK_REMOVE;
+            while (WsPeekMessage(m, 0, flags)) {
+                flags |= PEEK_NOINPUT;
+                if (m.code == MSG_QUIT) return;
+                WsTranslateMessage(m);
+                WsDispatchMessage(m);
+            }
+        }
+        FAIL() << "the script did not end";
+    }
+    std::unique_ptr<Display> display;
+};
+
+TEST_F(HeadlessTest, DumpFramesWindowsAndDrawsControlsWhereTheyAre) {
+    WinHandle w = Window("Orders", 0, 0, 246, 124);
+    Control(w, kButtonClass, 0, "OK", 1, 0, 6, 3100);
+    WinHandle edit = Control(w, kEditClass, EDIT_AUTOHSCROLL, "abc", 1, 1, 8, 2000);
+    Control(w, kEditClass, EDIT_RIGHT | EDIT_AUTOHSCROLL, "42", 12, 1, 5, 2001);
+    WinHandle off = Control(w, kButtonClass, BUTTON_AUTOCHECKBOX, "Paid", 1, 2, 8, 2002);
+    WinHandle list = Control(w, kListBoxClass, 0, "", 12, 2, 8, 3350, 2);
+    WsListAdd(list, "Tea");
+    WsListAdd(list, "Cake");
+    WsListSelect(list, 1);
+    Control(w, kStaticClass, 0, "Total", 1, 4, 6, 4000);
+    WsSetFocus(edit);
+    WsEnableWindow(off, false);
+    WsCheckButton(w, 2002, CHECK_ON);
+    const char* expected =
+        "+- Orders ---------------+\n"
+        "| [ OK ]                 |\n"
+        "|>abc_____   ___42       |\n"
+        "|~[x] Paid    Tea        |\n"
+        "|            *Cake       |\n"
+        "| Total                  |\n"
+        "+------------------------+\n";
+    EXPECT_EQ(ScreenDump(), expected);
+    // A window on top covers the one below; a disabled window says so; hidden ones are not drawn.
+    WinHandle top = Window("Box", 50, 40, 126, 67);
+    WsEnableWindow(w, false);
+    std::string dump = ScreenDump();
+    EXPECT_NE(dump.find("+- Orders (disabled) ---"), std::string::npos);
+    EXPECT_NE(dump.find("\n| abc+->Box ------+      |\n|~[x]|            |"), std::string::npos) << dump;
+    WsShowWindow(top, SHOW_HIDE);
+    EXPECT_EQ(ScreenDump().find("Box"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, ScriptClicksTypesAndPressesKeysOnTheTopWindow) {
+    WinHandle w = Window("Main", 0, 0, 246, 127);
+    Control(w, kButtonClass, 0, "Orders", 1, 0, 8, 1500);
+    Control(w, kButtonClass, 0, "Close day", 1, 1, 8, 1501);
+    WinHandle edit = Control(w, kEditClass, EDIT_AUTOHSCROLL, "", 1, 2, 8, 2000);
+    WsSetFocus(edit);
+    Script("type ab c\nkey Left\nkey ShiftTab\nclick close DAY\nclick #1500\nexpect ab c\n");
+    Run();
+    EXPECT_EQ(WsText(edit), "ab c");
+    EXPECT_EQ(WsEditSelection(edit).start, 3);
+    std::vector<uint16_t> clicks;
+    for (auto& c : gCommands)
+        if (c.notification == BUTTON_CLICKED) clicks.push_back(c.id);
+    EXPECT_EQ(clicks, (std::vector<uint16_t>{1501, 1500}));
+    EXPECT_TRUE(gFailures.empty());
+}
+
+TEST_F(HeadlessTest, InputNeverReachesADisabledWindowAndTheScriptSaysSo) {
+    WinHandle w = Window("Main", 0, 0, 246, 127);
+    WinHandle b = Control(w, kButtonClass, 0, "Orders", 1, 0, 8, 1500);
+    WsEnableWindow(b, false);
+    Script("click Orders\nclick Missing\nkey Enter\n");
+    WsEnableWindow(w, true);
+    Run();
+    EXPECT_TRUE(gCommands.empty());
+    ASSERT_EQ(gFailures.size(), 2u);
+    EXPECT_NE(gFailures[0].find("takes no input"), std::string::npos);
+    EXPECT_NE(gFailures[1].find("no such button"), std::string::npos);
+    EXPECT_NE(gFailures[1].find("'Orders'"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, FailedExpectNamesTheLineAndTheText) {
+    Window("Main", 0, 0, 246, 127);
+    Script("expect Main\n\n# comment\nexpect Nowhere\n");
+    Run();
+    ASSERT_EQ(gFailures.size(), 1u);
+    EXPECT_EQ(gFailures[0], "line 4: expect: the screen does not show 'Nowhere'");
+}
+
+TEST_F(HeadlessTest, MessageBoxesTakeTheNextAnswerOrTheirFirstButton) {
+    WinHandle w = Window("Main", 0, 0, 246, 127);
+    Script("answer no Delete\nanswer cancel\nanswer yes Nothing\n");
+    EXPECT_EQ(WsMessageBox(w, "Delete order?", "Confirm", MBOX_YESNO), ANSWER_NO);
+    EXPECT_EQ(WsMessageBox(w, "Again?", "Confirm", MBOX_YESNOCANCEL), ANSWER_CANCEL);
+    EXPECT_EQ(WsMessageBox(w, "Other", "C", MBOX_YESNO), ANSWER_YES);  // text differs: a failure
+    ASSERT_EQ(gFailures.size(), 1u);
+    EXPECT_NE(gFailures[0].find("not 'Nothing'"), std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WsMessageBox(w, "Unattended", "Info", MBOX_RETRYCANCEL), ANSWER_RETRY);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Info: Unattended\n");
+    Script("answer retry\n");
+    EXPECT_EQ(WsMessageBox(w, "T", "C", MBOX_OK), ANSWER_OK);
+    EXPECT_NE(gFailures.back().find("no such button"), std::string::npos);
+}
+
+TEST_F(HeadlessTest, DoubleClickOnAListItemAndSleepDrivesTimers) {
+    WinHandle w = Window("Pick", 0, 0, 246, 127);
+    WinHandle list = Control(w, kListBoxClass, 0, "", 1, 0, 8, 3350, 3);
+    for (const char* item : {"Tea", "Cake", "Milk"}) WsListAdd(list, item);
+    WsSetTimer(w, 1, 350);
+    int ticks = 0;
+    Script("dblclick Milk\nsleep 400\n");
+    for (int guard = 0; guard < 20; ++guard) {
+        Message m;
+        if (!WsPeekMessage(m, 0, PEEK_REMOVE)) continue;
+        if (m.code == MSG_QUIT) break;
+        ticks += m.code == MSG_TIMER;
+        WsDispatchMessage(m);
+    }
+    EXPECT_EQ(WsListSelection(list), 2);
+    ASSERT_FALSE(gCommands.empty());
+    EXPECT_EQ(gCommands.back().notification, LIST_NOTIFY_DBLCLK);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(HeadlessTest, QuitAndTheEndOfTheScriptEndTheInput) {
+    Window("Main", 0, 0, 246, 127);
+    Script("quit\nexpect never run\n");
+    Message m;
+    ASSERT_TRUE(WsPeekMessage(m, 0, PEEK_REMOVE));
+    EXPECT_EQ(m.code, MSG_QUIT);
+    ASSERT_TRUE(WsPeekMessage(m, 0, PEEK_REMOVE));
+    EXPECT_EQ(m.code, MSG_QUIT);
+    EXPECT_TRUE(gFailures.empty());
+}
+
+TEST_F(HeadlessTest, ScriptGrammarErrorsNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"press Enter", "script line 1: unknown command 'press'"},
+        {"\nkey Hyper", "script line 2: unknown key 'Hyper'"},
+        {"answer maybe", "script line 1: answer must be yes, no, ok, cancel, retry, abort or ignore"},
+        {"sleep soon", "script line 1: sleep needs milliseconds"},
+        {"click", "script line 1: click needs an argument"},
+        {"expect   ", "script line 1: expect needs an argument"},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        EXPECT_FALSE(ScriptParse(c.text, &commands, &error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    ASSERT_TRUE(ScriptParse("KEY ctrl+]\r\nkey F11\nkey CtrlEnd\ntype  two  \ndump\ndblclick\n", &commands, &error));
+    ASSERT_EQ(commands.size(), 6u);
+    EXPECT_EQ(commands[3].argument, " two  ");
+    EXPECT_EQ(commands[3].line, 4);
+}
+
+TEST_F(HeadlessTest, DisplaySelectRefusesUnknownDisplaysAndUnreadableScripts) {
+    std::string error;
+    EXPECT_FALSE(DisplaySelect("VGA", "", &error));
+    EXPECT_NE(error.find("unknown display 'VGA'"), std::string::npos);
+    EXPECT_FALSE(DisplaySelect("headless", "/nonexistent/x.script", &error));
+    EXPECT_NE(error.find("cannot read the script"), std::string::npos);
+    EXPECT_TRUE(DisplaySelect("Headless", "", &error));
+    EXPECT_STREQ(DisplayCurrent()->name(), "HEADLESS");
+    EXPECT_EQ(WsCurrentDisplay(), DisplayCurrent());
+    DisplayShutdown();
+    EXPECT_EQ(WsCurrentDisplay(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// uisystem.cpp - start and reset of the window manager, the screen registrations, and the
+// display choice made from the command line.
+#include "ui/uisystem.h"
+
+#include <string>
+
+#include "core/status.h"
+#include "core/strvalue.h"
+#include "platform/display/display.h"
+#include "platform/os/os.h"
+#include "platform/winsys/display_port.h"
+#include "platform/winsys/window.h"
+#include "ui/fonts.h"
+#include "ui/geometry.h"
+#include "ui/msgbox.h"
+#include "ui/window.h"
+
+namespace {
+
+ScreenHooks gHooks;
+
+u16 BoxThroughWindowManager(StrValue text, StrValue caption, u16 kind) { return WinMessageBox(text, caption, kind); }
+
+std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : std::string(); }
+
+}  // namespace
+
+void WinSetScreenHooks(const ScreenHooks& hooks) { gHooks = hooks; }
+const ScreenHooks& WinScreenHooks() { return gHooks; }
+
+StatusCode WinScreenEvent(WinHandle window, u16 event) {
+    return gHooks.eventDispatcher ? gHooks.eventDispatcher(window, event) : 0;
+}
+
+void WinSystemInit() {
+    SetMessageBoxHook(BoxThroughWindowManager);
+    WsSize cell = CharCell();
+    WsSetScreenCell(cell.width, cell.height);
+}
+
+void WinSystemReset() {
+    WsReset();
+    WinTableReset();
+    LayoutReset();
+    FontsReset();
+    SetFixedScreenSize(0, 0);
+}
+
+StatusCode WinSelectDisplay(StrValue uiOption, StrValue scriptPath) {
+    std::string script = Text(scriptPath);
+    if (!script.empty()) script = OsHostPath(script);
+    std::string error;
+    if (DisplaySelect(Text(uiOption), script, &error)) return 0;
+    StatusMessage(BADINPUTDATA, StrMake(error.data(), static_cast<u32>(error.size())), false);
+    return BADINPUTDATA;
+}
