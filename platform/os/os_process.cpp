@@ -15,9 +15,19 @@ std::vector<std::string>& Args() {
     return args;
 }
 
+// An argument holding blanks is quoted. For an option (a slash or dash, a name, then ':' or
+// '=') only the value is quoted, as a Windows user types it (/RUN:"Report X,DOC"), so that the
+// option name still follows a blank on the joined line.
 std::string Quoted(const std::string& arg) {
     bool blank = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-    return blank ? "\"" + arg + "\"" : arg;
+    if (!blank) return arg;
+    if (arg[0] == '/' || arg[0] == '-') {
+        size_t sep = arg.find_first_of(":=");
+        size_t space = arg.find_first_of(" \t");
+        if (sep != std::string::npos && sep < space && arg.find('"', sep) == std::string::npos)
+            return arg.substr(0, sep + 1) + "\"" + arg.substr(sep + 1) + "\"";
+    }
+    return "\"" + arg + "\"";
 }
 
 std::string HostEnv(const char* name) {

@@ -260,6 +260,11 @@ TEST_F(OsTest, CommandLineQuotesArgumentsWithBlanks) {
     char* argv[] = {prog, a, b, c};
     OsSetArgs(4, argv);
     EXPECT_EQ(OsCommandLine(), "/opt/velmora/velmora /APNAME:VL \"two words\" \"\"");
+    // An option with blanks in its value keeps its name outside the quotes.
+    char d[] = "/RUN:Report X,DOC", e[] = "-TITLE=a b";
+    char* options[] = {prog, d, e};
+    OsSetArgs(3, options);
+    EXPECT_EQ(OsCommandLine(), "/opt/velmora/velmora /RUN:\"Report X,DOC\" -TITLE=\"a b\"");
     OsSetArgs(0, nullptr);
     EXPECT_EQ(OsCommandLine(), "");
 }
