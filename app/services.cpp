@@ -4,6 +4,9 @@
 #include "core/modparams.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "data/datafile.h"
+#include "data/dictionary.h"
+#include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
 #include "shell/framework.h"
@@ -37,7 +40,11 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 void AppRegisterServices() {
     StartupServices& startup = FrameworkServices();
     startup.createSystemVariables = VariablesInit;
+    startup.loadDictionary = DictLoad;
+    startup.announceDataFiles = DataAnnounceFiles;
+    startup.closeDataFiles = DatCloseAll;
     startup.freeLanguageArrays = VariablesShutdown;
+    DataRegisterWithExpr();
     ModuleServicesTable().evaluateEffects = EvaluateForStatus;
     SetSubstituteHook(SubstituteCall);
     SetParamVariableHook(ParameterVariable);

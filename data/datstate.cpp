@@ -8,12 +8,12 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "data/datafile.h"
 #include "data/dattable.h"
 #include "expr/variables.h"
 
 namespace {
 
-constexpr u8 DAT_NOINDEX_FLAG = 16;  // tables opened without index keep no cache
 TableState gTables[DICT_MAX_FILES + 1];  // index 0 unused
 std::vector<char> gScratch;              // one record image for cache misses
 
@@ -135,14 +135,14 @@ StatusCode ReadFromFile(TableState& state, u32 record, char* buffer) {
 
 StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer) {
     if (!TableOpen(state) || record >= state.dataRecords) return DISKREADERROR;
-    if (!(state.flags & DAT_NOINDEX_FLAG)) EnsureFilled(state);
+    if (!(state.flags & DAT_NOINDEX)) EnsureFilled(state);
     if (Cached(state, record)) {
         std::memcpy(buffer, state.cache.records.data() + static_cast<size_t>(record) * state.recordLength,
                     state.recordLength);
         return STATUS_OK;
     }
     StatusCode status = ReadFromFile(state, record, buffer);
-    if (status == STATUS_OK && !(state.flags & DAT_NOINDEX_FLAG)) StoreRecord(state, record, buffer);
+    if (status == STATUS_OK && !(state.flags & DAT_NOINDEX)) StoreRecord(state, record, buffer);
     return status;
 }
 
@@ -172,6 +172,6 @@ void CacheRecord(TableState& state, u32 record, const char* bytes) {
         if (record < state.cache.known.size()) state.cache.known[record] = 0;
         return;
     }
-    if (state.flags & DAT_NOINDEX_FLAG) return;
+    if (state.flags & DAT_NOINDEX) return;
     StoreRecord(state, record, bytes);
 }

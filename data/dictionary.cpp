@@ -59,7 +59,7 @@ bool InsertKeyRecord(u16 at, u16 count, const KeySlots& slots) {
            RegisterSet(REG_DICT_KEYS2, at, &slots, sizeof slots) != nullptr;
 }
 
-// DictAddKey step 3: the key is stored at its file's place in the global key order, so that
+// Stores a key: it goes at its file's place in the global key order, so that
 // keys added out of file order still belong to their file.
 StatusCode StoreKey(u16 file, u16 count, const KeySegment* segments) {
     FileDef* def = FileDefPtr(file);

@@ -236,6 +236,7 @@ StatusCode RunMenuOrModule(const Run& run) {
 
 // Step 15: the shutdown result is the owner class of leaked memory, always below 128.
 u16 Shutdown() {
+    if (services.closeDataFiles != nullptr) services.closeDataFiles();
     if (services.freeLanguageArrays != nullptr) services.freeLanguageArrays();
     RegisterFreeAll();
     return AreaShutdown();

@@ -28,6 +28,7 @@ struct StartupServices {
     StrValue (*startMenuName)() = nullptr;                 // menu from APSTART when none given
     bool (*windowOpen)() = nullptr;                        // a framework window is open
     void (*runMainLoop)() = nullptr;                       // until no window remains
+    StatusCode (*closeDataFiles)() = nullptr;              // every open table, so its index is written
     void (*freeLanguageArrays)() = nullptr;                // the expression language's arrays
 };
 StartupServices& FrameworkServices();

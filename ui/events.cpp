@@ -1,4 +1,5 @@
 // events.cpp - KeyClassOf, the KeyMap with its two rows, and the EventCodes of control clicks.
+// The tables are the program's fixed assignments of keys and identifiers to events.
 #include "ui/events.h"
 
 #include "core/registers.h"

@@ -96,7 +96,7 @@ StatusCode FontLoadSetup() {
     TempScope scope;
     StrValue file = FindInFolders(AreaGet(AREA_ENV, ENV_APPFOLDER), StrLit("QXFONT.PPN"));
     if (!file.defined() || file.length == 0) return 0;
-    StrValue text = FileLoad(file, 0, 4096);
+    StrValue text = FileLoad(file, 0, 0xffff);  // the whole file
     if (!text.defined()) return 0;
     u16 end = StrFindAny(text, StrLit(":\r\n"), Plain);
     StrValue spec = StrMid(text, 0, end == kNotFound ? text.length : end);

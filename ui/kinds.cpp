@@ -1,4 +1,5 @@
 // kinds.cpp - window kinds: their names, window styles and class names.
+// A kind with an empty name takes the application code as its class name.
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "platform/winsys/constants.h"

@@ -1,4 +1,5 @@
 // msgbox.h - the standard message box of the window manager and the yes/no confirmation.
+// Both are modal and owned by the TopWindow.
 #pragma once
 #include "core/types.h"
 

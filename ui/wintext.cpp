@@ -1,4 +1,5 @@
 // wintext.cpp - window titles and texts, the pointer position and WinPaintMessage.
+// Texts cross into the window system as bytes, unchanged.
 #include <string>
 
 #include "core/status_codes.h"

@@ -1,4 +1,5 @@
 // keynames.h - the key names of scripts ("Enter", "ShiftTab", "F5", "Ctrl+]", ...).
+// Each name gives a virtual key with the Shift and Ctrl state it is pressed with.
 #pragma once
 #include <optional>
 #include <string_view>

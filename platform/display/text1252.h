@@ -1,4 +1,5 @@
 // text1252.h - Windows-1252 bytes to UTF-8 and back, at the edges where texts meet the host.
+// Inside the program every text stays Windows-1252.
 #pragma once
 #include <string>
 #include <string_view>

@@ -1,4 +1,5 @@
 // controls.cpp - the standard controls reached by identifier, and their typed helpers.
+// Each helper sends the control the message its class understands.
 #include "platform/winsys/controls.h"
 
 #include "platform/winsys/queue.h"

@@ -1,4 +1,5 @@
 // edit_data.h - the state shared by the single-line and the multi-line edit (private).
+// Both kinds keep their text in the window record, so the window text is the edit text.
 #pragma once
 #include "platform/winsys/window_record.h"
 

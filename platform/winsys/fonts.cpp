@@ -1,4 +1,4 @@
-// fonts.cpp - monospace fonts: a created font keeps its specification; its metrics are the
+// fonts.cpp - monospace fonts: a created font keeps what it was asked for; its metrics are the
 // requested height and width, its character cell one pixel wider and three pixels taller.
 #include <map>
 

@@ -1,4 +1,5 @@
 // msgbox.h - the modal message box: a caption, a text and the buttons of its type.
+// The box's buttons follow its type; its answer is the button chosen.
 #pragma once
 #include <string_view>
 

@@ -1,4 +1,5 @@
 // scroll.h - the scroll bars of a window and scrolling its client area.
+// A bar's range, page and position are kept per window; showing a bar sets its style bit.
 #pragma once
 #include "platform/winsys/types.h"
 

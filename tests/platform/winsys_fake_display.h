@@ -1,4 +1,5 @@
 // winsys_fake_display.h - a display for window-system tests: each poll runs the next step.
+// Steps are plain functions, so a test writes the user's actions in the order they happen.
 #pragma once
 #include <functional>
 #include <optional>
