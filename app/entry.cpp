@@ -30,8 +30,9 @@ ScreenSetup& AppScreenSetup() { return screenSetup; }
 
 u16 ProgramEntry(void* instance) {
     BlockTableConfigure(kBlockEntries, kTempStackSize);
-    SetUpScreen();
     AppRegisterServices();
+    AppRegisterWindowServices();
+    SetUpScreen();
     SetModuleHandler(OrderModuleHandler);
     // The texts must outlive the run: FrameworkRun starts from a fresh temporary stack.
     static std::string commandLine;

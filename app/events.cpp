@@ -37,7 +37,7 @@ StatusCode OrderEventHandler(u16 event) {
     switch (kind) {
         case EVENT_BEFORE_INIT:
             DefaultApplicationFolder();
-            return 0;
+            return AppStartDisplay();
         case EVENT_AFTER_INIT:
             return AfterInitialisation();
         default:

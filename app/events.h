@@ -9,3 +9,8 @@ void AppRegisterServices();
 // Evaluates the two settings files "%APNAME%CLCUSR.DAT" and "%APNAME%CLCFIX.DAT"; a missing
 // file is not an error.
 StatusCode AppEvaluateSettings();
+// Registers the window manager's set-up, font file and main loop with the framework.
+void AppRegisterWindowServices();
+// Starts the window manager's message boxes and the display named by the UI option, fed by
+// the SCRIPT option's file; 163 for an unknown display or an unreadable script.
+StatusCode AppStartDisplay();

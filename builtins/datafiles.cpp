@@ -1,0 +1,178 @@
+// datafiles.cpp - the functions over the data files and plain files: FN#FLEN, FILEFIND,
+// FILEREL, FILELOCATE, FILESEL, KEY$ and IER.
+#include "builtins/builtins.h"
+#include "builtins/library.h"
+#include "core/files.h"
+#include "core/hooks.h"
+#include "core/registers.h"
+#include "core/status_codes.h"
+#include "core/strlist.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "data/datafile.h"
+#include "data/dictionary.h"
+#include "expr/variables.h"
+
+namespace {
+
+RelatedRecordsOperation gRelated = nullptr;
+
+#define FETCH(expr)                                 \
+    do {                                            \
+        StatusCode fetchStatus_ = (expr);           \
+        if (fetchStatus_ != 0) return fetchStatus_; \
+    } while (0)
+
+constexpr u16 kFindTopNext = 8, kFindStoreKey = 4;
+constexpr u16 kFindPassed = FIND_NEW | FIND_NEAR | FIND_NOREAD;
+
+// The record commands and their action codes, by position.
+constexpr const char kCommands[] = "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
+constexpr u16 kActionCodes[] = {0xF01, 0xF24, 0xF16, 0,   0xF12, 0xF20, 0x40, 0xF00, 0xD00,
+                                0x642, 0x42,  255,   0x46, 255, 255,   255,   255,  255};
+constexpr u16 kCommandDelete = 10, kCommandReload = 4, kNoAction = 255;
+
+// The table meant by a file argument: 0 (or one out of range) means the current table.
+u16 TableOf(i32 file) {
+    if (file <= 0 || file > DAT_MAX_TABLES) return DatCurrent();
+    return static_cast<u16>(file);
+}
+
+// The action code of a record command, 0xffff when it is not one.
+u16 CommandCode(StrValue command) {
+    TempScope scope;
+    StrValue upper = StrCase(StrTrim(command, TrimBoth), true);
+    StrValue alias = ParamValue(StrLit("NEXT=NXT:PREVIOUS=PRV:BOTTOM=BOT"), upper);
+    if (alias.defined() && alias.length != 0) upper = alias;
+    u16 position = ListFindWord(StrLit(kCommands), upper, ',');
+    if (position == 0) return kNotFound;
+    return static_cast<u16>(position);
+}
+
+// Records of a table that is not open: its data file's size over the record length.
+u32 RecordsOnDisk(u16 table) {
+    TempScope scope;
+    u16 length = DictFile(table).recordLength;
+    if (length == 0) return 0;
+    u32 size = FileSizeOf(DictFileName(table, DICT_NAME_DATA));
+    return (size + length / 2u) / length;
+}
+
+}  // namespace
+
+void SetRelatedRecordsOperation(RelatedRecordsOperation operation) { gRelated = operation; }
+
+StatusCode FnFileLength(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 1, 1));
+    StrValue name;
+    FETCH(StringArgument(c, 1, {"", 0}, &name));
+    u16 table = DictFileByName(name);
+    if (table == 0) return PushInteger(FileSizeOf(name));
+    if (!DatIsOpen(table)) return PushInteger(RecordsOnDisk(table));
+    if (DatOpenFlags(table) & DAT_NOINDEX) return PushInteger(RecordsOnDisk(table));
+    return PushInteger(DatRecordCount(table));
+}
+
+StatusCode FnFileFind(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 1, 4));
+    i32 flags = 0, key = 0, file = 0;
+    StrValue text;
+    FETCH(IntegerArgument(c, 4, 0, &flags));
+    FETCH(IntegerArgument(c, 3, 0, &key));
+    FETCH(IntegerArgument(c, 2, 0, &file));
+    FETCH(StringArgument(c, 1, {"", 0}, &text));
+    u16 table = TableOf(file);
+    if (flags & kFindTopNext) {
+        StatusCode r = DatMove(table, MOVE_TOP);
+        if (r == RESULT_FOUND) r = DatMove(table, MOVE_NEXT);
+        return PushResultOrStatus(r);
+    }
+    i16 keyNumber = key <= 0 ? -1 : static_cast<i16>(key);
+    StatusCode r = DatFind(table, keyNumber, text, static_cast<u16>(flags) & kFindPassed);
+    if (r == RESULT_END && (flags & kFindStoreKey) && text.length != 0)
+        r = KeyFill(table, DatCurrentKey(table, -1), text);
+    return PushResultOrStatus(r);
+}
+
+StatusCode FnFileRelated(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 3, 4));
+    i32 flags = 0, p2 = 0, p1 = 0, file = 0;
+    FETCH(IntegerArgument(c, 4, 0, &flags));
+    FETCH(IntegerArgument(c, 3, 0, &p2));
+    FETCH(IntegerArgument(c, 2, 0, &p1));
+    FETCH(IntegerArgument(c, 1, 0, &file));
+    i16 lastKey = WordGet(SV_LASTKEY);
+    if ((flags & 18) == 2 && lastKey != 29 && lastKey != 23) flags &= ~2;
+    flags |= 1;
+    u32 restStart = c.after.next < c.list.length ? c.after.next : c.list.length;
+    StrValue rest{c.list.text + restStart, static_cast<u16>(c.list.length - restStart)};
+    RelatedRecordsOperation op = gRelated;
+    if ((flags & 4) && (WordGet(SV_UPSTAT) & 4)) {
+        auto provider = HookGetFn<StatusCode(u16, i32, i32, u16, StrValue, i32*)>(HOOK_RELATED);
+        if (provider != nullptr) op = provider;
+    }
+    if (op == nullptr) return BuiltinFailure(FEATUREREMOVED, StrLit("FILEREL"));
+    i32 result = 0;
+    StatusCode s = op(TableOf(file), p1, p2, static_cast<u16>(flags), rest, &result);
+    if (s >= USERCANCELED) return s;
+    return PushInteger(result);
+}
+
+StatusCode FnFileLocate(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 1, 2));
+    i32 file = 0;
+    StrValue command;
+    FETCH(IntegerArgument(c, 2, 0, &file));
+    FETCH(StringArgument(c, 1, {"", 0}, &command));
+    u16 position = CommandCode(command);
+    if (position == kNotFound) return BuiltinFailure(SINTAXERROR, command);
+    u16 table = TableOf(file);
+    u16 code = kActionCodes[position - 1];
+    if (position == kCommandDelete) return PushResultOrStatus(DatDelete(table, 0));
+    if (position == kCommandReload || code == kNoAction) return PushResultOrStatus(DatLastResult(table));
+    return PushResultOrStatus(DatMove(table, code & 0xff));
+}
+
+StatusCode FnFileSelect(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 1, 2));
+    i32 mode = FILE_READWRITE;
+    AnyValue target;
+    FETCH(IntegerArgument(c, 2, FILE_READWRITE, &mode));
+    FETCH(AnyArgument(c, 1, {"", 0}, &target));
+    if (c.count == 1 && target.kind == KIND_STRING) return PushResultOrStatus(DatOpenSet(target.text));
+    if (c.count == 1) {
+        FileClose(static_cast<FileSlot>(NumToInt32(target.number)));
+        return PushInteger(0);
+    }
+    if (target.kind != KIND_STRING) return TYPEMISMATCH;
+    u16 slot = FileOpen(target.text, static_cast<u16>(mode) | FILE_QUIET);
+    if (slot < FILE_SLOTS) return PushInteger(slot);
+    return slot == kNotFound || slot < USERCANCELED ? FILEOPENING : slot;
+}
+
+StatusCode FnKey(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 0, 4));
+    i32 segments = 0, copy = COPY_WORK, key = 0, file = -1;
+    FETCH(IntegerArgument(c, 4, 0, &segments));
+    FETCH(IntegerArgument(c, 3, COPY_WORK, &copy));
+    FETCH(IntegerArgument(c, 2, 0, &key));
+    FETCH(IntegerArgument(c, 1, -1, &file));
+    if (file == 0) return TempPush(StrValue{"", 0});
+    u16 table = TableOf(file);
+    if (table == 0) return TempPush(StrValue{"", 0});
+    u16 keyNumber = key <= 0 ? DatCurrentKey(table, -1) : static_cast<u16>(key);
+    StrValue record = RecordCopy(table, static_cast<u16>(copy == 2 ? COPY_READ : COPY_WORK));
+    if (!record.defined()) return TempPush(StrValue{"", 0});
+    StrValue text = KeyText(table, keyNumber, record);
+    if (!text.defined()) return TempPush(StrValue{"", 0});
+    u16 length = DictKeyLength(table, keyNumber, static_cast<i16>(segments));
+    return TempPush(StrMid(text, 0, length));
+}
+
+StatusCode FnLastResult(BuiltinCall& c) {
+    FETCH(ArgumentCount(c, 0, 1));
+    i32 file = 0;
+    FETCH(IntegerArgument(c, 1, 0, &file));
+    u16 table = TableOf(file);
+    return PushInteger(table == 0 ? u16{RESULT_END} : DatLastResult(table));
+}
