@@ -243,6 +243,7 @@ StatusCode DatRefresh(u16 table, StatusCode status) {
     if (saved != STATUS_OK) return status != STATUS_OK ? status : saved;  // keep what is in memory
     FileClose(state.dataSlot);
     state.dataSlot = kClosedSlot;
+    u32 position = state.position;  // moves continue from where the table was
     StatusCode reopened = OpenData(state, (state.flags & DAT_READONLY) != 0);
     if (reopened == STATUS_OK && indexed) reopened = IndexLoad(state);
     if (reopened != STATUS_OK) {
@@ -250,7 +251,7 @@ StatusCode DatRefresh(u16 table, StatusCode status) {
         return status != STATUS_OK ? status : reopened;
     }
     state.cache.clear();
-    if (state.position > state.live) state.position = state.live;
+    state.position = position;
     return status;
 }
 

@@ -152,11 +152,13 @@ StatusCode DatMove(u16 table, u16 code) {
 }
 
 StatusCode DatBound(u16 table, u16 flags, StrValue bound) {
-    if (!bound.defined() || bound.length == 0) return RESULT_FOUND;
     u16 t = ResolveTable(table);
     if (t == 0) return RESULT_END;
     TableState& state = TableAt(t);
-    if (state.lastResult > RESULT_NOTFOUND || !KeyUsable(state)) return RESULT_END;
+    // Past the end nothing is inside any bound, an empty one included: scans stop here.
+    if (state.lastResult > RESULT_NOTFOUND) return RESULT_END;
+    if (!bound.defined() || bound.length == 0) return RESULT_FOUND;
+    if (!KeyUsable(state)) return RESULT_END;
     const char* record = CopyBuffer(t);
     if (record == nullptr) return RESULT_END;
     u16 keyLength = state.keyLength[state.currentKey - 1];

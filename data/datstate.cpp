@@ -35,24 +35,21 @@ void EnsureCacheRoom(TableState& state, u32 record) {
     if (grown < want) grown = want;
     state.cache.known.resize(grown, 0);
     state.cache.bytes.resize(grown * state.cache.stride);
-    state.cache.records.resize(grown * state.recordLength);
 }
 
 void StoreRecord(TableState& state, u32 record, const char* image) {
     if (state.cache.disabled) return;
     EnsureCacheRoom(state, record);
-    std::memcpy(state.cache.records.data() + static_cast<size_t>(record) * state.recordLength, image,
-                state.recordLength);
     char* out = state.cache.bytes.data() + static_cast<size_t>(record) * state.cache.stride;
     for (u16 k = 1; k <= state.keyDefs.size(); ++k)
         BuildKeyText(state, k, image, out + state.keyOffset[k - 1]);
     state.cache.known[record] = 1;
 }
 
-// Reads the whole data file once, in blocks of whole records, and caches every record.
+// Reads the whole data file once, in blocks of whole records, and caches every key text.
 StatusCode FillCache(TableState& state) {
     state.cache.filled = true;
-    u64 need = static_cast<u64>(state.dataRecords) * (state.recordLength + state.cache.stride + 1);
+    u64 need = static_cast<u64>(state.dataRecords) * (state.cache.stride + 1);
     if (need > kCacheLimit) {
         state.cache.disabled = true;
         return STATUS_OK;
@@ -136,14 +133,16 @@ StatusCode ReadFromFile(TableState& state, u32 record, char* buffer) {
 StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer) {
     if (!TableOpen(state) || record >= state.dataRecords) return DISKREADERROR;
     if (!(state.flags & DAT_NOINDEX)) EnsureFilled(state);
-    if (Cached(state, record)) {
-        std::memcpy(buffer, state.cache.records.data() + static_cast<size_t>(record) * state.recordLength,
-                    state.recordLength);
-        return STATUS_OK;
-    }
     StatusCode status = ReadFromFile(state, record, buffer);
     if (status == STATUS_OK && !(state.flags & DAT_NOINDEX)) StoreRecord(state, record, buffer);
     return status;
+}
+
+u32 NextRecordNumber(TableState& state) {
+    u32 size = FileSize(state.dataSlot);
+    u32 onDisk = size / state.recordLength;
+    if (onDisk > state.dataRecords) state.dataRecords = onDisk;
+    return state.live > state.dataRecords ? state.live : state.dataRecords;
 }
 
 const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status) {

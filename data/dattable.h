@@ -10,25 +10,22 @@
 
 constexpr u16 kClosedSlot = 0xffff;
 
-// The records of an open table and their key texts, kept with the private in-memory index:
-// searches compare against the cached key texts and reads are served from memory instead of
-// one file read per record. Filled from the data file in one pass on first use, written
-// through by every record this process writes, dropped on refresh and close; like the index,
-// it shows another process's changes after DatRefresh or a new open.
+// The key texts of an open table's records, kept with the private in-memory index so that
+// searches compare in memory instead of reading one record per comparison. Filled from the
+// data file in one pass on first use and updated by every record this process reads or
+// writes; dropped on refresh and close. Records put into the copies are always read from
+// the data file, so another process's writes are seen as soon as they are on disk.
 struct KeyCache {
     u32 stride = 0;                // key bytes per record: all key texts end to end
     std::vector<char> bytes;       // stride bytes per record number
-    std::vector<char> records;     // record images, record length bytes per record number
-    std::vector<u8> known;         // 1 when the record and its key texts are cached
+    std::vector<u8> known;         // 1 when the record's key texts are cached
     bool filled = false;           // the data file has been read once
     bool disabled = false;         // too large to keep: every record is read from the file
     void clear() {
         disabled = false;
         bytes.clear();
-        records.clear();
         known.clear();
         bytes.shrink_to_fit();
-        records.shrink_to_fit();
         known.shrink_to_fit();
         filled = false;
     }
@@ -75,8 +72,11 @@ char* CopyBuffer(u16 table);
 // Builds the text of key `key` (1-based) from a record image into `out` (keyLength bytes).
 void BuildKeyText(const TableState& state, u16 key, const char* record, char* out);
 
-// Reads whole records into the caller's buffer; 0 or 136.
+// Reads a whole record from the data file into the caller's buffer; 0 or 136.
 StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer);
+// The number a new record takes when the free list is empty: after the last record of the
+// data file as it is now (another process may have appended), and never below C.
+u32 NextRecordNumber(TableState& state);
 // The cached key text of a record for key `key`; null (and *status) on a failed read.
 const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status);
 // Updates the cache after `record` was written with the image `bytes`; null drops it.

@@ -80,9 +80,8 @@ StatusCode DatInsert(u16 table) {
     TableState& state = *o.state;
     bool reused = !state.freeList.empty();
     // Without a free number the record goes after the last one of the data file, so that an
-    // index that lost track of records never leads to overwriting them.
-    i32 record = reused ? state.freeList.back()
-                        : static_cast<i32>(state.live > state.dataRecords ? state.live : state.dataRecords);
+    // index that lost track of records, or another process's insertion, is never overwritten.
+    i32 record = reused ? state.freeList.back() : static_cast<i32>(NextRecordNumber(state));
     StatusCode status = RecordWrite(o.table, static_cast<u32>(record));
     if (status != STATUS_OK) return status;
     if (reused) state.freeList.pop_back();

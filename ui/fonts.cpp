@@ -90,17 +90,20 @@ StatusCode ControlSetFont(WinHandle control, u16 which) {
     }
 }
 
-// The set-up file's lines are joined with ':'; only the text before the first ':' counts,
-// as "height;width;BOLD;face".
+// The set-up file's lines are joined with ':' (as a parameter set is); only the text before
+// the first ':' counts, as "height;width;BOLD;face".
 StatusCode FontLoadSetup() {
     TempScope scope;
+    // Looked for first, so that a missing file (the usual case) latches no error.
     StrValue file = FindInFolders(AreaGet(AREA_ENV, ENV_APPFOLDER), StrLit("QXFONT.PPN"));
     if (!file.defined() || file.length == 0) return 0;
-    StrValue text = FileLoad(file, 0, 0xffff);  // the whole file
+    u16 count = LoadLines(file, 0, StrLit(""), AREA_LINEQUEUE);
+    if (count == kNotFound) return 0;
+    StrValue text = JoinLines(count, StrLit(":"));
     if (!text.defined()) return 0;
-    u16 end = StrFindAny(text, StrLit(":\r\n"), Plain);
+    u16 end = StrFindChar(text, ':', Plain);
     StrValue spec = StrMid(text, 0, end == kNotFound ? text.length : end);
-    if (StrTrim(spec, TrimBoth).length == 0) return 0;
+    if (StrTrim(spec, TrimBoth).length == 0) return 0;  // a file of blank lines sets nothing
     StrValue boldField = StrCase(ListField(spec, ';', 3), true);
     i16 weight = StrFind(boldField, StrLit("BOLD"), Plain) != kNotFound ? 1 : 0;
     FontSlotAdd(SizeField(spec, 1), SizeField(spec, 2), weight, StrTrim(ListField(spec, ';', 4), TrimBoth));

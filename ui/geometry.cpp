@@ -23,8 +23,16 @@ Geometry& G() {
 
 ScreenLayout& InForce() { return G().override.columns != 0 ? G().override : G().defaults; }
 
-// rows x cell height scaled by the line spacing.
-i32 ScaledRows(i32 rows, const ScreenLayout& l) { return RoundDiv(rows * CharCell().height * (100 + l.spacing), 100); }
+// rows x cell height scaled by the line spacing, in 64 bits: layouts come from files, and
+// their product may not fit 32 bits.
+i32 ScaledRows(i32 rows, const ScreenLayout& l) {
+    int64_t product = int64_t{rows} * CharCell().height * (100 + int64_t{l.spacing});
+    int64_t magnitude = (product < 0 ? -product : product) + 50;
+    return static_cast<i32>(product < 0 ? -(magnitude / 100) : magnitude / 100);
+}
+
+// n x cell width, in 64 bits for the same reason.
+i32 ScaledColumns(i32 columns) { return static_cast<i32>(int64_t{columns} * CharCell().width); }
 
 }  // namespace
 
@@ -77,9 +85,8 @@ WsSize CharCell() {
 
 i16 GridX(i16 column) {
     ScreenLayout l = LayoutGet();
-    i32 w = CharCell().width;
-    if (column == -1) return static_cast<i16>(l.columns * w + 1);
-    return static_cast<i16>((column + l.left - 1) * w + 1);
+    if (column == -1) return static_cast<i16>(ScaledColumns(l.columns) + 1);
+    return static_cast<i16>(ScaledColumns(column + l.left - 1) + 1);
 }
 
 i16 GridXRight(i16 column) {
@@ -90,7 +97,7 @@ i16 GridXRight(i16 column) {
 i16 GridWidth(i16 columns) {
     ScreenLayout l = LayoutGet();
     if (columns == -1) columns = static_cast<i16>(l.columns + l.left);
-    return static_cast<i16>(columns * CharCell().width);
+    return static_cast<i16>(ScaledColumns(columns));
 }
 
 i16 GridY(i16 row) {
@@ -114,7 +121,7 @@ WsSize GridClientSize(i16 columns, i16 rows) {
     ScreenLayout l = LayoutGet();
     if (columns == -1) columns = l.columns;
     if (rows == -1) rows = l.rows;
-    int width = columns == 0 ? 0 : (columns + l.left) * CharCell().width;
+    int width = columns == 0 ? 0 : ScaledColumns(columns + l.left);
     int height = rows == 0 ? 0 : ScaledRows(rows + l.top + l.bottom, l);
     return WsSize{width, height};
 }

@@ -55,11 +55,12 @@ WsSize FitOrSnap(WsSize size, WsSize screen) {
     return Fit(size, screen);
 }
 
-// Step 5: where the new window goes.
-WsPoint Origin(u16 placement, WsSize size, WsSize screen) {
+// Step 5: where the new window goes. The first window goes where a window of the whole
+// layout would be centred, whatever its own size (`layout` is that window's fitted size).
+WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     if (WinCount() == 0) {
-        WsPoint p{(screen.width > size.width ? screen.width - size.width : 0) / 2,
-                  (screen.height > size.height ? screen.height - size.height : 0) / 2};
+        WsPoint p{(screen.width > layout.width ? screen.width - layout.width : 0) / 2,
+                  (screen.height > layout.height ? screen.height - layout.height : 0) / 2};
         if (WordTest(SV_SCRSTAT, 8)) p = WsPoint{p.x + kCascadeX, p.y + kCascadeY};
         return p;
     }
@@ -119,7 +120,8 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     if (cls.empty()) return 0;  // no class name: refused (163)
     WsSize content = WindowSizeFor(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
-    WsPoint at = Clamp(Origin(placement, size, screen), size, screen);
+    WsSize layout = FitOrSnap(WindowSizeFor(kind, GridClientSize(-1, -1), id != 0), screen);
+    WsPoint at = Clamp(Origin(placement, layout, screen), size, screen);
     u16 bars = WinSetScrollBars(0, content, size);
     if (bars & BARS_HORIZONTAL) style |= STYLE_HSCROLL;
     if (bars & BARS_VERTICAL) style |= STYLE_VSCROLL;

@@ -13,6 +13,10 @@ namespace {
 class HeadlessDisplay : public Display {
 public:
     explicit HeadlessDisplay(WsSize workArea) : area_(workArea) {}
+    ~HeadlessDisplay() override {
+        if (const ScriptCommand* c = runner_ ? runner_->Pending() : nullptr)
+            std::fprintf(stderr, "script: the program ended before line %d was run\n", c->line);
+    }
     const char* name() const override { return "HEADLESS"; }
     WsRect WorkArea() const override { return WsRect{0, 0, area_.width, area_.height}; }
     bool PollInput() override { return runner_ && runner_->Step(); }

@@ -38,6 +38,8 @@ const AnswerName kAnswers[] = {{"yes", ANSWER_YES},       {"no", ANSWER_NO},    
                                {"cancel", ANSWER_CANCEL}, {"retry", ANSWER_RETRY},   {"abort", ANSWER_ABORT},
                                {"ignore", ANSWER_IGNORE}};
 
+bool gFailedRun = false;  // the run is ending on a failed command: nothing else to report
+
 ScriptRunner::FailureHandler& Handler() {
     static ScriptRunner::FailureHandler handler;
     return handler;
@@ -205,7 +207,15 @@ void ScriptRunner::Fail(const std::string& message) {
     std::fprintf(stderr, "script failed: %s\n--- screen ---\n%s--------------\n", Utf8From1252(message).c_str(),
                  Utf8From1252(ScreenDump()).c_str());
     std::fflush(stderr);
+    gFailedRun = true;
     std::exit(1);
+}
+
+const ScriptCommand* ScriptRunner::Pending() const {
+    if (ended_ || gFailedRun) return nullptr;
+    for (size_t i = next_; i < commands_.size(); ++i)
+        if (commands_[i].op != ScriptOp::Quit) return &commands_[i];
+    return nullptr;
 }
 
 bool ScriptRunner::Step() {

@@ -29,6 +29,9 @@ public:
     // A message box opened: answered by an immediately following `answer` command.
     std::optional<int> TakeAnswer(const WsBoxRequest& box);
     bool ended() const { return ended_; }
+    // The first command that has not run (a trailing `quit` does not count) when the program
+    // ends before its script, else null: what the script meant to check was never checked.
+    const ScriptCommand* Pending() const;
 
     // What a failed command does (default: the message and a dump to standard error, then
     // the process ends with exit code 1). Tests replace it.

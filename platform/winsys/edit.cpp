@@ -101,6 +101,7 @@ LResult SingleLine(WinHandle w, EditData& d, uint32_t m, WParam wp, LParam lp) {
     case MSG_LBUTTONDOWN:
     case MSG_LBUTTONDBLCLK: {
         WsSetFocus(w);
+        if (!EditOf(w)) return 0;  // moving the focus may have ended the edit
         int cell = WsFontCell(WsFontOf(w)).width;
         MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
         return 0;

@@ -130,6 +130,8 @@ LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     case MSG_KEYDOWN: return KeyDown(w, *d, static_cast<uint16_t>(wp));
     case MSG_LBUTTONDOWN: {
         WsSetFocus(w);
+        d = ListOf(w);  // moving the focus may have ended the list
+        if (!d) return 0;
         int i = IndexAt(w, *d, lp);
         if (i >= 0) UserSelects(w, *d, i);
         return 0;

@@ -153,8 +153,24 @@ void WsTranslateMessage(const Message& m) {
     WsGlobal().queue.push_front(Message{m.window, MSG_CHAR, static_cast<uint8_t>(ch), 1});
 }
 
+namespace {
+
+// Input queued before its window was disabled (a modal window opened meanwhile) is dropped.
+bool IsInput(uint32_t code) {
+    return (code >= MSG_KEYDOWN && code <= MSG_CHAR) || (code >= MSG_MOUSEMOVE && code <= MSG_LBUTTONDBLCLK);
+}
+
+bool InsideDisabled(WinHandle window) {
+    for (WsWindowRecord* r = WsFind(window); r; r = WsFind(r->parent))
+        if (r->style & STYLE_DISABLED) return true;
+    return false;
+}
+
+}  // namespace
+
 LResult WsDispatchMessage(const Message& m) {
     if (m.code == MSG_QUIT) return 0;
+    if (IsInput(m.code) && InsideDisabled(m.window)) return 0;
     return WsSendMessage(m.window, m.code, m.wParam, m.lParam);
 }
 

@@ -125,6 +125,48 @@ TEST_F(FilesTest, LineReaderAcceptsEveryLineEnd) {
     }
 }
 
+// Without room on the temporary stack (bytes or marks) a line read fails with 145 and
+// consumes nothing: the same line is read once room has been made.
+TEST_F(FilesTest, LineReadWithoutRoomConsumesNothing) {
+    ASSERT_EQ(CoreReset(4), 0);  // 4096 bytes, 4 marks
+    Write("ROOM.TXT", "one\ntwo\n");
+    std::string w = W("ROOM.TXT");
+    u16 slot = FileOpen(V(w), FILE_READONLY);
+    ASSERT_LT(slot, FILE_SLOTS);
+    TempMarkT mark = TempMark();
+    struct Fill {
+        u16 length, pushes;
+    } fills[] = {{4092, 1}, {4, 3}};  // no free bytes left; no free mark left
+    for (const Fill& fill : fills) {
+        for (u16 i = 0; i < fill.pushes; ++i) ASSERT_EQ(TempAlloc(fill.length, 0), 0);
+        StrValue line = FileReadLine(slot, kFileCurrent);
+        EXPECT_FALSE(line.defined());
+        EXPECT_EQ(line.length, OUTOFMEMORY);
+        TempRelease(mark);
+    }
+    EXPECT_EQ(S(FileReadLine(slot, kFileCurrent)), "one");
+    EXPECT_EQ(S(FileReadLine(slot, kFileCurrent)), "two");
+    FileClose(slot);
+}
+
+// The create step of an open is for missing files only: an existing file that cannot be
+// opened for update (here: writable but not readable) keeps its contents.
+TEST_F(FilesTest, ExistingFileIsNeverTruncatedByTheCreateStep) {
+    Write("LOCKED.DAT", "precious");
+    bool root = geteuid() == 0;
+    ASSERT_EQ(chmod(H("LOCKED.DAT").c_str(), root ? 0002 : 0200), 0);
+    ASSERT_EQ(chmod(host_.c_str(), 0777), 0);
+    std::string name = W("LOCKED.DAT");
+    EXPECT_EXIT(
+        {
+            if (root && setuid(65534) != 0) std::_Exit(2);  // an ordinary user
+            u16 result = FileOpen(V(name), FILE_READWRITE | FILE_QUIET);
+            std::_Exit(result == FILENOTFOUND ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(Read("LOCKED.DAT"), "precious");
+}
+
 TEST_F(FilesTest, FileReadByCountAndIntoSmallBuffers) {
     Write("R.DAT", "0123456789\nabc");
     std::string w = W("R.DAT");

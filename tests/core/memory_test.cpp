@@ -385,6 +385,17 @@ TEST_F(MemoryTest, ForcedBlockShutdownFreesEverything) {
     EXPECT_EQ(BlockShutdown(false), 0);
 }
 
+// A live block whose owner class is 0 is still live: an unforced shutdown frees nothing.
+TEST_F(MemoryTest, UnforcedShutdownKeepsABlockOfOwnerZero) {
+    ASSERT_EQ(CoreMemoryReset(), 0);
+    void* block = BlockAlloc(0, 16);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(BlockShutdown(false), 0);
+    EXPECT_TRUE(TempReady());
+    EXPECT_TRUE(AreaReady());
+    EXPECT_EQ(BlockFree(0, block), 0);
+}
+
 TEST_F(MemoryTest, ResetGivesFreshStructuresOverOldOnes) {
     AreaSet(14, 0, StrLit("old"));
     TempPush(StrLit("old"));

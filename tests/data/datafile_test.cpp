@@ -301,6 +301,57 @@ TEST_F(DatafileTest, IndexThatLostRecordsDoesNotOverwriteThem) {
     EXPECT_EQ(ReadFile("items.FD"), Rec("A", "kept") + Rec("B", "new"));
 }
 
+// Another process sharing the table writes its data file directly: a shared open reads the
+// record as it is on disk now, and never numbers a new record over one appended meanwhile.
+TEST_F(DatafileTest, SharedOpenSeesAnotherProcessWrites) {
+    ThreeItems();
+    ASSERT_EQ(DatFind(1, 1, V("A"), 0), RESULT_FOUND);  // record 1
+    std::string data = ReadFile("items.FD");
+    data.replace(10, 10, Rec("A", "changed"));
+    WriteFile("items.FD", data + Rec("K", "theirs"));
+    EXPECT_EQ(DatFind(1, 1, V("A"), 0), RESULT_FOUND);
+    EXPECT_EQ(Work(1), Rec("A", "changed"));
+    EXPECT_EQ(DatMove(1, MOVE_TOP), RESULT_FOUND);
+    EXPECT_EQ(Read(1), Rec("A", "changed"));
+
+    EXPECT_EQ(Insert(1, Rec("M", "mine")), RESULT_FOUND);
+    EXPECT_EQ(ReadFile("items.FD"), data + Rec("K", "theirs") + Rec("M", "mine"));
+    EXPECT_EQ(DatRecordNumber(1), 4u);
+}
+
+// The save-then-move of a maintenance screen refreshes the table between the two: the move
+// must continue from the record it was on.
+TEST_F(DatafileTest, RefreshKeepsThePosition) {
+    ThreeItems();
+    ASSERT_EQ(DatFind(1, 1, V("C"), 0), RESULT_FOUND);  // position 1 of 1, 0, 2
+    ASSERT_EQ(DatRefresh(1, 0), 0);
+    EXPECT_EQ(DatPosition(1), 1u);
+    EXPECT_EQ(DatMove(1, MOVE_NEXT), RESULT_FOUND);
+    EXPECT_EQ(Work(1), Rec("C", "third"));
+    EXPECT_EQ(DatRefresh(1, INDEXCMDERROR), INDEXCMDERROR);
+    EXPECT_EQ(DatPosition(1), 2u);
+}
+
+// Past the end the bound stops everything, also an empty one, so a scan of the whole table
+// (empty text) visits every record once and ends.
+TEST_F(DatafileTest, ScanWithAnEmptyTextEnds) {
+    ThreeItems();
+    EXPECT_EQ(DatMove(1, MOVE_BOTTOM), RESULT_FOUND);
+    EXPECT_EQ(DatBound(1, 0, V("")), RESULT_FOUND);
+    EXPECT_EQ(DatMove(1, MOVE_NEXT), RESULT_END);
+    EXPECT_EQ(DatBound(1, 0, V("")), RESULT_END);
+    struct Seen {
+        int calls = 0;
+    } seen;
+    auto handler = [](u16, void* argument) -> StrValue {
+        // a runaway scan is stopped here rather than hanging the test
+        if (++static_cast<Seen*>(argument)->calls > 10) return StrUndefined(INTERNALERROR);
+        return StrLit("");
+    };
+    EXPECT_EQ(DatScan(1, 1, V(""), 0, &seen, handler), 0);
+    EXPECT_EQ(seen.calls, 3);
+}
+
 TEST_F(DatafileTest, ScanVisitsTheKeyRangeAndRestoresTheTable) {
     DefinePeople();
     ASSERT_EQ(DatOpen(1, 0), RESULT_END);

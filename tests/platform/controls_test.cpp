@@ -15,8 +15,14 @@ namespace {
 
 std::vector<CommandMessage> gCommands;
 
+WinHandle gDestroyOnLeave = 0;  // destroyed when an edit reports that it lost the focus
+
 LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
-    if (m == MSG_COMMAND) gCommands.push_back(CommandMessage::From(wp, lp));
+    if (m == MSG_COMMAND) {
+        CommandMessage c = CommandMessage::From(wp, lp);
+        gCommands.push_back(c);
+        if (c.notification == EDIT_NOTIFY_KILLFOCUS && gDestroyOnLeave) WsDestroyWindow(gDestroyOnLeave);
+    }
     return WsDefaultProc(w, m, wp, lp);
 }
 
@@ -26,6 +32,7 @@ protected:
         WsReset();
         WsSetDisplay(&display);
         gCommands.clear();
+        gDestroyOnLeave = 0;
         WsRegisterClass(WsClassInfo{"Parent", ParentProc});
         parent = WsCreateWindow(WsCreateParams{"Parent", "P", STYLE_CAPTION | STYLE_VISIBLE, 0, 0, 0, 400, 300, 0, 0});
     }
@@ -211,6 +218,20 @@ TEST_F(ControlsTest, ListBoxItemsSelectionItemHeightAndDoubleClick) {
     WsSendMessage(list, LIST_DELETESTRING, 2);
     EXPECT_EQ(WsListSelection(list), -1);
     EXPECT_EQ(WsListCount(list), 5);
+}
+
+// The parent may destroy a control while the click that moves the focus to it is handled.
+TEST_F(ControlsTest, AControlDestroyedWhileTakingTheFocusByAClickIsLeftAlone) {
+    for (const char* cls : {kListBoxClass, kEditClass}) {
+        WinHandle field = Make(kEditClass, 0, 10, 2000);
+        WinHandle target = Make(cls, 0, 10, 3350, 2);
+        WsListAdd(target, "A");
+        WsSetFocus(field);
+        gDestroyOnLeave = target;
+        Click(target);
+        EXPECT_FALSE(WsIsWindow(target)) << cls;
+        WsDestroyWindow(field);
+    }
 }
 
 TEST_F(ControlsTest, MessageBoxWindowIsAnsweredThroughInputAndDisablesItsOwner) {

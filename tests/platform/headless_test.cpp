@@ -193,6 +193,31 @@ TEST_F(HeadlessTest, QuitAndTheEndOfTheScriptEndTheInput) {
     EXPECT_TRUE(gFailures.empty());
 }
 
+TEST_F(HeadlessTest, AProgramThatEndsBeforeItsScriptSaysWhichLineNeverRan) {
+    struct Case {
+        const char* script;
+        int polls;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"key Enter\nexpect Total\nquit\n", 1, "script: the program ended before line 2 was run\n"},
+        {"key Enter\nquit\n", 1, ""},             // a trailing quit is no loss
+        {"quit\nexpect never run\n", 1, ""},      // nothing runs after quit
+        {"key Enter\nexpect Total\n", 3, ""},     // the script ran to its end
+    };
+    for (const Case& c : cases) {
+        Window("Total", 0, 0, 246, 127);
+        Script(c.script);
+        for (int i = 0; i < c.polls; ++i) display->PollInput();
+        WsSetDisplay(nullptr);
+        testing::internal::CaptureStderr();
+        display.reset();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report) << c.script;
+        display = MakeHeadlessDisplay(WsSize{400, 300});
+        WsSetDisplay(display.get());
+    }
+}
+
 TEST_F(HeadlessTest, ScriptGrammarErrorsNameTheLine) {
     struct Case {
         const char* text;

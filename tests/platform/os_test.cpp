@@ -186,6 +186,9 @@ TEST_F(OsTest, CopyTellsMissingSourceAndRefusalApart) {
     EXPECT_EQ(OsCopyFile(W("src.dat"), W("DST.DAT")), OsCopyResult::Ok);
     EXPECT_EQ(Read("DST.DAT"), "source");  // overwritten
     EXPECT_EQ(OsCopyFile(W("NONE.DAT"), W("DST.DAT")), OsCopyResult::SourceMissing);
+    // A copy onto itself (here under another case) fails and leaves the file as it was.
+    EXPECT_EQ(OsCopyFile(W("SRC.DAT"), W("src.dat")), OsCopyResult::Failed);
+    EXPECT_EQ(Read("SRC.DAT"), "source");
     ASSERT_EQ(mkdir(H("FOLDER").c_str(), 0777), 0);
     // Writing over a folder, or copying a folder, is refused whoever runs the test.
     EXPECT_EQ(OsCopyFile(W("SRC.DAT"), W("FOLDER")), OsCopyResult::AccessDenied);

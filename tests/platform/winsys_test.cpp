@@ -199,6 +199,21 @@ TEST_F(WinsysTest, KeysGoToTheFocusAndNeverToADisabledWindow) {
     EXPECT_EQ(WsQueueLength(), 0u);
 }
 
+TEST_F(WinsysTest, InputQueuedBeforeAWindowWasDisabledIsNotDeliveredToIt) {
+    WinHandle w = TopLevel();
+    WinHandle c = Child(w, 1);
+    WsSetFocus(c);
+    EXPECT_TRUE(WsDeliverKey(WsKeyInput{KEY_RETURN}));
+    EXPECT_TRUE(WsDeliverChar('a'));
+    WsRect r = WsWindowRect(c);
+    EXPECT_TRUE(WsDeliverMouse(WsMouseAction::Down, WsPoint{r.left + 1, r.top + 1}));
+    WsPostMessage(c, MSG_USER, 5, 0);  // not input: still delivered
+    WsEnableWindow(w, false);  // say, a modal window opened meanwhile
+    gLog.clear();
+    PumpAll();
+    EXPECT_EQ(gLog, std::vector<std::string>{"1024@" + std::to_string(c) + ":5"});
+}
+
 TEST_F(WinsysTest, MouseGoesToTheWindowUnderThePointerInClientCoordinates) {
     WinHandle w = TopLevel();
     WsMoveWindow(w, 100, 50, 200, 100);

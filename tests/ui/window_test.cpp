@@ -129,6 +129,14 @@ TEST_F(WindowTest, GridArithmeticFollowsTheLayoutInForce) {
     EXPECT_EQ(RoundDiv(5, 2), 3);
 }
 
+TEST_F(WindowTest, GridOfAnExtremeLayoutIsComputedWithoutOverflow) {
+    LayoutSetDefault(30000, 30000);
+    LayoutSetMargins(-1, -1, -1, 32000);
+    WsSize client = GridClientSize(-1, -1);
+    EXPECT_EQ(client.width, 30000 * 9);
+    EXPECT_EQ(client.height, 30000 * 26 * 321);  // spacing 32000: 321 times the cell height
+}
+
 TEST_F(WindowTest, OverrideLayoutStartsFromTheDefaultAndSwitchesOffWithZeroColumns) {
     LayoutSetMargins(1, 2, 3, 4);  // writes the default, which is in force
     LayoutSetOverride(10, -1);
@@ -190,6 +198,8 @@ TEST_F(WindowTest, FontSetupFileAddsASlot) {
         {"28;11;normal;  Courier New  \r\nignored", 28, 11, 400, "Courier New"},
         {"30;12;Bold\r\n", 30, 12, 700, ""},  // "BOLD" in any case
         {"22;10;BOLD;Arial:more", 22, 10, 700, "Arial"},
+        {"\r\n24;10;bold;Mono\r\n", 24, 10, 700, "Mono"},  // an empty line adds nothing to the join
+        {"25;9;;Lucida\x1a", 25, 9, 400, "Lucida"},          // the end-of-file mark ends the text
     };
     for (const Case& c : cases) {
         std::ofstream("QXFONT.PPN", std::ios::binary) << c.text;
@@ -203,8 +213,10 @@ TEST_F(WindowTest, FontSetupFileAddsASlot) {
     }
     std::filesystem::remove("QXFONT.PPN");
     u16 before = FontSlotCount();
+    ClearError();
     EXPECT_EQ(FontLoadSetup(), 0);
     EXPECT_EQ(FontSlotCount(), before);
+    EXPECT_EQ(LastError().code, 0);  // a missing file is no error
     std::filesystem::current_path(previous);
     std::filesystem::remove_all(dir);
 }
@@ -254,6 +266,17 @@ TEST_F(WindowTest, WiderAndTallerWindowsAreFittedOnceEachWay) {
 
 TEST_F(WindowTest, PlacementCentresCascadesAndDropsDown) {
     WinHandle main = Open(KIND_MAIN, 10, 4);  // 99 x 133
+    // The first window goes where a window of the whole layout is centred: 26 x 8 is
+    // 243 x 237, fitted to 240 x 261.
+    EXPECT_EQ(WsWindowRect(main).left, 0);
+    EXPECT_EQ(WsWindowRect(main).top, (294 - 261) / 2);
+    WsDestroyWindow(main);
+    main = Open(KIND_MAIN, -1, -1);
+    EXPECT_EQ(WsWindowRect(main).width(), 240);
+    EXPECT_EQ(WsWindowRect(main).top, (294 - 261) / 2);
+    WsDestroyWindow(main);
+    LayoutSetDefault(10, 4);
+    main = Open(KIND_MAIN, 10, 4);
     EXPECT_EQ(WsWindowRect(main).left, (240 - 99) / 2);
     EXPECT_EQ(WsWindowRect(main).top, (294 - 133) / 2);
     WinShow();
@@ -276,6 +299,7 @@ TEST_F(WindowTest, PlacementCentresCascadesAndDropsDown) {
 
 TEST_F(WindowTest, FirstWindowCascadesWhenTheStartModuleWasDispatched) {
     WordSet(SV_SCRSTAT, 8);
+    LayoutSetDefault(5, 2);
     WinHandle w = Open(KIND_MAIN, 5, 2);  // 54 x 81: centred at 93, 106, then 100 and 60 more
     EXPECT_EQ(WsWindowRect(w).left, std::min(93 + 100, 240 - 54));
     EXPECT_EQ(WsWindowRect(w).top, std::min(106 + 60, 294 - 81));

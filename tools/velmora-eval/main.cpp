@@ -5,26 +5,36 @@
 #include <string>
 #include <vector>
 
+#include "builtins/builtins.h"
 #include "core/core.h"
 #include "core/messages.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "data/datafile.h"
+#include "data/dictionary.h"
+#include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "expr/tokenizer.h"
 #include "expr/variables.h"
 #include "formats/settings.h"
 #include "platform/os/os.h"
+#include "proc/procedure.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: velmora-eval [--lang XX] (-e EXPR | --file FILE)...\n"
-    "  -e EXPR      evaluate an expression (variables persist between them)\n"
-    "  --file FILE  evaluate an expression file\n"
-    "  --lang XX    number and date conventions of language XX (EN, ES, FR, DE, IT)\n"
+    "usage: velmora-eval [--lang XX] [--app DIR [--apname CODE] [--reorganize]]\n"
+    "                    (-e EXPR | --file FILE | --proc FILE [--entry NAME])...\n"
+    "  -e EXPR       evaluate an expression (variables persist between them)\n"
+    "  --file FILE   evaluate an expression file\n"
+    "  --proc FILE   run a procedure file (from the entry NAME of --entry) and print its result\n"
+    "  --lang XX     number and date conventions of language XX (EN, ES, FR, DE, IT)\n"
+    "  --app DIR     application folder: its data dictionary is loaded, its data files used\n"
+    "  --apname CODE application code whose dictionary is loaded (default VL0001)\n"
+    "  --reorganize  reorganise every table of the dictionary (rebuilds the indexes) first\n"
     "Each result is printed on its own line: the value, or \"status N NAME\".\n";
 
 constexpr const char kApplicationCode[] = "VL0001";
@@ -32,8 +42,9 @@ constexpr const char kApplicationTitle[] = "Velmora";
 
 // One thing to evaluate, in command-line order.
 struct Action {
-    enum Kind { Expression, File } kind;
+    enum Kind { Expression, File, Procedure } kind;
     std::string text;
+    std::string entry;  // --entry of a procedure
 };
 
 // Everything the command line chose. Options still to come have their place here and in
@@ -41,8 +52,9 @@ struct Action {
 struct Options {
     std::vector<Action> actions;
     std::string language;  // --lang: empty for the start-up's own choice
-    // Planned: --app DIR (application folder, dictionary), --apname CODE, --reorganize,
-    // --proc FILE [--entry NAME] (procedure files, as one more Action kind).
+    std::string appFolder;  // --app: empty for no application (no dictionary)
+    std::string apname = kApplicationCode;  // --apname
+    bool reorganize = false;  // --reorganize
 };
 
 std::string ToUpper(std::string s) {
@@ -55,10 +67,25 @@ StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(
 
 // --- command line ---
 
+// --entry names the entry of the --proc just before it.
+bool SetEntry(const std::string& entry, Options* options) {
+    if (options->actions.empty() || options->actions.back().kind != Action::Procedure) {
+        std::fprintf(stderr, "velmora-eval: --entry must follow --proc\n");
+        return false;
+    }
+    options->actions.back().entry = entry;
+    return true;
+}
+
 // Reads the option at argv[*i] (and its value); false with a message for a bad one.
 bool ParseOption(int argc, char** argv, int* i, Options* options) {
     std::string name = argv[*i];
-    bool takesValue = name == "-e" || name == "--file" || name == "--lang";
+    if (name == "--reorganize") {
+        options->reorganize = true;
+        return true;
+    }
+    bool takesValue = name == "-e" || name == "--file" || name == "--lang" || name == "--app" ||
+                      name == "--apname" || name == "--proc" || name == "--entry";
     if (!takesValue) {
         std::fprintf(stderr, "velmora-eval: unknown option %s\n", name.c_str());
         return false;
@@ -68,8 +95,12 @@ bool ParseOption(int argc, char** argv, int* i, Options* options) {
         return false;
     }
     std::string value = argv[++*i];
-    if (name == "-e") options->actions.push_back({Action::Expression, value});
-    else if (name == "--file") options->actions.push_back({Action::File, value});
+    if (name == "-e") options->actions.push_back({Action::Expression, value, {}});
+    else if (name == "--file") options->actions.push_back({Action::File, value, {}});
+    else if (name == "--proc") options->actions.push_back({Action::Procedure, value, {}});
+    else if (name == "--entry") return SetEntry(value, options);
+    else if (name == "--app") options->appFolder = value;
+    else if (name == "--apname") options->apname = ToUpper(value);
     else options->language = ToUpper(value);
     return true;
 }
@@ -147,10 +178,12 @@ bool StartRuntime(const Options& options) {
 
 // --- evaluation ---
 
-void PrintStatus(StatusCode status) {
+void PrintStatusTo(FILE* out, StatusCode status) {
     StrValue name = StatusName(status);
-    std::printf("status %u %.*s\n", status, static_cast<int>(name.length), name.text);
+    std::fprintf(out, "status %u %.*s\n", status, static_cast<int>(name.length), name.text);
 }
+
+void PrintStatus(StatusCode status) { PrintStatusTo(stdout, status); }
 
 void PrintValue(u16 kind) {
     TempScope scope;
@@ -160,9 +193,22 @@ void PrintValue(u16 kind) {
     std::fputc('\n', stdout);
 }
 
+// A procedure run as EXEC$ runs it: its result is what its END leaves on area group 30.
+void RunProcedureAction(const Action& action) {
+    u16 results = AreaCount(AREA_RESULTS);
+    StatusCode status = RunProcedure(View(action.entry), View(action.text), PROC_FROM_EXEC);
+    StrValue value = AreaCount(AREA_RESULTS) > results ? AreaTake(AREA_RESULTS) : StrLit("");
+    AreaTruncate(AREA_RESULTS, results);
+    if (status >= USERCANCELED) return PrintStatus(status);
+    std::fwrite(value.text, 1, value.length, stdout);
+    std::fputc('\n', stdout);
+}
+
 void RunAction(const Action& action) {
     TempMarkT mark = TempMark();
-    if (action.kind == Action::Expression) {
+    if (action.kind == Action::Procedure) {
+        RunProcedureAction(action);
+    } else if (action.kind == Action::Expression) {
         u16 result = Evaluate(View(action.text));
         if (result >= USERCANCELED) PrintStatus(result);
         else PrintValue(result);
@@ -186,6 +232,8 @@ int main(int argc, char** argv) {
     }
     if (!StartRuntime(options)) return 1;
     for (const Action& action : options.actions) RunAction(action);
+    StatusCode closed = DatCloseAll();  // every index change reaches its file
+    if (closed != 0) PrintStatusTo(stderr, closed);
     CoreShutdown();
     return 0;
 }

@@ -1,0 +1,117 @@
+// files_test.cpp - plain files (READ$, WRITE, FILESEL), settings files, and the functions
+// over the data-file engine on a small table.
+#include "builtins_fixture.h"
+#include "core/strarea.h"
+#include "core/strvalue.h"
+
+TEST_F(BuiltinsTest, ReadAndWriteNamedFiles) {
+    ExpectAll({
+        {"WRITE('a.txt';-3;'hello')", "0"},
+        {"WRITE('a.txt';-1;' world')", "0"},
+        {"WRITE('a.txt';0;'J')", "0"},
+        {"READ$('a.txt')", "'Jello world'"},
+        {"READ$('a.txt';6;3)", "'wor'"},
+        {"READ$('missing.txt')", "''"},
+        {"WRITE('a.txt';-7;'x')", "#147"},
+        {"WRITE('a.txt';0;5)", "#128"},
+        {"WRITE('a.txt';-3;'')", "0"},
+        {"FN#FLEN('a.txt')", "0"},
+        {"FN#FLEN('missing.txt')", "0"},
+    });
+}
+
+TEST_F(BuiltinsTest, ReadAndWriteOpenSlots) {
+    WriteFile("b.txt", "0123456789");
+    ExpectAll({
+        {"S=FILESEL('b.txt';1);S>2", "1"},
+        {"READ$(S;2;3)", "'234'"},
+        {"READ$(S;-1;2)", "'56'"},  // from the current position
+        {"READ$(S;0;0)", "''"},
+        {"READ$(S;-1)", "'789'"},
+        {"FN#SLEN(READ$(S;-1;0))", "1"},  // at the end: the byte 26
+        {"WRITE(S;-1;'ab')", "0"},
+        {"FILESEL(S)", "0"},
+        {"READ$('b.txt')", "'0123456789ab'"},
+        {"WRITE(S;0;'x')", "-1"},  // the slot is closed now
+        {"FILESEL('no/such/dir/f.txt';8)", "#164"},
+    });
+}
+
+TEST_F(BuiltinsTest, SettingsFilesKeepEntriesAndAssignThem) {
+    WriteFile("cfg.dat", "X=1;Y$='old';Z=3");
+    ExpectAll({
+        {"W=7;WRITE('cfg.dat';-2;\"Y$='new',W,X=X+10\")", "0"},
+        {"Y$", "'new'"},
+        {"X", "10"},  // the expression saw X before the file was evaluated
+        {"Z", "3"},
+    });
+    EXPECT_EQ(ReadFile("cfg.dat"), "Y$='new';W=7;X=10;Z=3");
+    EXPECT_EQ(Eval("WRITE('fresh.dat';-2;'Q=2')"), "0");
+    EXPECT_EQ(ReadFile("fresh.dat"), "Q=2");
+    EXPECT_EQ(Eval("WRITE('bad.dat';-2;'Q=1/''a''')"), "#128");
+}
+
+class DataFunctionsTest : public BuiltinsTest {
+protected:
+    void SetUp() override {
+        BuiltinsTest::SetUp();
+        ASSERT_EQ(DictAddFile(1, StrLit("items"), StrLit("")), 0);
+        ASSERT_EQ(DictAddField(StrLit("CODE"), 1, 'A'), 0);
+        ASSERT_EQ(DictAddField(StrLit("NAME"), 9, 'A'), 0);
+        ASSERT_EQ(DictDefaultKeys(1), 0);
+        DataAnnounceFiles();
+        ASSERT_LE(DatOpen(1, DAT_CURRENT), 2);
+        for (const char* r : {"Ccherry   ", "Aapple    ", "Bbanana   "}) {
+            ASSERT_EQ(RecordPut(1, COPY_WORK, StrMake(r, 10)), 0);
+            ASSERT_EQ(DatInsert(1), 0);
+        }
+    }
+};
+
+TEST_F(DataFunctionsTest, FindLocateAndKeys) {
+    ExpectAll({
+        {"FN#FLEN('items')", "3"},
+        {"FILEFIND('B';1)", "0"},
+        {"FN$FLDS(NAME{items})", "'banana   '"},
+        {"KEY$()", "'B'"},
+        {"KEY$(0)", "''"},
+        {"FILELOCATE('NXT';1)", "0"},
+        {"KEY$(1)", "'C'"},
+        {"FILELOCATE('next')", "2"},
+        {"IER()", "2"},
+        {"FILELOCATE('TOP')", "0"},
+        {"KEY$()", "'A'"},
+        {"FILELOCATE('BOTTOM';items)", "0"},
+        {"KEY$()", "'C'"},
+        {"FILELOCATE('RLD')", "0"},
+        {"FILELOCATE('JUMP')", "#147"},
+        {"FILELOCATE()", "#147"},
+        {"FILEFIND('BZ')", "0"},  // the text is cut to the key's length
+        {"FILEFIND('0')", "1"},
+        {"FILEFIND('Z')", "2"},
+        {"FILEFIND('';1;0;8)", "0"},  // top, then next: the second record
+        {"KEY$()", "'B'"},
+        {"FILEFIND('D';1;1;4)", "0"},
+        {"FN$FLDS(CODE{items})", "'D'"},
+        {"IER(1)", "2"},
+        {"FILEREL(1;2;3)", "#148"},
+    });
+}
+
+TEST_F(DataFunctionsTest, DeleteThroughLocate) {
+    ExpectAll({
+        {"FILEFIND('A')", "0"},
+        {"FILELOCATE('DEL')", "0"},
+        {"FN#FLEN('items')", "2"},
+        {"FILEFIND('A')", "1"},
+    });
+}
+
+TEST_F(DataFunctionsTest, OpenSetsAreSelectedAndRestored) {
+    ExpectAll({
+        {"FILESEL('items;1')", "0"},
+        {"FILESEL('RESTORE')", "0"},
+        {"FILESEL('nosuch')", "#166"},
+    });
+    EXPECT_EQ(Eval("FILESEL('RESTORE')"), "#141");
+}
