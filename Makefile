@@ -14,9 +14,10 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Builds velmora and starts it on its bundled application.
+# Builds velmora and starts it on its bundled application, in the application's folder
+# (where its data files live).
 run: build
-	cd $(BUILD) && ./velmora $(ARGS)
+	cd $(BUILD)/apps/velmora && ../../velmora $(ARGS)
 
 # Builds and runs every test.
 test: build
