@@ -16,18 +16,25 @@ std::vector<std::string>& Args() {
 }
 
 // An argument holding blanks is quoted. For an option (a slash or dash, a name, then ':' or
-// '=') only the value is quoted, as a Windows user types it (/RUN:"Report X,DOC"), so that the
-// option name still follows a blank on the joined line.
-std::string Quoted(const std::string& arg) {
-    bool blank = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
-    if (!blank) return arg;
-    if (arg[0] == '/' || arg[0] == '-') {
-        size_t sep = arg.find_first_of(":=");
-        size_t space = arg.find_first_of(" \t");
-        if (sep != std::string::npos && sep < space && arg.find('"', sep) == std::string::npos)
-            return arg.substr(0, sep + 1) + "\"" + arg.substr(sep + 1) + "\"";
+// '=') only the value is quoted, as a Windows user types it (/RUN:"Report X,DOC"), and it is
+// quoted also when it holds a character that would end an option's value (':', '&', '/'), so
+// that host paths such as /SCRIPT:/tmp/a.script arrive whole.
+bool IsOption(const std::string& arg, size_t* sep) {
+    if (arg.empty() || (arg[0] != '/' && arg[0] != '-')) return false;
+    *sep = arg.find_first_of(":=");
+    return *sep != std::string::npos && *sep < arg.find_first_of(" \t");
+}
+
+std::string Quoted(const std::string& arg, bool first) {
+    size_t sep = 0;
+    if (!first && IsOption(arg, &sep)) {
+        std::string value = arg.substr(sep + 1);
+        bool plain = value.find_first_of(" \t:&/") == std::string::npos;
+        if (plain || value.find_first_of("\"'") != std::string::npos) return arg;
+        return arg.substr(0, sep + 1) + "\"" + value + "\"";
     }
-    return "\"" + arg + "\"";
+    bool blank = arg.empty() || arg.find_first_of(" \t") != std::string::npos;
+    return blank ? "\"" + arg + "\"" : arg;
 }
 
 std::string HostEnv(const char* name) {
@@ -86,8 +93,9 @@ void OsSetArgs(int argc, char** argv) {
 std::string OsCommandLine() {
     std::string line;
     for (const std::string& arg : Args()) {
-        if (!line.empty()) line += ' ';
-        line += Quoted(arg);
+        bool first = line.empty();
+        if (!first) line += ' ';
+        line += Quoted(arg, first);
     }
     return line;
 }

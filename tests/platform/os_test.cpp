@@ -268,6 +268,12 @@ TEST_F(OsTest, CommandLineQuotesArgumentsWithBlanks) {
     char* options[] = {prog, d, e};
     OsSetArgs(3, options);
     EXPECT_EQ(OsCommandLine(), "/opt/velmora/velmora /RUN:\"Report X,DOC\" -TITLE=\"a b\"");
+    // A value holding a character that ends an option's value is quoted as well.
+    char f[] = "/SCRIPT:/tmp/a.script", g[] = "/DPATH:C:\\APPS", h[] = "/RUN:'x/y'";
+    char* paths[] = {prog, f, g, h};
+    OsSetArgs(4, paths);
+    EXPECT_EQ(OsCommandLine(),
+              "/opt/velmora/velmora /SCRIPT:\"/tmp/a.script\" /DPATH:\"C:\\APPS\" /RUN:'x/y'");
     OsSetArgs(0, nullptr);
     EXPECT_EQ(OsCommandLine(), "");
 }
