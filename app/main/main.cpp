@@ -5,5 +5,7 @@
 
 int main(int argc, char** argv) {
     OsSetArgs(argc, argv);
-    return ProgramEntry(nullptr);
+    u16 code = ProgramEntry(nullptr);
+    // A host exit code keeps 8 bits: a larger status must not wrap round to 0 (success).
+    return code > 255 ? 255 : code;
 }
