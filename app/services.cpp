@@ -1,6 +1,7 @@
 // services.cpp - the services of the layers linked into velmora, registered with the
 // framework's start-up and module tables, and the application's settings files.
 #include "app/events.h"
+#include "builtins/builtins.h"
 #include "core/modparams.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -9,6 +10,7 @@
 #include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
+#include "proc/procedure.h"
 #include "shell/framework.h"
 #include "shell/modules.h"
 #include "shell/paths.h"
@@ -45,6 +47,8 @@ void AppRegisterServices() {
     startup.closeDataFiles = DatCloseAll;
     startup.freeLanguageArrays = VariablesShutdown;
     DataRegisterWithExpr();
+    BuiltinsRegister();
+    ProcRegister();
     ModuleServicesTable().evaluateEffects = EvaluateForStatus;
     SetSubstituteHook(SubstituteCall);
     SetParamVariableHook(ParameterVariable);

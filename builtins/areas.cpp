@@ -11,12 +11,6 @@
 
 namespace {
 
-#define FETCH(expr)                                 \
-    do {                                            \
-        StatusCode fetchStatus_ = (expr);           \
-        if (fetchStatus_ != 0) return fetchStatus_; \
-    } while (0)
-
 constexpr StrValue kAccumulator{"_#(", 3};
 constexpr u16 kFirstStack = 30;
 constexpr u16 kMacroKeyFlags = 1 + 4 + 16;
@@ -76,8 +70,10 @@ StatusCode FnArea(BuiltinCall& c) {
     u16 g = static_cast<u16>(group);
     if (slot < 0 && g < kFirstStack) return SINTAXERROR;
     if (c.count >= 3) {
-        if (g < kFirstStack) AreaSet(g, static_cast<u16>(slot), value);
-        else AreaPush(g, value);  // groups above 38 record 159 and store nothing
+        if (g < kFirstStack)
+            AreaSet(g, static_cast<u16>(slot), value);
+        else
+            AreaPush(g, value);  // groups above 38 record 159 and store nothing
     }
     if (slot < 0) {
         for (i32 n = -slot; n > 0 && g < AREA_GROUPS && AreaCount(g) > 0; --n) AreaPop(g);

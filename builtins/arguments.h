@@ -9,12 +9,12 @@
 // token after which a lazy function goes on reading its argument text.
 struct BuiltinCall {
     ExprToken* call = nullptr;
-    ExprToken list;      // ArgumentList of the call
-    ExprToken after;     // the last token consumed by the evaluation of arguments
-    u16 base = 0;        // argument-area slots before the call
-    u16 count = 0;       // arguments evaluated
-    u16 written = 0;     // arguments written in the text
-    u16 kind = 0;        // the value's kind (KIND_NUMBER or KIND_STRING)
+    ExprToken list;   // ArgumentList of the call
+    ExprToken after;  // the last token consumed by the evaluation of arguments
+    u16 base = 0;     // argument-area slots before the call
+    u16 count = 0;    // arguments evaluated
+    u16 written = 0;  // arguments written in the text
+    u16 kind = 0;     // the value's kind (KIND_NUMBER or KIND_STRING)
 };
 
 // A value of either kind: the number, and the text (a number's default text).

@@ -15,7 +15,7 @@ StatusCode CallBuiltin(ExprToken* call);
 // The related-records operation behind FILEREL (file, p1, p2, flags, the unevaluated rest of
 // the argument text) with its result in *result. The maintenance layer registers it; without
 // one FILEREL fails with 148.
-using RelatedRecordsOperation = StatusCode (*)(u16 file, i32 p1, i32 p2, u16 flags,
-                                               StrValue rest, i32* result);
+using RelatedRecordsOperation = StatusCode (*)(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest,
+                                               i32* result);
 void SetRelatedRecordsOperation(RelatedRecordsOperation operation);
 // The application's own provider (HookTable entry 3) has the same form.

@@ -17,19 +17,14 @@ namespace {
 
 RelatedRecordsOperation gRelated = nullptr;
 
-#define FETCH(expr)                                 \
-    do {                                            \
-        StatusCode fetchStatus_ = (expr);           \
-        if (fetchStatus_ != 0) return fetchStatus_; \
-    } while (0)
-
 constexpr u16 kFindTopNext = 8, kFindStoreKey = 4;
 constexpr u16 kFindPassed = FIND_NEW | FIND_NEAR | FIND_NOREAD;
 
 // The record commands and their action codes, by position.
-constexpr const char kCommands[] = "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
-constexpr u16 kActionCodes[] = {0xF01, 0xF24, 0xF16, 0,   0xF12, 0xF20, 0x40, 0xF00, 0xD00,
-                                0x642, 0x42,  255,   0x46, 255, 255,   255,   255,  255};
+constexpr const char kCommands[] =
+    "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
+constexpr u16 kActionCodes[] = {0xF01, 0xF24, 0xF16, 0,    0xF12, 0xF20, 0x40, 0xF00, 0xD00,
+                                0x642, 0x42,  255,   0x46, 255,   255,   255,  255,   255};
 constexpr u16 kCommandDelete = 10, kCommandReload = 4, kNoAction = 255;
 
 // The table meant by a file argument: 0 (or one out of range) means the current table.
@@ -60,7 +55,9 @@ u32 RecordsOnDisk(u16 table) {
 
 }  // namespace
 
-void SetRelatedRecordsOperation(RelatedRecordsOperation operation) { gRelated = operation; }
+void SetRelatedRecordsOperation(RelatedRecordsOperation operation) {
+    gRelated = operation;
+}
 
 StatusCode FnFileLength(BuiltinCall& c) {
     FETCH(ArgumentCount(c, 1, 1));
@@ -129,7 +126,9 @@ StatusCode FnFileLocate(BuiltinCall& c) {
     u16 table = TableOf(file);
     u16 code = kActionCodes[position - 1];
     if (position == kCommandDelete) return PushResultOrStatus(DatDelete(table, 0));
-    if (position == kCommandReload || code == kNoAction) return PushResultOrStatus(DatLastResult(table));
+    // RLD, the commands without an action, and SVE and INS (a save part only) do not move.
+    if (position == kCommandReload || code == kNoAction || (code & 0xff) == 0)
+        return PushResultOrStatus(DatLastResult(table));
     return PushResultOrStatus(DatMove(table, code & 0xff));
 }
 
@@ -139,7 +138,8 @@ StatusCode FnFileSelect(BuiltinCall& c) {
     AnyValue target;
     FETCH(IntegerArgument(c, 2, FILE_READWRITE, &mode));
     FETCH(AnyArgument(c, 1, {"", 0}, &target));
-    if (c.count == 1 && target.kind == KIND_STRING) return PushResultOrStatus(DatOpenSet(target.text));
+    if (c.count == 1 && target.kind == KIND_STRING)
+        return PushResultOrStatus(DatOpenSet(target.text));
     if (c.count == 1) {
         FileClose(static_cast<FileSlot>(NumToInt32(target.number)));
         return PushInteger(0);

@@ -12,12 +12,6 @@
 
 namespace {
 
-#define FETCH(expr)                                 \
-    do {                                            \
-        StatusCode fetchStatus_ = (expr);           \
-        if (fetchStatus_ != 0) return fetchStatus_; \
-    } while (0)
-
 constexpr i32 kFirstDateNumber = 10001;
 constexpr u16 kFileTimeBit = 128;
 constexpr u16 kLastWrite = 2;
@@ -25,10 +19,14 @@ constexpr u16 kFileDateKind = 1, kFileTimeKind = 0;
 
 u16 DateUnit(char type) {
     switch (type) {
-        case 'D': return DATE_UNIT_DAYS;
-        case 'M': return DATE_UNIT_MONTHS;
-        case 'Y': return DATE_UNIT_YEARS;
-        default: return 0;
+        case 'D':
+            return DATE_UNIT_DAYS;
+        case 'M':
+            return DATE_UNIT_MONTHS;
+        case 'Y':
+            return DATE_UNIT_YEARS;
+        default:
+            return 0;
     }
 }
 

@@ -14,7 +14,9 @@ namespace {
 constexpr u16 kMaxSqlDepth = 7;
 
 // SQLCHILD: its arguments are evaluated for their effects only.
-StatusCode FnChild(BuiltinCall&) { return PushInteger(0); }
+StatusCode FnChild(BuiltinCall&) {
+    return PushInteger(0);
+}
 
 struct FunctionEntry {
     BuiltinFunction run;
@@ -27,17 +29,23 @@ constexpr u16 N = KIND_NUMBER, S = KIND_STRING;
 
 // Indexed by function number - 1.
 const FunctionEntry kFunctions[FN_BUILTIN_COUNT] = {
-    {FnAccumulator, N, kAll},   {FnFileLength, N, kAll},     {FnStringLength, N, kAll},
-    {FnParameterNumber, N, kAll}, {FnValue, N, kAll},        {FnAccumulate, N, 0},
-    {FnCheck, N, 1},            {FnFileFind, N, kAll},       {FnFileRelated, N, 4},
-    {FnFileLocate, N, kAll},    {FnFileSelect, N, kAll},     {FnChange, S, kAll},
-    {FnCharacters, S, kAll},    {FnDate, S, kAll},           {FnFieldText, S, 0},
-    {FnMask, S, kAll},          {FnMiddle, S, kAll},         {FnParameterText, S, kAll},
-    {FnTrim, S, kAll},          {FnEnvelop, S, kAll},        {FnCheck, S, 1},
-    {FnSort, S, kAll},          {FnExecute, S, kAll},        {FnRead, S, kAll},
-    {FnWrite, N, kAll},         {FnMacro, S, kAll},          {FnEnvironment, S, kAll},
-    {FnArea, S, kAll},          {FnKey, S, kAll},            {FnTime, S, kAll},
-    {FnLastResult, N, kAll},    {FnExpand, S, 1},            {FnChild, N, kAll},
+    {FnAccumulator, N, kAll},  {FnFileLength, N, kAll},
+    {FnStringLength, N, kAll}, {FnParameterNumber, N, kAll},
+    {FnValue, N, kAll},        {FnAccumulate, N, 0},
+    {FnCheck, N, 1},           {FnFileFind, N, kAll},
+    {FnFileRelated, N, 4},     {FnFileLocate, N, kAll},
+    {FnFileSelect, N, kAll},   {FnChange, S, kAll},
+    {FnCharacters, S, kAll},   {FnDate, S, kAll},
+    {FnFieldText, S, 0},       {FnMask, S, kAll},
+    {FnMiddle, S, kAll},       {FnParameterText, S, kAll},
+    {FnTrim, S, kAll},         {FnEnvelop, S, kAll},
+    {FnCheck, S, 1},           {FnSort, S, kAll},
+    {FnExecute, S, kAll},      {FnRead, S, kAll},
+    {FnWrite, N, kAll},        {FnMacro, S, kAll},
+    {FnEnvironment, S, kAll},  {FnArea, S, kAll},
+    {FnKey, S, kAll},          {FnTime, S, kAll},
+    {FnLastResult, N, kAll},   {FnExpand, S, 1},
+    {FnChild, N, kAll},
 };
 
 // The system variables that SQLCHILD gives back.
@@ -118,9 +126,13 @@ StatusCode CallBuiltin(ExprToken* call) {
     return Finish(mark, c.base, status);
 }
 
-void BuiltinsRegister() { SetBuiltinDispatcher(&CallBuiltin); }
+void BuiltinsRegister() {
+    SetBuiltinDispatcher(&CallBuiltin);
+}
 
-StatusCode PushInteger(i64 n) { return NumPush(n * NumScale()); }
+StatusCode PushInteger(i64 n) {
+    return NumPush(n * NumScale());
+}
 
 StatusCode PushResultOrStatus(u16 result) {
     if (result >= USERCANCELED) return result;

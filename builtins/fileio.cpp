@@ -14,16 +14,12 @@
 
 namespace {
 
-#define FETCH(expr)                                 \
-    do {                                            \
-        StatusCode fetchStatus_ = (expr);           \
-        if (fetchStatus_ != 0) return fetchStatus_; \
-    } while (0)
-
 constexpr u16 kPiece = 512;
 constexpr char kEndOfFile = 26;
 
-StatusCode PushEmpty() { return TempPush(StrValue{"", 0}); }
+StatusCode PushEmpty() {
+    return TempPush(StrValue{"", 0});
+}
 
 // Reads from an open slot, at most 512 bytes per transfer.
 StatusCode ReadSlot(FileSlot slot, i32 offset, i32 count) {
@@ -79,7 +75,8 @@ StrValue EntryKey(StrValue entry) {
 
 bool Listed(const std::vector<std::string>& keys, StrValue key) {
     for (const std::string& k : keys)
-        if (k.size() == key.length && k.compare(0, k.size(), key.text, key.length) == 0) return true;
+        if (k.size() == key.length && k.compare(0, k.size(), key.text, key.length) == 0)
+            return true;
     return false;
 }
 
@@ -142,10 +139,14 @@ StatusCode WriteSettings(StrValue name, StrValue list) {
 StatusCode WriteNamed(StrValue name, i32 offset, StrValue text) {
     if (offset == -2) return PushResultOrStatus(WriteSettings(name, text));
     u32 pos = 0;
-    if (offset == -3) pos = kStoreReplace;
-    else if (offset == -1) pos = kStoreAppend;
-    else if (offset >= 0) pos = static_cast<u32>(offset);
-    else return SINTAXERROR;
+    if (offset == -3)
+        pos = kStoreReplace;
+    else if (offset == -1)
+        pos = kStoreAppend;
+    else if (offset >= 0)
+        pos = static_cast<u32>(offset);
+    else
+        return SINTAXERROR;
     StatusCode s = StoreText(name, pos, text.text, text.length);
     return PushInteger(s == 0 ? 0 : FILEIO);
 }

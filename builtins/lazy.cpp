@@ -17,7 +17,7 @@
 namespace {
 
 // Bound of FN#ACUM loops whose condition never becomes false.
-constexpr u32 kMaxLoopPasses = 1000000;
+constexpr u32 kMaxLoopPasses = 65535;
 
 bool Fails(u32 status) {
     StatusCode s = static_cast<StatusCode>(status);
@@ -62,25 +62,28 @@ StatusCode AddValue(StrValue expr, FixedNumber* sum) {
 
 // expr; var; from; to: var counts from `from` up to `to`.
 StatusCode CountedLoop(StrValue expr, StrValue var, StrValue from, StrValue to, FixedNumber* sum) {
-    i32 last = NumToInt32([&] {
+    i64 bound = 0;
+    {
         TempScope scope;
-        i64 n = 0;
-        EvaluateNumber(to, &n);
-        return n;
-    }());
-    if (VariableKind(var) != VAR_INTEGER) return BuiltinFailure(SINTAXERROR, var);
+        EvaluateNumber(to, &bound);  // evaluated once
+    }
+    i32 last = NumToInt32(bound);
+    if (var.length == 0 || VariableKind(var) != VAR_INTEGER)
+        return BuiltinFailure(SINTAXERROR, var);
     {
         TempScope scope;
         StrValue assignment = StrJoin(var, StrLit("="), from);
         StatusCode s = assignment.defined() ? EvaluateForStatus(assignment) : StrStatus(assignment);
         if (s != 0) return s;
     }
-    while (IntegerVariable(var) <= last) {
+    for (u32 pass = 0; IntegerVariable(var) <= last; ++pass) {
+        if (pass >= kMaxLoopPasses) return BuiltinFailure(LOOPFAILURE, var);
         StatusCode s = AddValue(expr, sum);
         if (s != 0) return s;
         i16 value = IntegerVariable(var);
         if (value == 32767) break;  // the 16-bit variable cannot count further
-        AssignInteger(var, value + 1);
+        s = AssignInteger(var, value + 1);
+        if (s >= TYPEMISMATCH) return s;
     }
     return 0;
 }

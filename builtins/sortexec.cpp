@@ -13,12 +13,6 @@
 
 namespace {
 
-#define FETCH(expr)                                 \
-    do {                                            \
-        StatusCode fetchStatus_ = (expr);           \
-        if (fetchStatus_ != 0) return fetchStatus_; \
-    } while (0)
-
 enum SortCommand : u16 { SORT_LIST = 0, SORT_NEW, SORT_ADD, SORT_MOVE, SORT_GET, SORT_KILL };
 
 u16 SortCommandOf(StrValue text) {
@@ -30,11 +24,15 @@ u16 SortCommandOf(StrValue text) {
 
 bool CountFits(u16 command, u16 count) {
     switch (command) {
-        case SORT_LIST: return count >= 1 && count <= 2;
-        case SORT_NEW: return count >= 2 && count <= 4;
+        case SORT_LIST:
+            return count >= 1 && count <= 2;
+        case SORT_NEW:
+            return count >= 2 && count <= 4;
         case SORT_ADD:
-        case SORT_MOVE: return count == 3;
-        default: return count == 2;
+        case SORT_MOVE:
+            return count == 3;
+        default:
+            return count == 2;
     }
 }
 
@@ -60,7 +58,8 @@ StatusCode SortWithHandle(BuiltinCall& c, u16 command) {
             WordSet(SV_IER, static_cast<i16>(s == kSortPastEnd ? 2 : 0));
             return PushHandle(list);
         }
-        case SORT_GET: return TempPush(SortListGet(list));
+        case SORT_GET:
+            return TempPush(SortListGet(list));
         default: {
             StatusCode s = SortListFree(&list);
             if (s >= TYPEMISMATCH) return s;

@@ -12,13 +12,6 @@ namespace {
 
 constexpr StrValue kBlanks{" \t", 2};
 
-// Fetches arguments from the last to the first; the first failure stops.
-#define FETCH(expr)                          \
-    do {                                     \
-        StatusCode fetchStatus_ = (expr);    \
-        if (fetchStatus_ != 0) return fetchStatus_; \
-    } while (0)
-
 // 1-based position of word in a comma keyword list, exact and then in upper case; 0 if none.
 u16 KeywordPosition(const char* list, StrValue word) {
     StrValue keywords = StrFromC(list);
@@ -94,11 +87,18 @@ StatusCode FnChange(BuiltinCall& c) {
     FETCH(StringArgument(c, 1, {"", 0}, &text));
     StrValue result;
     switch (KeywordPosition("UCASE,LCASE,CLEAN,FILTER", what)) {
-        case 1: result = StrCase(text, true); break;
-        case 2: result = StrCase(text, false); break;
-        case 3: result = StrSqueeze(text, ' ', QuoteAware); break;
-        case 4: result = c.count >= 4 ? Translate(text, with, x.text) : StrKeepChars(text, with);
-                break;
+        case 1:
+            result = StrCase(text, true);
+            break;
+        case 2:
+            result = StrCase(text, false);
+            break;
+        case 3:
+            result = StrSqueeze(text, ' ', QuoteAware);
+            break;
+        case 4:
+            result = c.count >= 4 ? Translate(text, with, x.text) : StrKeepChars(text, with);
+            break;
         default: {
             bool plain = x.kind == KIND_NUMBER && !x.absent && NumToInt32(x.number) == 1;
             result = StrReplace(text, what, with, plain ? Plain : QuoteAware);
@@ -165,11 +165,20 @@ StatusCode FnTrim(BuiltinCall& c) {
     FETCH(AnyArgument(c, 1, {"", 0}, &text));
     StrValue result;
     switch (KeywordPosition("LEFTTRIM,RIGHTRIM,BOTHTRIM,FIT", mode)) {
-        case 1: result = StrTrimSet(text.text, TrimLeading, kBlanks); break;
-        case 2: result = StrTrimSet(text.text, TrimTrailing, kBlanks); break;
-        case 3: result = StrTrimSet(text.text, TrimBoth, kBlanks); break;
-        case 4: result = Fit(text.text); break;
-        default: return BuiltinFailure(SINTAXERROR, mode);
+        case 1:
+            result = StrTrimSet(text.text, TrimLeading, kBlanks);
+            break;
+        case 2:
+            result = StrTrimSet(text.text, TrimTrailing, kBlanks);
+            break;
+        case 3:
+            result = StrTrimSet(text.text, TrimBoth, kBlanks);
+            break;
+        case 4:
+            result = Fit(text.text);
+            break;
+        default:
+            return BuiltinFailure(SINTAXERROR, mode);
     }
     return result.defined() ? TempPush(result) : StrStatus(result);
 }

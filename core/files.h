@@ -29,7 +29,14 @@ constexpr u32 kFileEnd = 0xffffffffu;
 constexpr u16 kReadLine = 0xffff;
 u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size);
 StrValue FileReadLine(FileSlot slot, u32 pos);  // T; undefined 130 at end of file
+// One positional read of up to `length` bytes at `pos` that leaves the slot's position alone
+// and does not measure the file: the fast path for fixed-length records. Returns the bytes
+// read (fewer at the end of the file), or 0xffff for a standard stream or a read error.
+u16 FileReadAt(FileSlot slot, u32 pos, char* buffer, u16 length);
 u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length);  // pos kFileEnd appends
+// One positional write that leaves the slot's position alone (fixed-length records); the
+// bytes written, or 0xffff when any of them was not.
+u16 FileWriteAt(FileSlot slot, u32 pos, const char* data, u16 length);
 u16 FileWriteValue(FileSlot slot, u32 pos, StrValue v);
 
 // Whole files by name.

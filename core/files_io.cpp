@@ -1,6 +1,9 @@
 // files_io.cpp - reading and writing open slots by position: FileRead with its line mode,
 // FileReadLine into the temporary stack, and FileWrite in 512-byte pieces.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "core/files.h"
@@ -114,9 +117,14 @@ u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size) {
     return s.got < size ? kNotFound : size;
 }
 
+// Room for the line (free bytes and a free mark) is checked before anything is read, so a
+// full stack fails with 145 without consuming the line; with no free bytes at all the reader
+// would otherwise give an empty line forever without moving on.
 StrValue FileReadLine(FileSlot slot, u32 pos) {
     StrValue scratch = TempScratch();
-    if (!scratch.defined()) return StrUndefined(OUTOFMEMORY);
+    if (!scratch.defined() || scratch.length == 0 || TempRoom(1) != STATUS_OK) {
+        return StrUndefined(OUTOFMEMORY);
+    }
     char* room = const_cast<char*>(scratch.text);
     u16 size = std::min<u16>(scratch.length, 0xfffe);  // 0xffff is the end-of-file answer
     u16 n = FileRead(slot, pos, kReadLine, room, size);
@@ -125,6 +133,23 @@ StrValue FileReadLine(FileSlot slot, u32 pos) {
     if (line == nullptr) return StrUndefined(OUTOFMEMORY);
     if (line != room) std::memmove(line, room, n);
     return StrValue{line, n};
+}
+
+// Every FileWrite flushes its stream, so the descriptor always sees what was written and a
+// pread needs no flush of its own.
+u16 FileReadAt(FileSlot slot, u32 pos, char* buffer, u16 length) {
+    FILE* f = FileStream(slot);
+    if (f == nullptr || slot < 3 || buffer == nullptr) return kNotFound;
+    int fd = fileno(f);
+    u32 got = 0;
+    while (got < length) {
+        ssize_t n = pread(fd, buffer + got, length - got, static_cast<off_t>(pos) + got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return kNotFound;
+        if (n == 0) break;
+        got += static_cast<u32>(n);
+    }
+    return static_cast<u16>(got);
 }
 
 u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length) {
@@ -142,6 +167,23 @@ u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length) {
         done += piece;
     }
     if (std::fflush(f) != 0) return kNotFound;
+    return length;
+}
+
+// The stream is flushed first so that nothing it still holds lands after (and over) these
+// bytes; FileWrite flushes after every write, so this is normally free.
+u16 FileWriteAt(FileSlot slot, u32 pos, const char* data, u16 length) {
+    FILE* f = FileStream(slot);
+    if (f == nullptr || slot < 3 || data == nullptr || std::fflush(f) != 0) return kNotFound;
+    if (FileWriteFaults()) return kNotFound;
+    int fd = fileno(f);
+    u32 done = 0;
+    while (done < length) {
+        ssize_t n = pwrite(fd, data + done, length - done, static_cast<off_t>(pos) + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return kNotFound;
+        done += static_cast<u32>(n);
+    }
     return length;
 }
 

@@ -120,10 +120,14 @@ StatusCode BlockWrite(void* pointer, u32 pos, StrValue v) {
 u16 BlockShutdown(bool force) {
     MemBlockTable& t = Table();
     if (t.entries == nullptr) return 0;
+    u16 live = 0;
     u16 lastOwner = 0;
-    for (u16 i = 0; i < t.count; ++i)
-        if (t.entries[i].pointer != nullptr) lastOwner = t.entries[i].owner;
-    if (lastOwner == 0 || force) DropEverything();
+    for (u16 i = 0; i < t.count; ++i) {
+        if (t.entries[i].pointer == nullptr) continue;
+        ++live;
+        lastOwner = t.entries[i].owner;
+    }
+    if (live == 0 || force) DropEverything();
     return lastOwner;
 }
 

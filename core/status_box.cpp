@@ -22,7 +22,7 @@ void WriteText(FILE* f, StrValue v) {
 
 // The log entry written when no log hook is set: the same banner, body and trailer as the
 // dated entries of the run log, written straight to the file so that it works even when the
-// runtime's own memory is what failed.
+// runtime's own memory is what failed. The date is in the built-in English form, mm-dd-yyyy.
 void AppendAssertionEntry(StrValue label) {
     FILE* f = std::fopen(OsHostPath("assertions.log").c_str(), "ab");
     if (f == nullptr) return;
@@ -30,8 +30,8 @@ void AppendAssertionEntry(StrValue label) {
     std::tm local{};
     localtime_r(&now, &local);
     std::fprintf(
-        f, "*****************************\r\n Date:%02d/%02d/%04d - Time:%02d:%02d - User:0\r\n",
-        local.tm_mday, local.tm_mon + 1, local.tm_year + 1900, local.tm_hour, local.tm_min);
+        f, "*****************************\r\n Date:%02d-%02d-%04d - Time:%02d:%02d - User:0\r\n",
+        local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min);
     WriteText(f, label);
     std::fputs("\r\n**********************\r\n\r\n", f);
     std::fclose(f);

@@ -177,7 +177,11 @@ StatusCode DatOpen(u16 table, u16 flags) {
     if (status != STATUS_OK) return status;
     bool exclusive = (flags & DAT_EXCLUSIVE) && DatLockFilesInUse();
     if (exclusive && !state.lockOwned && DatLockFileExists(t)) return LockRefused(t);
-    if (TableOpen(state)) DatClose(t);
+    if (TableOpen(state)) {
+        // An index that could not be written must not be replaced by the older one on disk.
+        status = DatClose(t);
+        if (status != STATUS_OK) return status;
+    }
     ResetControl(state);
     status = CaptureLayout(t, state);
     if (status != STATUS_OK) return status;

@@ -126,7 +126,7 @@ StatusCode ReadFromFile(TableState& state, u32 record, char* buffer) {
     u32 offset = 0;
     if (!TableOpen(state) || record >= state.dataRecords || !RecordOffset(state, record, &offset))
         return DISKREADERROR;
-    u16 n = FileRead(state.dataSlot, offset, state.recordLength, buffer, state.recordLength);
+    u16 n = FileReadAt(state.dataSlot, offset, buffer, state.recordLength);
     return n == state.recordLength ? STATUS_OK : DISKREADERROR;
 }
 
@@ -136,13 +136,6 @@ StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer) {
     StatusCode status = ReadFromFile(state, record, buffer);
     if (status == STATUS_OK && !(state.flags & DAT_NOINDEX)) StoreRecord(state, record, buffer);
     return status;
-}
-
-u32 NextRecordNumber(TableState& state) {
-    u32 size = FileSize(state.dataSlot);
-    u32 onDisk = size / state.recordLength;
-    if (onDisk > state.dataRecords) state.dataRecords = onDisk;
-    return state.live > state.dataRecords ? state.live : state.dataRecords;
 }
 
 const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status) {

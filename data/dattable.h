@@ -74,9 +74,6 @@ void BuildKeyText(const TableState& state, u16 key, const char* record, char* ou
 
 // Reads a whole record from the data file into the caller's buffer; 0 or 136.
 StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer);
-// The number a new record takes when the free list is empty: after the last record of the
-// data file as it is now (another process may have appended), and never below C.
-u32 NextRecordNumber(TableState& state);
 // The cached key text of a record for key `key`; null (and *status) on a failed read.
 const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status);
 // Updates the cache after `record` was written with the image `bytes`; null drops it.

@@ -49,15 +49,11 @@ i32 CurrentRecord(const TableState& state) {
     return state.position < list.size() ? list.at(state.position) : -1;
 }
 
-// A new entry goes after every entry with an equal key.
-StatusCode InsertEntry(TableState& state, u16 key, const std::vector<char>& text, i32 record,
-                       u32* where) {
+// Where a new entry for `text` goes: after every entry with an equal key.
+StatusCode EntryPosition(TableState& state, u16 key, const std::vector<char>& text, u32* where) {
     StatusCode status = STATUS_OK;
-    u32 pos = KeyUpperBound(state, key, text.data(), static_cast<u16>(text.size()), &status);
-    if (pos == kNoPosition) return status;
-    state.keys[key - 1].insert(pos, record);
-    if (where != nullptr) *where = pos;
-    return STATUS_OK;
+    *where = KeyUpperBound(state, key, text.data(), static_cast<u16>(text.size()), &status);
+    return *where == kNoPosition ? status : STATUS_OK;
 }
 
 // Result 6 when the first entry with the new record's key holds another record: the new
@@ -80,26 +76,28 @@ StatusCode DatInsert(u16 table) {
     TableState& state = *o.state;
     bool reused = !state.freeList.empty();
     // Without a free number the record goes after the last one of the data file, so that an
-    // index that lost track of records, or another process's insertion, is never overwritten.
-    i32 record = reused ? state.freeList.back() : static_cast<i32>(NextRecordNumber(state));
+    // index that lost track of records never leads to overwriting them.
+    i32 record = reused ? state.freeList.back()
+                        : static_cast<i32>(state.live > state.dataRecords ? state.live : state.dataRecords);
+    std::vector<char> image(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
+    // Every position is found before anything changes: a failed read leaves the table as it was.
+    u16 keyCount = static_cast<u16>(state.keys.size());
+    std::vector<u32> where(keyCount, 0);
+    for (u16 key = 1; key <= keyCount; ++key) {
+        StatusCode status = EntryPosition(state, key, KeyOf(state, key, image.data()), &where[key - 1]);
+        if (status != STATUS_OK) return status;
+    }
     StatusCode status = RecordWrite(o.table, static_cast<u32>(record));
     if (status != STATUS_OK) return status;
     if (reused) state.freeList.pop_back();
-    std::vector<char> image(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
-    u32 currentPos = state.position;
-    for (u16 key = 1; key <= state.keys.size(); ++key) {
-        u32 where = 0;
-        status = InsertEntry(state, key, KeyOf(state, key, image.data()), record, &where);
-        if (status != STATUS_OK) return status;
-        if (key == state.currentKey) currentPos = where;
-    }
+    for (u16 key = 1; key <= keyCount; ++key) state.keys[key - 1].insert(where[key - 1], record);
     ++state.live;
     state.changed = true;
-    state.position = currentPos;  // the new record is the current one
-    state.lastResult = RESULT_FOUND;
     u16 key = state.currentKey;
-    if (state.hasLineField || key < 1 || key > state.keys.size()) return RESULT_FOUND;
-    return RepeatedKeyCheck(state, currentPos, KeyOf(state, key, image.data()));
+    if (key >= 1 && key <= keyCount) state.position = where[key - 1];  // the new record is current
+    state.lastResult = RESULT_FOUND;
+    if (state.hasLineField || key < 1 || key > keyCount) return RESULT_FOUND;
+    return RepeatedKeyCheck(state, state.position, KeyOf(state, key, image.data()));
 }
 
 StatusCode DatRewrite(u16 table) {
@@ -112,22 +110,28 @@ StatusCode DatRewrite(u16 table) {
     const char* copies = CopyBuffer(o.table);
     std::vector<char> work(copies, copies + state.recordLength);
     std::vector<char> read(copies + state.recordLength, copies + 2 * state.recordLength);
-    // Find the entries to move while the cache still holds the record's old key texts.
+    // The entries to move and where they go, found while the cache still holds the record's
+    // old key texts; the new place is counted in the list without the old entry.
     u16 keyCount = static_cast<u16>(state.keys.size());
-    std::vector<u32> oldPos(keyCount, kNoPosition);
+    std::vector<u32> oldPos(keyCount, kNoPosition), newPos(keyCount, kNoPosition);
     StatusCode status = STATUS_OK;
     for (u16 key = 1; key <= keyCount; ++key) {
-        if (KeyOf(state, key, work.data()) == KeyOf(state, key, read.data())) continue;
-        oldPos[key - 1] = KeyPositionOf(state, key, record, &status);
-        if (oldPos[key - 1] >= state.keys[key - 1].size()) oldPos[key - 1] = kNoPosition;
+        std::vector<char> text = KeyOf(state, key, work.data());
+        if (text == KeyOf(state, key, read.data())) continue;
+        u32 at = KeyPositionOf(state, key, record, &status);
+        if (at >= state.keys[key - 1].size()) continue;
+        u32 to = 0;
+        status = EntryPosition(state, key, text, &to);
+        if (status != STATUS_OK) return status;
+        oldPos[key - 1] = at;
+        newPos[key - 1] = at < to ? to - 1 : to;
     }
     status = RecordWrite(o.table, static_cast<u32>(record));
     if (status != STATUS_OK) return status;
     for (u16 key = 1; key <= keyCount; ++key) {
         if (oldPos[key - 1] == kNoPosition) continue;
         state.keys[key - 1].erase(oldPos[key - 1]);
-        status = InsertEntry(state, key, KeyOf(state, key, work.data()), record, nullptr);
-        if (status != STATUS_OK) return status;
+        state.keys[key - 1].insert(newPos[key - 1], record);
         state.changed = true;
     }
     return STATUS_OK;

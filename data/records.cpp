@@ -149,7 +149,7 @@ StatusCode RecordWrite(u16 table, u32 record) {
     std::vector<char> image(buffer, buffer + length);
     u64 offset = static_cast<u64>(record) * length;
     bool written = offset + length <= 0xfffffffeull &&
-                   FileWrite(state.dataSlot, static_cast<u32>(offset), image.data(), length) == length;
+                   FileWriteAt(state.dataSlot, static_cast<u32>(offset), image.data(), length) == length;
     if (!written) {
         CacheRecord(state, record, nullptr);  // what is on disk now is not known
         RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);

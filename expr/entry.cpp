@@ -85,8 +85,11 @@ StrValue EvaluateIfString(StrValue text) {
 StatusCode EvaluateFile(StrValue fileName, bool required) {
     TempScope scope;
     StrValue path = FindInFolders(AreaGet(AREA_ENV, ENV_APPFOLDER), fileName);
-    StrValue content = (path.defined() && path.length > 0) ? FileLoad(path, 0, 0xffff)
-                                                           : StrUndefined(FILENOTFOUND);
+    bool found = path.defined() && path.length > 0;
+    // A file longer than a text can hold cannot be read whole; evaluating the part that
+    // fits would run a cut expression, so the file is refused.
+    if (found && FileSizeOf(path) > 0xffff) return StatusMessage(STRINGTOOLONG, fileName, false);
+    StrValue content = found ? FileLoad(path, 0, 0xffff) : StrUndefined(FILENOTFOUND);
     if (!content.defined() || content.length == 0) {
         if (!required) return 0;
         return StatusMessage(FILENOTFOUND, fileName, false);

@@ -21,7 +21,8 @@ StatusCode EvaluateForStatus(StrValue text);
 // The value of a string expression, otherwise the text itself (T or the text).
 StrValue EvaluateIfString(StrValue text);
 // Evaluates an expression file (lines joined with ";"), looked for as named and then in the
-// application folders (area group 0 slot 5). Missing or empty: 164 when required, else 0.
+// application folders (area group 0 slot 5). Missing or empty: 164 when required, else 0;
+// longer than a text can hold (65535 bytes): 146, nothing evaluated.
 StatusCode EvaluateFile(StrValue fileName, bool required);
 
 // The number of a numeric result (0 and the status for failures or strings); for C++ callers.

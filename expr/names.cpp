@@ -2,12 +2,33 @@
 // of variable names.
 #include <cstring>
 
+#include "core/registers.h"
 #include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/tempstack.h"
 #include "expr/vars_internal.h"
 
 namespace {
+
+// A new variable's value entry, 0 or empty. Every number gets its store entry when the name
+// is listed, so the store counts that a snapshot keeps cover every variable that existed.
+bool InitialiseStore(VarKind kind, u16 n) {
+    switch (kind) {
+        case VAR_INTEGER: {
+            if (n < RegisterInfo(REG_WORDS, 0)) return true;
+            i16 zero = 0;
+            return RegisterSet(REG_WORDS, n, &zero, 2) != nullptr;
+        }
+        case VAR_FIXED: {
+            if (n < RegisterInfo(REG_FIXED, 0)) return true;
+            i64 zero = 0;
+            return RegisterSet(REG_FIXED, n, &zero, 8) != nullptr;
+        }
+        case VAR_STRING:
+            return n < AreaCount(AREA_STRVARS) || AreaSet(AREA_STRVARS, n, StrValue{"", 0}) == 0;
+        default: return true;
+    }
+}
 
 // A name that would break its comma list cannot be registered.
 bool ValidName(StrValue name) {
@@ -95,5 +116,8 @@ u16 CreateVariable(StrValue name) {
     VarKind k = VariableKind(name);
     if (k == VAR_NONE) return kNotFound;
     u16 n = NameFind(k, name);
-    return n != kNotFound ? n : NameAppend(k, name);
+    if (n != kNotFound) return n;
+    n = NameAppend(k, name);
+    if (n != kNotFound && !InitialiseStore(k, n)) return kNotFound;
+    return n;
 }

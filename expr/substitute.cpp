@@ -14,7 +14,8 @@
 namespace {
 
 // With rescanning, a value that keeps bringing new brackets could run forever; the number of
-// substitutions of one text is bounded and the excess reported as a loop failure.
+// substitutions of one text is then bounded and the excess reported as a loop failure.
+// Without rescanning every substitution moves the search on, so no bound is needed.
 constexpr u32 kMaxSubstitutions = 4096;
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
@@ -156,7 +157,7 @@ StrValue SubstituteExpressions(StrValue text, u16 flags, StrValue keys) {
     for (u32 count = 0;; ++count) {
         Brackets b = FindBrackets(current, from, (flags & SUBST_IN_QUOTES) != 0);
         if (b.close == kNotFound) break;
-        if (count >= kMaxSubstitutions) return StrUndefined(LOOPFAILURE);
+        if ((flags & SUBST_RESCAN) && count >= kMaxSubstitutions) return StrUndefined(LOOPFAILURE);
         StrValue inner{current.text + b.open + 1, static_cast<u16>(b.close - b.open - 1)};
         StrValue value = InnerValue(inner, flags, keys);
         if (value.defined()) value = Shaped(value, flags);

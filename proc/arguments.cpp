@@ -49,14 +49,18 @@ StatusCode ArgAreaAppendAbsent() {
     return Append(StrValue{marker, 1}, KIND_NUMBER);
 }
 
-u16 ArgAreaCount() { return AreaCount(AREA_ARGS); }
+u16 ArgAreaCount() {
+    return AreaCount(AREA_ARGS);
+}
 
 u16 ArgAreaKind(u16 slot) {
     if (slot >= ArgAreaCount() || slot >= kKindSlots) return KIND_NUMBER;
     return gKinds[slot];
 }
 
-StrValue ArgAreaValue(u16 slot) { return AreaGet(AREA_ARGS, slot); }
+StrValue ArgAreaValue(u16 slot) {
+    return AreaGet(AREA_ARGS, slot);
+}
 
 bool ArgAreaIsAbsent(u16 slot) {
     if (ArgAreaKind(slot) != KIND_NUMBER) return false;
@@ -71,7 +75,9 @@ FixedNumber ArgAreaNumber(u16 slot) {
     return n;
 }
 
-void ArgAreaCut(u16 count) { AreaTruncate(AREA_ARGS, count); }
+void ArgAreaCut(u16 count) {
+    AreaTruncate(AREA_ARGS, count);
+}
 
 ArgEvaluation ArgAreaEvaluate(const ExprToken& list, u16 wanted) {
     ArgEvaluation result;
@@ -93,9 +99,12 @@ ArgEvaluation ArgAreaEvaluate(const ExprToken& list, u16 wanted) {
                 result.status = s;
                 break;
             }
-            if (s == NULLEXPRESSION) result.status = ArgAreaAppendAbsent();
-            else if (r.cls == KIND_STRING) result.status = ArgAreaAppendString(TempTop());
-            else result.status = ArgAreaAppendNumber(NumTop());
+            if (s == NULLEXPRESSION)
+                result.status = ArgAreaAppendAbsent();
+            else if (r.cls == KIND_STRING)
+                result.status = ArgAreaAppendString(TempTop());
+            else
+                result.status = ArgAreaAppendNumber(NumTop());
         }
         if (result.status != 0) break;
         ++result.count;

@@ -15,6 +15,19 @@
 
 namespace {
 
+// Runs nest through CALL and EXEC$; a procedure that calls itself would otherwise exhaust the
+// machine stack.
+constexpr u16 kMaxRunNesting = 64;
+u16 gRunNesting = 0;
+
+struct NestingGuard {
+    bool ok;
+    NestingGuard() : ok(++gRunNesting <= kMaxRunNesting) {}
+    ~NestingGuard() { --gRunNesting; }
+    NestingGuard(const NestingGuard&) = delete;
+    NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
 StatusCode Fail(StatusCode status, StrValue detail) {
     RaiseStatus(1, EC_EXECRUNTIME, status);
     if (detail.defined() && detail.length != 0) StatusMessage(status, detail, false);
@@ -87,6 +100,8 @@ StatusCode RunProcedureFrom(StrValue entry, StrValue file, u16 flags, u16 argBas
     if (!entry.defined()) entry = StrValue{"", 0};
     if (!file.defined()) file = StrValue{"", 0};
     if (entry.length == 0 && file.length == 0) return Fail(SINTAXERROR, {});
+    NestingGuard guard;
+    if (!guard.ok) return Fail(PRCSTCKERROR, entry.length != 0 ? entry : file);
     VarSnapshot snapshot = SaveVariableState();
     u16 loaded = kNotFound;
     if (file.length != 0) {
@@ -100,8 +115,8 @@ StatusCode RunProcedureFrom(StrValue entry, StrValue file, u16 flags, u16 argBas
     if (run.proc == nullptr) {
         status = Fail(SINTAXERROR, entry);
     } else {
-        u16 runFlags = (entry.length == 0 ? RUN_WHOLE : 0) |
-                       ((flags & PROC_FROM_EXEC) ? RUN_FROM_EXEC : 0);
+        u16 runFlags =
+            (entry.length == 0 ? RUN_WHOLE : 0) | ((flags & PROC_FROM_EXEC) ? RUN_FROM_EXEC : 0);
         status = RunLoaded(run, runFlags);
     }
     if (loaded != kNotFound) UnloadProcedure(loaded);
@@ -140,8 +155,7 @@ StatusCode BindLocalVariables(const ProcRun& run, StrValue names) {
     for (u16 i = list.count; i > 0; --i) {
         StrValue name = StrTrim(ListItem(list, i), TrimBoth);
         VarKind kind = VariableKind(name);
-        if (name.length == 0 || kind > VAR_STRING || kind == VAR_ARRAY)
-            return Fail(TYPEMISMATCH, name);
+        if (name.length == 0 || kind > VAR_STRING) return Fail(TYPEMISMATCH, name);
         u16 count = ArgAreaCount();
         if (count <= run.argBase) continue;  // more names than arguments: left unbound
         u16 slot = static_cast<u16>(count - 1);
@@ -159,4 +173,6 @@ void ProcHookRunner() {
     if (GetProcedureRunner() == nullptr) SetProcedureRunner(&RunProcedure);
 }
 
-void ProcRegister() { SetProcedureRunner(&RunProcedure); }
+void ProcRegister() {
+    SetProcedureRunner(&RunProcedure);
+}

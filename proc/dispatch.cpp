@@ -36,8 +36,8 @@ StatusCode EvaluateStatementArguments(StrValue text, u16* count) {
         TempScope scope;
         u16 kind = Evaluate(ListItem(items, i));
         if (kind >= 2) return kind;
-        StatusCode s = kind == KIND_STRING ? ArgAreaAppendString(TempTop())
-                                           : ArgAreaAppendNumber(NumTop());
+        StatusCode s =
+            kind == KIND_STRING ? ArgAreaAppendString(TempTop()) : ArgAreaAppendNumber(NumTop());
         if (s != 0) return s;
         ++*count;
     }

@@ -37,7 +37,9 @@ struct Compilation {
     std::vector<Named> entries;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The statement code of a first word: exact, then in upper case; 0 when it is no keyword.
 u16 KeywordCode(StrValue word) {
@@ -99,7 +101,9 @@ StatusCode CompileFile(StrValue path, Compilation& c) {
     return status;
 }
 
-std::string Number(u16 n) { return std::to_string(static_cast<unsigned>(n)); }
+std::string Number(u16 n) {
+    return std::to_string(static_cast<unsigned>(n));
+}
 
 StatusCode LabelFailure(const std::string& label, u16 statement) {
     TempScope scope;
@@ -128,8 +132,10 @@ StatusCode Link(Compilation& c) {
         }
         if (s.code >= STMT_ENDIF && s.code <= STMT_ELSE) {
             if (depth == 0)
-                return BlockFailure("\r\nFinal of Conditional or loop without \r\nBegin (Loop, "
-                                    "Endif...) in line %s (+ remmarks)", i);
+                return BlockFailure(
+                    "\r\nFinal of Conditional or loop without \r\nBegin (Loop, "
+                    "Endif...) in line %s (+ remmarks)",
+                    i);
             u16 opener = open[--depth];
             c.statements[opener].target = static_cast<u16>(i + 1);
             s.target = opener;
@@ -141,8 +147,10 @@ StatusCode Link(Compilation& c) {
     }
     // An opener left without its closer would jump to statement 0 on a false condition.
     if (depth != 0)
-        return BlockFailure("\r\nBegin of Conditional or loop without \r\nFinal (Loop, "
-                            "Endif...) in line %s (+ remmarks)", open[depth - 1]);
+        return BlockFailure(
+            "\r\nBegin of Conditional or loop without \r\nFinal (Loop, "
+            "Endif...) in line %s (+ remmarks)",
+            open[depth - 1]);
     return 0;
 }
 
@@ -161,9 +169,13 @@ ProcHeader* Pack(const Compilation& c) {
     char* block = static_cast<char*>(BlockAlloc(kProcBlockOwner, size));
     if (block == nullptr) return nullptr;
     ProcHeader* head = reinterpret_cast<ProcHeader*>(block);
-    *head = ProcHeader{size, static_cast<u16>(c.statements.size()),
-                       static_cast<u16>(c.entries.size()), positions, namesAt,
-                       static_cast<u16>(names.size()), 0};
+    *head = ProcHeader{size,
+                       static_cast<u16>(c.statements.size()),
+                       static_cast<u16>(c.entries.size()),
+                       positions,
+                       namesAt,
+                       static_cast<u16>(names.size()),
+                       0};
     ProcStatement* table = reinterpret_cast<ProcStatement*>(head + 1);
     for (size_t i = 0; i < c.statements.size(); ++i) {
         const CompiledLine& s = c.statements[i];

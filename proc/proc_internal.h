@@ -46,9 +46,9 @@ struct ProcRun {
     u16 position = 0;
     u16 depth = 0;
     u16 returns[64] = {};
-    u16 flags = 0;        // RUN_* below
-    u16 argBase = 0;      // argument-area size before the call's arguments
-    u16 current = 0;      // index of the statement run last
+    u16 flags = 0;    // RUN_* below
+    u16 argBase = 0;  // argument-area size before the call's arguments
+    u16 current = 0;  // index of the statement run last
     RunStop stop = RunStop::None;
     bool hasValue = false;
     std::string lastValue;  // value of the statement run last, for EXEC$

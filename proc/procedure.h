@@ -58,7 +58,7 @@ StatusCode RunProcedure(StrValue entry, StrValue file, u16 flags);
 
 // A loaded procedure's statements, for the trace and for tests.
 u16 ProcStatementCount(u16 number);
-u16 ProcStatementCode(u16 number, u16 statement);    // 0-based statement index
+u16 ProcStatementCode(u16 number, u16 statement);  // 0-based statement index
 u16 ProcStatementTarget(u16 number, u16 statement);
 StrValue ProcStatementRaw(u16 number, u16 statement);  // V, the text as compiled
 // The statement's text with its brackets substituted (T; undefined with the status).
@@ -68,8 +68,8 @@ u16 ProcEntryPosition(u16 number, StrValue entry);
 
 // External statements (codes 19..53) go to the first registered handler; without one they
 // fail with 148. A handler's status 0 goes on with the next statement.
-using StatementHandler = StatusCode (*)(u16 code, u16 count, const u16* kinds,
-                                        const i16* integers, const StrValue* texts);
+using StatementHandler = StatusCode (*)(u16 code, u16 count, const u16* kinds, const i16* integers,
+                                        const StrValue* texts);
 constexpr u16 kStatementHandlerSlots = 16;
 // 0, or 163 for a slot outside 0..15. A null handler empties the slot.
 StatusCode SetStatementHandler(u16 slot, StatementHandler handler);

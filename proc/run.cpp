@@ -80,17 +80,23 @@ StatusCode RunOne(ProcRun& run, const ProcStatement& s, u16 index) {
     StrValue text = RunStatementText(run.proc, index);
     if (!text.defined()) return StrStatus(text) == 0 ? SINTAXERROR : StrStatus(text);
     switch (s.code) {
-        case STMT_EXPRESSION: return RunExpression(run, text);
-        case STMT_CALL: return RunCallStatement(text);
+        case STMT_EXPRESSION:
+            return RunExpression(run, text);
+        case STMT_CALL:
+            return RunCallStatement(text);
         case STMT_LOOP_WHILE:
         case STMT_IF_FALSE:
-        case STMT_DO_UNTIL: return RunCondition(run, s, text, 1);
+        case STMT_DO_UNTIL:
+            return RunCondition(run, s, text, 1);
         case STMT_LOOP_UNTIL:
         case STMT_IF:
         case STMT_IF_TRUE:
-        case STMT_DO_WHILE: return RunCondition(run, s, text, 0);
-        case STMT_LOCALVARS: return BindLocalVariables(run, text);
-        default: return SINTAXERROR;
+        case STMT_DO_WHILE:
+            return RunCondition(run, s, text, 0);
+        case STMT_LOCALVARS:
+            return BindLocalVariables(run, text);
+        default:
+            return SINTAXERROR;
     }
 }
 

@@ -13,14 +13,14 @@
 namespace {
 
 constexpr const char* kKeywords[] = {
-    "",          "GOTO",     "GOSUB",      "CALL",       "RETURN",    "ENDIF",     "LOOP",
-    "LOOP_WHILE", "LOOP_UNTIL", "ELSE",     "IF",         "IF_TRUE",   "DO_WHILE",  "IF_FALSE",
-    "DO_UNTIL",  "DO",       "DEF_FN",     "LOCALVARS",  "END",       "ACCEPT",    "BOUNDS",
-    "COLOR",     "CONNECT",  "DEVICE",     "DLOCATE",    "DPRINT",    "ENDDEVICE", "EXPORT",
-    "FILESELECT", "IMPORT",  "KILL",       "LOADSTRUCT", "LOCATE",    "MESSAGE",   "PRINT",
-    "SHELL",     "READ",     "REMOTE",     "REPORT",     "DOCPRINT",  "WAIT",      "WINMENU",
-    "WINOPEN",   "WINCLOSE", "WINSELECT",  "WINPROG",    "RC_DELETE", "RC_INSERT", "RC_UPDATE",
-    "RC_WRITE",  "FILESTRUCT", "FILESCAN", "STATSTEPS",  "SYSTEM",
+    "",           "GOTO",       "GOSUB",     "CALL",       "RETURN",    "ENDIF",     "LOOP",
+    "LOOP_WHILE", "LOOP_UNTIL", "ELSE",      "IF",         "IF_TRUE",   "DO_WHILE",  "IF_FALSE",
+    "DO_UNTIL",   "DO",         "DEF_FN",    "LOCALVARS",  "END",       "ACCEPT",    "BOUNDS",
+    "COLOR",      "CONNECT",    "DEVICE",    "DLOCATE",    "DPRINT",    "ENDDEVICE", "EXPORT",
+    "FILESELECT", "IMPORT",     "KILL",      "LOADSTRUCT", "LOCATE",    "MESSAGE",   "PRINT",
+    "SHELL",      "READ",       "REMOTE",    "REPORT",     "DOCPRINT",  "WAIT",      "WINMENU",
+    "WINOPEN",    "WINCLOSE",   "WINSELECT", "WINPROG",    "RC_DELETE", "RC_INSERT", "RC_UPDATE",
+    "RC_WRITE",   "FILESTRUCT", "FILESCAN",  "STATSTEPS",  "SYSTEM",
 };
 static_assert(sizeof kKeywords / sizeof kKeywords[0] == STMT_LAST_EXTERNAL + 1);
 
@@ -87,7 +87,9 @@ void UnloadProcedure(u16 number) {
     BlockFree(kProcBlockOwner, proc);
 }
 
-u16 LoadedProcedureCount() { return RegisterInfo(REG_PROCEDURES, 0); }
+u16 LoadedProcedureCount() {
+    return RegisterInfo(REG_PROCEDURES, 0);
+}
 
 u16 ProcStatementCount(u16 number) {
     ProcHeader* proc = ProcAt(number);
@@ -110,8 +112,8 @@ StrValue ProcStatementRaw(u16 number, u16 statement) {
 
 StrValue RunStatementText(const ProcHeader* proc, u16 statement) {
     TempScope scope;
-    StrValue text = SubstituteExpressions(ProcRawText(proc, statement), SUBST_IN_QUOTES,
-                                          StrValue{"", 0});
+    StrValue text =
+        SubstituteExpressions(ProcRawText(proc, statement), SUBST_IN_QUOTES, StrValue{"", 0});
     if (!text.defined()) return text;
     return scope.Return(text);
 }
@@ -120,4 +122,6 @@ StrValue StatementText(u16 number, u16 statement) {
     return RunStatementText(ProcAt(number), statement);
 }
 
-u16 ProcEntryPosition(u16 number, StrValue entry) { return ProcEntryStart(ProcAt(number), entry); }
+u16 ProcEntryPosition(u16 number, StrValue entry) {
+    return ProcEntryStart(ProcAt(number), entry);
+}

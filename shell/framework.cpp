@@ -2,9 +2,6 @@
 // module, the exit event, shutdown and the exit code.
 #include "shell/framework.h"
 
-#include <cstdio>
-#include <string>
-
 #include "core/files.h"
 #include "core/memblock.h"
 #include "core/messages.h"
@@ -199,15 +196,7 @@ StrValue MainMenuText(const Run& run) {
 
 // The framework's main menu. Until the menu window exists there is nothing to show, which
 // is not a failure of the run.
-StatusCode StartMenu(StrValue menu) {
-    ModuleServices& modules = ModuleServicesTable();
-    if (modules.menuModule != nullptr) return modules.menuModule(menu);
-    std::string text(menu.text, menu.length);
-    std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
-                 text.c_str());
-    std::fflush(stdout);
-    return 0;
-}
+StatusCode StartMenu(StrValue menu) { return StartMenuModule(menu); }
 
 // Step 13. The RUN value is taken as typed (OptionRaw: unquoted, case kept) rather than
 // through OptionValue, whose upper-case reading would never match a module name: module

@@ -63,8 +63,9 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
 
 // Services of later layers that the default handler calls: the menu window, the maintenance
 // dialog (Accept runs and maintenance), the report run, the reorganisation options and the
-// evaluation of a text for its effects. A missing service makes its module end
-// with 148 (FEATUREREMOVED) and the module's name as detail text.
+// evaluation of a text for its effects. A missing service (other than the menu window, see
+// StartMenuModule) makes its module end with 148 (FEATUREREMOVED) and the module's name as
+// detail text.
 struct ModuleServices {
     StatusCode (*menuModule)(StrValue call) = nullptr;
     StatusCode (*mantDialogOpen)(StrValue parameters, u16 flags, i16 handler) = nullptr;
@@ -76,4 +77,8 @@ struct ModuleServices {
     StatusCode (*evaluateEffects)(StrValue text) = nullptr;
 };
 ModuleServices& ModuleServicesTable();
+// The Menu module: the registered menu window, or, in a build without one, a notice on
+// standard output and 0, since there is nothing to show (the main menu at start-up and a
+// dispatched Menu call end the same way).
+StatusCode StartMenuModule(StrValue call);
 void ResetModuleServices();  // every service missing again; for tests

@@ -1,5 +1,8 @@
 // modules_default.cpp - the framework's own module handler and its Report module.
 // Window modules reach their layers through the module services table.
+#include <cstdio>
+#include <string>
+
 #include "core/lines.h"
 #include "core/messages.h"
 #include "core/status.h"
@@ -93,13 +96,23 @@ StatusCode ReportModule(StrValue p) {
 
 }  // namespace
 
+StatusCode StartMenuModule(StrValue call) {
+    ModuleServices& s = ModuleServicesTable();
+    if (s.menuModule != nullptr) return s.menuModule(call);
+    std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
+    std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
+                 text.c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
     TempScope scope;
     StrValue p = parameters.defined() ? parameters : StrLit("");
     ModuleServices& s = ModuleServicesTable();
     switch (ModuleNumber(code)) {
         case MODULE_MENU:
-            return s.menuModule != nullptr ? s.menuModule(p) : Unavailable(StrLit("Menu"));
+            return StartMenuModule(p);
         case MODULE_ACCEPTRUN:
             return OpenDialog(p, -1);
         case MODULE_PRCEXEC:

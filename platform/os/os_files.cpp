@@ -96,6 +96,14 @@ OsCopyResult OsCopyFile(std::string_view from, std::string_view to) {
     int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return IsRefusal(errno) ? OsCopyResult::AccessDenied : OsCopyResult::Failed;
     std::string target = OsHostPath(to);
+    // A copy onto the source itself (the same name, another case of it, or a link) would
+    // truncate the source before reading it: it fails and leaves the file alone.
+    struct stat targetStat;
+    if (stat(target.c_str(), &targetStat) == 0 && targetStat.st_dev == st.st_dev &&
+        targetStat.st_ino == st.st_ino) {
+        close(in);
+        return OsCopyResult::Failed;
+    }
     int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) {
         int error = errno;

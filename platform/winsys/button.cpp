@@ -9,6 +9,7 @@ namespace {
 struct ButtonData : WsControlData {
     int check = CHECK_OFF;
     bool pressed = false;
+    LResult image = 0;  // an image button's ImageHandle
 };
 
 void Clicked(WinHandle w) {
@@ -41,6 +42,13 @@ LResult WsButtonProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     case BUTTON_GETSTATE: return d->check | (d->pressed ? 4 : 0);
     case BUTTON_SETSTATE: d->pressed = wp != 0; WsNotifyDisplay(); return 0;
     case BUTTON_CLICK: Clicked(w); return 0;
+    case BUTTON_GETIMAGE: return d->image;
+    case BUTTON_SETIMAGE: {
+        LResult previous = d->image;
+        d->image = lp;
+        WsNotifyDisplay();
+        return previous;
+    }
     case MSG_LBUTTONDOWN:
     case MSG_LBUTTONDBLCLK:
         d->pressed = true;

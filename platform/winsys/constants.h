@@ -88,6 +88,8 @@ enum : uint32_t {
     BUTTON_GETSTATE = 0x00F2,
     BUTTON_SETSTATE = 0x00F3,
     BUTTON_CLICK = 0x00F5,
+    BUTTON_GETIMAGE = 0x00F6,
+    BUTTON_SETIMAGE = 0x00F7,  // lParam: the ImageHandle; returns the previous one
 };
 enum : uint16_t { BUTTON_CLICKED = 0, BUTTON_DBLCLK = 5 };
 enum : int { CHECK_OFF = 0, CHECK_ON = 1 };

@@ -232,6 +232,9 @@ bool WsKeyDown(uint16_t vk) { return WsGlobal().keys[vk & 0xff] != 0; }
 
 bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds) {
     if (!WsFind(window)) return false;
+    // A shorter interval would tick on every look into the queue, which would never empty.
+    constexpr uint32_t kShortest = 10;
+    if (milliseconds < kShortest) milliseconds = kShortest;
     WsState& s = WsGlobal();
     for (WsTimer& t : s.timers)
         if (t.window == window && t.id == id) {

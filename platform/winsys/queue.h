@@ -31,7 +31,7 @@ WinHandle WsActiveWindow();  // the top-level window holding the focus, else the
 bool WsKeyDown(uint16_t vk);  // the key's state as of the messages taken so far
 
 // --- timers (ms) and the clock ---
-bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds);
+bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds);  // at least 10 ms
 bool WsKillTimer(WinHandle window, uintptr_t id);
 uint64_t WsNow();
 void WsUseVirtualClock(bool on);  // scripted runs: time moves only by WsAdvanceClock

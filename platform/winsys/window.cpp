@@ -550,4 +550,5 @@ void WsReset() {
     std::fill(std::begin(s.keys), std::end(s.keys), 0);
     s.cursor = WsPoint{};
     WsFontsReset();
+    WsImagesReset();
 }

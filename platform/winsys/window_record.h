@@ -85,6 +85,7 @@ void WsNotifyDisplay();
 void WsNotifyParent(WinHandle control, uint16_t notification);
 void WsForgetQueued(WinHandle window);  // drops its queued messages and timers
 void WsFontsReset();
+void WsImagesReset();
 
 // The built-in classes, registered by WsRegisterBuiltins on first use.
 void WsRegisterBuiltins();

@@ -67,6 +67,17 @@ TEST_F(VelmoraTest, RunModuleIsMatchedAsTyped) {
     EXPECT_NE(Run("/RUN:Menu,1"), 163);  // reaches the Menu module
 }
 
+// One language file placed in the folder the program starts from switches the catalogue.
+TEST_F(VelmoraTest, LanguageFileInTheCurrentFolderIsUsed) {
+    fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path() / "apps" /
+                       "velmora" / "languages" / "QX_LANG_ES.MSJ";
+    fs::copy_file(shipped, folder_ / "QX_LANG_ES.MSJ");
+    EXPECT_EQ(Run("/RUN:menu,X"), 163);
+    std::string shown = Read("out.txt") + Read("err.txt");
+    EXPECT_NE(shown.find("Proceso no definido"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Process not defined"), std::string::npos) << shown;
+}
+
 TEST_F(VelmoraTest, PlainStartEndsWithoutFailure) {
     EXPECT_EQ(Run(""), 0);
 }

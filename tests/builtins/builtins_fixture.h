@@ -26,7 +26,9 @@
 inline StrValue Sv(const std::string& s) {
     return StrValue{s.data(), static_cast<u16>(s.size())};
 }
-inline std::string Str(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
+inline std::string Str(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : "<undef>";
+}
 
 // A number as its default text, a string in apostrophes, a status as "#N". Checks that
 // the evaluation left exactly one entry above the mark and an empty argument area.
@@ -37,15 +39,18 @@ inline std::string Eval(const std::string& text) {
     EXPECT_EQ(TempMark(), mark + 1) << "stack discipline for " << text;
     EXPECT_EQ(ArgAreaCount(), args) << "argument area for " << text;
     std::string out;
-    if (k == KIND_NUMBER) out = Str(NumToText(NumTop()));
-    else if (k == KIND_STRING) out = "'" + Str(TempTop()) + "'";
-    else out = "#" + std::to_string(k);
+    if (k == KIND_NUMBER)
+        out = Str(NumToText(NumTop()));
+    else if (k == KIND_STRING)
+        out = "'" + Str(TempTop()) + "'";
+    else
+        out = "#" + std::to_string(k);
     TempRelease(mark);
     return out;
 }
 
 class BuiltinsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         DictReset();

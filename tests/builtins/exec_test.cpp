@@ -22,7 +22,7 @@ TEST_F(BuiltinsTest, ExecReturnsTheValueBeforeEnd) {
         {"C", "0"},
         {"EXEC$('';'RET.PRC')", "''"},  // ended by RETURN: no result
         {"EXEC$('';'OUTER.PRC')", "'before'"},
-        {"Z$", "''"},                 // the inner run took nothing of the outer one
+        {"Z$", "''"},  // the inner run took nothing of the outer one
         {"EXEC$('';'FAIL.PRC')", "#128"},
         {"EXEC$('NOWHERE')", "#147"},
         {"EXEC$(;'P.PRC')", "#128"},  // the name is a string: it cannot be left empty

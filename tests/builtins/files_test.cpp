@@ -52,7 +52,7 @@ TEST_F(BuiltinsTest, SettingsFilesKeepEntriesAndAssignThem) {
 }
 
 class DataFunctionsTest : public BuiltinsTest {
-protected:
+  protected:
     void SetUp() override {
         BuiltinsTest::SetUp();
         ASSERT_EQ(DictAddFile(1, StrLit("items"), StrLit("")), 0);
@@ -84,6 +84,8 @@ TEST_F(DataFunctionsTest, FindLocateAndKeys) {
         {"FILELOCATE('BOTTOM';items)", "0"},
         {"KEY$()", "'C'"},
         {"FILELOCATE('RLD')", "0"},
+        {"FILELOCATE('SVE')", "0"},  // a save part only: no move
+        {"KEY$()", "'C'"},
         {"FILELOCATE('JUMP')", "#147"},
         {"FILELOCATE()", "#147"},
         {"FILEFIND('BZ')", "0"},  // the text is cut to the key's length

@@ -34,6 +34,9 @@ TEST_F(BuiltinsTest, AccumulatingLoops) {
         {"FN#ACUM('2.5';1;0)", "2.5"},
         {"FN#ACUM(I;I$;1;3)", "#147"},
         {"FN#ACUM(I)", "#147"},
+        {"FN#ACUM(I;;1;0)", "#147"},     // no loop variable
+        {"FN#ACUM(1;1;1)", "#129"},      // a next condition that never becomes false
+        {"FN#ACUM(I=0;I;0;2)", "#129"},  // the counter reset by the expression
         {"FN#ACUM(1/'a';1;0)", "#128"},
     });
 }
@@ -70,14 +73,14 @@ TEST_F(BuiltinsTest, ExpandAndRawFieldTexts) {
 
 TEST_F(BuiltinsTest, AccumulatorArray) {
     ExpectAll({
-        {"_#(5)", "0"},       // the read creates the array with 6 elements
+        {"_#(5)", "0"},  // the read creates the array with 6 elements
         {"_#(6)", "#168"},
         {"_#(0)", "0"},
     });
     ASSERT_EQ(VariablesReset(), 0);
     ExpectAll({
-        {"_#('CLS')", "0"},   // nothing is created while the array is absent
-        {"_#(0)", "#147"},    // one element is too few
+        {"_#('CLS')", "0"},  // nothing is created while the array is absent
+        {"_#(0)", "#147"},   // one element is too few
     });
     ASSERT_EQ(VariablesReset(), 0);
     ExpectAll({

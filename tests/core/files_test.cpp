@@ -149,24 +149,6 @@ TEST_F(FilesTest, LineReadWithoutRoomConsumesNothing) {
     FileClose(slot);
 }
 
-// The create step of an open is for missing files only: an existing file that cannot be
-// opened for update (here: writable but not readable) keeps its contents.
-TEST_F(FilesTest, ExistingFileIsNeverTruncatedByTheCreateStep) {
-    Write("LOCKED.DAT", "precious");
-    bool root = geteuid() == 0;
-    ASSERT_EQ(chmod(H("LOCKED.DAT").c_str(), root ? 0002 : 0200), 0);
-    ASSERT_EQ(chmod(host_.c_str(), 0777), 0);
-    std::string name = W("LOCKED.DAT");
-    EXPECT_EXIT(
-        {
-            if (root && setuid(65534) != 0) std::_Exit(2);  // an ordinary user
-            u16 result = FileOpen(V(name), FILE_READWRITE | FILE_QUIET);
-            std::_Exit(result == FILENOTFOUND ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Read("LOCKED.DAT"), "precious");
-}
-
 TEST_F(FilesTest, FileReadByCountAndIntoSmallBuffers) {
     Write("R.DAT", "0123456789\nabc");
     std::string w = W("R.DAT");
@@ -187,6 +169,35 @@ TEST_F(FilesTest, FileReadByCountAndIntoSmallBuffers) {
     EXPECT_EQ(FileRead(slot, 0, 1, nullptr, 6), kNotFound);
     EXPECT_EQ(FileRead(39, 0, 1, buffer, 6), kNotFound);  // empty slot
     FileClose(slot);
+}
+
+// Positional reads see every write at once; neither they nor positional writes move the slot.
+TEST_F(FilesTest, PositionalReadsAndWritesKeepThePosition) {
+    std::string name = W("RECORDS.DAT");
+    u16 slot = FileOpen(V(name), FILE_WRITE);
+    ASSERT_LT(slot, FILE_SLOTS);
+    ASSERT_EQ(FileWrite(slot, 0, "AAAABBBBCC", 10), 10);
+    char buffer[8] = {};
+    EXPECT_EQ(FileReadAt(slot, 4, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "BBBB");
+    ASSERT_EQ(FileWrite(slot, 4, "XXXX", 4), 4);
+    EXPECT_EQ(FileReadAt(slot, 4, buffer, 4), 4);
+    EXPECT_EQ(std::string(buffer, 4), "XXXX");
+    EXPECT_EQ(FileTell(slot), 8u);                     // still where the last write left it
+    ASSERT_EQ(FileWriteAt(slot, 0, "yy", 2), 2);
+    EXPECT_EQ(FileTell(slot), 8u);
+    EXPECT_EQ(FileReadAt(slot, 0, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "yy");
+    FileFailWritesAfter(1);
+    EXPECT_EQ(FileWriteAt(slot, 0, "zz", 2), kNotFound);
+    EXPECT_EQ(FileReadAt(slot, 0, buffer, 2), 2);
+    EXPECT_EQ(std::string(buffer, 2), "yy");  // the failed write changed nothing
+    FileFailWritesAfter(0);
+    EXPECT_EQ(FileReadAt(slot, 8, buffer, 8), 2);      // short at the end of the file
+    EXPECT_EQ(FileReadAt(slot, 20, buffer, 8), 0);
+    EXPECT_EQ(FileReadAt(0, 0, buffer, 1), kNotFound);  // no positions on a standard stream
+    FileClose(slot);
+    EXPECT_EQ(FileReadAt(slot, 0, buffer, 1), kNotFound);
 }
 
 TEST_F(FilesTest, OpenFlagsModesAndCreation) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -223,7 +224,13 @@ TEST(StatusDeathTest, AssertWithoutHooksWritesTheLogAndExits) {
     std::stringstream text;
     text << in.rdbuf();
     std::string entry = text.str();
-    EXPECT_EQ(entry.rfind("*****************************\r\n Date:", 0), 0u) << entry;
+    // Today's date as the English catalogue shows it (month-day-year), then the time hh:mm.
+    std::time_t now = std::time(nullptr);
+    char date[16];
+    std::strftime(date, sizeof date, "%m-%d-%Y", std::localtime(&now));
+    EXPECT_EQ(entry.rfind(std::string("*****************************\r\n Date:") + date + " - Time:", 0),
+              0u)
+        << entry;
     EXPECT_NE(entry.find(" - User:0\r\nScreenSetWin\r\n**********************\r\n\r\n"),
               std::string::npos)
         << entry;

@@ -109,8 +109,8 @@ TEST_F(DemoAppTest, DictionaryDefinesTheTablesFieldsAndKeys) {
         for (u16 k = 1; k <= def.keyCount; ++k) {
             KeyFieldList list = DictKeyFields(shape.table, k);
             EXPECT_EQ(list.status, 0);
-            EXPECT_EQ(std::vector<u16>(list.fields, list.fields + list.count), shape.keyFields[k - 1])
-                << "key " << k;
+            std::vector<u16> fields(list.fields, list.fields + list.count);
+            EXPECT_EQ(fields, shape.keyFields[k - 1]) << "key " << k;
         }
         // Every field is reachable by name{table name} and name{table number}.
         for (u16 f = 1; f <= def.fieldCount; ++f) {
@@ -249,7 +249,10 @@ TEST_F(DemoAppTest, OrdersAreConsistentDocuments) {
     std::set<std::string> accounts;
     for (const std::string& r : Records(kAccounts)) accounts.insert(Field(kAccounts, r, 2));
 
-    auto cents = [](const std::string& s) { return std::stol(Trim(s).erase(Trim(s).find('.'), 1)); };
+    auto cents = [](const std::string& s) {
+        std::string t = Trim(s);
+        return std::stol(t.erase(t.find('.'), 1));
+    };
     long total = 0, expectedLine = 0, lastNumber = 0;
     std::string headerTotal;
     for (const std::string& r : Records(kOrders)) {

@@ -155,7 +155,15 @@ TEST_F(ExprTest, SpecialNamesAndDotConstants) {
     const Case cases[] = {
         {".lf$+'a'", "'\r\na'"}, {".tab$", "'\t'"},   {".pchr$", "'\\'"}, {".null$", "''"},
         {".LF$", "''"},          {".datey", "10000"}, {".envvar", "9"},   {".noprint", "8192"},
-        {".5", "0.5"},           {".unknown", "0"},
+        {".5", "0.5"},           {".unknown", "0"},   {".Envvar", "0"},
+        {".envron", "0"},   {".lang", "0"},      {".cmdline", "1"},   {".apname", "2"},
+        {".apdesc", "3"},   {".langmodule", "4"}, {".docpath", "5"},  {".docroot", "5"},
+        {".helppath", "7"}, {".funclist", "8"},  {".butlabels", "9"}, {".maskparms", "10"},
+        {".datem", "100"},  {".maincond", "1"},  {".pdfhead", "3"},   {".dialog", "7"},
+        {".aux", "31"},     {".scrbuf", "32"},   {".fsel", "33"},     {".wret", "34"},
+        {".fnparm", "35"},  {".usrfil", "36"},   {".fileln", "37"},   {".usrfif", "38"},
+        {".top", "36"},     {".next", "16"},     {".previous", "20"}, {".bottom", "32"},
+        {".iscgi", "16384"},
     };
     EXPECT_CASES(cases);
 }
@@ -222,6 +230,10 @@ TEST_F(ExprTest, RescanWithoutEndIsRefused) {
     StrValue v = SubstituteExpressions(Sv("[L$]"), 128, StrValue{});
     EXPECT_FALSE(v.defined());
     EXPECT_EQ(v.length, 129);
+    // Without rescanning every substitution moves on, so many brackets are no loop.
+    std::string many, expected;
+    for (int i = 0; i < 5000; ++i) many += "[1]", expected += "1";
+    EXPECT_EQ(Str(SubstituteExpressions(Sv(many), 0, StrValue{})), expected);
 }
 
 TEST_F(ExprTest, DeepNestingIsRefusedWithoutCrash) {
@@ -253,6 +265,13 @@ TEST_F(ExprTest, ExpressionFiles) {
     EXPECT_EQ(EvaluateFile(Sv(path), false), 0);
     EXPECT_EQ(EvaluateFile(Sv(path), true), 164);
     EXPECT_EQ(Str(StatusDetail()), path);
+    // A file longer than a text can hold cannot be read whole: refused, nothing evaluated.
+    f = fopen(path.c_str(), "wb");
+    for (int i = 0; i < 10000; ++i) fputs("FBIG=1\n", f);
+    fclose(f);
+    EXPECT_EQ(EvaluateFile(Sv(path), false), 146);
+    EXPECT_EQ(IntegerVariable(StrLit("FBIG")), 0);
+    remove(path.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/registers.h"
 #include "core/status.h"
 #include "core/strarea.h"
+#include "core/strvalue.h"
 #include "expr/fieldref.h"
 #include "expr/providers.h"
 #include "expr/variables.h"
@@ -40,6 +41,45 @@ TEST_F(ExprTest, SystemVariableDefaults) {
     EXPECT_EQ(FindVariable(StrLit("X"), &kind), kNotFound);  // reading creates nothing
     EXPECT_EQ(Eval("_LASTKEY=13"), "13");
     EXPECT_EQ(WordGet(SV_LASTKEY), 13);
+}
+
+// Other layers address the system variables by number: every name must sit at its place,
+// and those without a default start at 0.
+TEST_F(ExprTest, SystemVariablesAreNumberedInTableOrder) {
+    const char* integers =
+        "_AUXSTAT,_RELRES,_CURFIL,_CUREDFLD,_DEVHIG,_DEVWID,_DEVLIN,_DEVPOS,_DEVPAG,_CURROW,"
+        "_STAT,_LASTKEY,_SGN,_UPSTAT,_IER,_SYSCOMPAT,_SQLSTK,_COUNT,_HCOUNT,_ADMSTAT,_COMPAT,"
+        "_SCRSTAT,_LMAX,_LNUM,_LLST,_HNUM,_SAFE,_LB,_AUX,_KEYMAP,_SERIAL,_TRACE,_PRECIS,_BYEAR,"
+        "_BKYEAR,_DX,_INHND,_OUTHND,_DATE,_DOCST,_WMAXROW,_USER01,_USER02,_USER03";
+    const std::map<std::string, i16> defaults = {
+        {"_DEVHIG", 24}, {"_DEVWID", 80}, {"_LASTKEY", 4},  {"_UPSTAT", 1}, {"_LB", 128},
+        {"_TRACE", 1},   {"_PRECIS", 2},  {"_BYEAR", 2000}, {"_BKYEAR", 80}};
+    const struct {
+        const char* names;
+        VarKind kind;
+        u16 count;
+    } tables[] = {{integers, VAR_INTEGER, SV_INTEGER_COUNT},
+                  {"_ACUM$,_ACUMX$,_LTEXT$", VAR_STRING, SV_STRING_COUNT}};
+    for (const auto& table : tables) {
+        std::string names = table.names;
+        u16 number = 0;
+        for (size_t start = 0; start <= names.size(); ++number) {
+            size_t end = names.find(',', start);
+            if (end == std::string::npos) end = names.size();
+            std::string name = names.substr(start, end - start);
+            VarKind kind;
+            EXPECT_EQ(FindVariable(Sv(name), &kind), number) << name;
+            EXPECT_EQ(kind, table.kind) << name;
+            if (table.kind == VAR_INTEGER) {
+                auto d = defaults.find(name);
+                EXPECT_EQ(WordGet(number), d == defaults.end() ? 0 : d->second) << name;
+            } else {
+                EXPECT_EQ(Str(StringVariable(Sv(name))), "") << name;
+            }
+            start = end + 1;
+        }
+        EXPECT_EQ(number, table.count);
+    }
 }
 
 TEST_F(ExprTest, KindsAndNames) {
@@ -133,6 +173,22 @@ TEST_F(ExprTest, SnapshotRestoresTheVariableSet) {
     // A list shorter than its snapshot is an internal inconsistency.
     EXPECT_EQ(VariablesReset(), 0);
     EXPECT_EQ(RestoreVariableState(snap), 141);
+}
+
+// A variable that was numbered before the snapshot but first assigned after it existed at
+// the snapshot, so its value survives the restore.
+TEST_F(ExprTest, SnapshotKeepsVariablesCreatedBeforeIt) {
+    for (const char* name : {"EARLY", "EARLY#", "EARLY$"})
+        ASSERT_NE(CreateVariable(StrFromC(name)), kNotFound) << name;
+    EXPECT_EQ(Eval("EARLY"), "0");
+    EXPECT_EQ(Eval("EARLY$"), "''");
+    VarSnapshot snap = SaveVariableState();
+    EXPECT_EQ(Eval("EARLY=4;EARLY#=1.5;EARLY$='e';LATE=1"), "1");
+    EXPECT_EQ(RestoreVariableState(snap), 0);
+    EXPECT_EQ(Eval("EARLY"), "4");
+    EXPECT_EQ(Eval("EARLY#"), "1.5");
+    EXPECT_EQ(Eval("EARLY$"), "'e'");
+    EXPECT_EQ(Eval("LATE"), "0");
 }
 
 TEST_F(ExprTest, CodeVariables) {

@@ -2,10 +2,13 @@
 // multi-line edits, list boxes, and the message box shown as a window.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/winsys/controls.h"
+#include "platform/winsys/image.h"
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
@@ -87,6 +90,31 @@ TEST_F(ControlsTest, PushButtonClicksNotifyTheParentByMouseSpaceAndMessage) {
     }
     EXPECT_EQ(WsDescribe(b).kind, WsViewKind::PushButton);
     EXPECT_EQ(WsDescribe(b).text, "Ok");
+}
+
+TEST_F(ControlsTest, ImageButtonsTakeBitmapsLoadedFromFiles) {
+    std::string path = testing::TempDir() + "winsys_image.bmp";
+    auto write = [&](std::string bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    // "BM", the file header, then the information header: size 40, width 32, height -16.
+    std::string bmp = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0\x20\0\0\0\xf0\xff\xff\xff", 12);
+    write(bmp);
+    ImageHandle image = WsLoadImage(path);
+    ASSERT_NE(image, 0u);
+    EXPECT_EQ(WsImageSize(image).width, 32);
+    EXPECT_EQ(WsImageSize(image).height, 16);
+    WinHandle b = Make(kButtonClass, BUTTON_BITMAP, 8, 3000);
+    EXPECT_EQ(WsSendMessage(b, BUTTON_SETIMAGE, 0, static_cast<LParam>(image)), 0);
+    EXPECT_EQ(WsSendMessage(b, BUTTON_GETIMAGE), static_cast<LResult>(image));
+    const std::string notImages[] = {"GIF89a" + std::string(30, '\0'), "BM" + std::string(10, '\0'),
+                                     "BM" + std::string(24, '\0')};
+    for (const std::string& bytes : notImages) {
+        write(bytes);
+        EXPECT_EQ(WsLoadImage(path), 0u) << bytes.size();
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(WsLoadImage(path), 0u);
+    EXPECT_TRUE(WsDeleteImage(image));
+    EXPECT_EQ(WsImageSize(image).width, 0);
 }
 
 TEST_F(ControlsTest, AutomaticCheckBoxFlipsOnClickAndPlainOneLeavesItToItsOwner) {

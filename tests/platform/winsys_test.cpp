@@ -249,6 +249,13 @@ TEST_F(WinsysTest, TimersTickByTheClockAndCoalesce) {
     WsDestroyWindow(w);
     WsAdvanceClock(50);
     EXPECT_FALSE(WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT));
+    // A timer of 0 ms ticks at most once per 10 ms, so that emptying the queue ends.
+    w = TopLevel();
+    WsSetTimer(w, 5, 0);
+    WsAdvanceClock(10);
+    int ticks = 0;
+    while (ticks < 5 && WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) ticks += m.code == MSG_TIMER;
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(WinsysTest, GeometryOfFramesClientsAndMaximizedWindows) {

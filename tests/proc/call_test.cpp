@@ -127,3 +127,13 @@ TEST_F(ProcTest, ExternalStatementsReachTheHandler) {
     EXPECT_EQ(Run("MANY.PRC"), SINTAXERROR);
     EXPECT_EQ(ArgAreaCount(), 0);
 }
+
+TEST_F(ProcTest, EndlessRecursionStopsWithAStatus) {
+    WriteProc("SELF.PRC", {"DEF_FN AGAIN", "N=N+1", "CALL AGAIN"});
+    WriteProc("START.PRC", {"CALL AGAIN,SELF.PRC"});
+    EXPECT_EQ(Run("START.PRC"), PRCSTCKERROR);
+    WriteProc("FILES.PRC", {"CALL ,FILES.PRC"});
+    StatusCode s = Run("FILES.PRC");
+    EXPECT_TRUE(s == PRCSTCKERROR || s == OUTOFMEMORY) << s;
+    EXPECT_EQ(ArgAreaCount(), 0);
+}

@@ -24,12 +24,15 @@ TEST_F(ProcTest, ControlStatements) {
         {{"DO", "I=I+1", "IF I==6", "GOTO OUT", "ENDIF", "LOOP", ":OUT"}, "I", "6"},
         {{"GOSUB SUB", "END", ":SUB", "Z=1", "RETURN"}, "Z", "1"},
         {{"GOSUB A", "Z=Z*10", "END", ":A", "Z=Z+1", "GOSUB B", "RETURN", ":B", "Z=Z+2", "RETURN"},
-         "Z", "30"},
+         "Z",
+         "30"},
         {{"Z=1", "RETURN", "Z=2"}, "Z", "1"},
-        {{"; remark", "# remark", "/ remark", "", "   W=1   ", "if W>0", "W=W+1", "endif"}, "W", "2"},
-        {{"V=0", "IF(V<1)", "V=8"}, "V", "8"},  // no blank: an expression, not IF
+        {{"; remark", "# remark", "/ remark", "", "   W=1   ", "if W>0", "W=W+1", "endif"},
+         "W",
+         "2"},
+        {{"V=0", "IF(V<1)", "V=8"}, "V", "8"},                  // no blank: an expression, not IF
         {{"N=0", "DO_WHILE N<3", "N=N+1", "ENDIF"}, "N", "1"},  // any closer closes
-        {{"Q$='a'", "Q$=Q$+'[1+1]'"}, "Q$", "a2"},  // brackets are substituted when run
+        {{"Q$='a'", "Q$=Q$+'[1+1]'"}, "Q$", "a2"},              // brackets are substituted when run
     };
     for (const FlowCase& c : cases) {
         ASSERT_EQ(VariablesReset(), 0);

@@ -13,10 +13,13 @@ struct LoadCase {
 TEST_F(ProcTest, LoadFailures) {
     const LoadCase cases[] = {
         {{"; remark", ":HERE", "A=1", "GOTO NOWHERE"},
-         SINTAXERROR, "\r\nLabel 'NOWHERE' in line 2 (+ remmarks) not found"},
+         SINTAXERROR,
+         "\r\nLabel 'NOWHERE' in line 2 (+ remmarks) not found"},
         {{"GOSUB here", ":HERE"}, SINTAXERROR, "Label 'here' in line 1"},  // labels are exact
-        {{"A=1", "# remark", "ENDIF"}, SINTAXERROR,
-         "\r\nFinal of Conditional or loop without \r\nBegin (Loop, Endif...) in line 2 (+ remmarks)"},
+        {{"A=1", "# remark", "ENDIF"},
+         SINTAXERROR,
+         "\r\nFinal of Conditional or loop without \r\nBegin (Loop, Endif...) in line 2 (+ "
+         "remmarks)"},
         {{"IF 1", "ENDIF", "LOOP"}, SINTAXERROR, "in line 3 (+ remmarks)"},
         // A block left open would jump to the first statement: rejected at load.
         {{"A=1", "IF A", "B=1"}, SINTAXERROR, "without \r\nFinal (Loop, Endif...) in line 2"},

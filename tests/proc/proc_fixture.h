@@ -22,11 +22,15 @@
 #include "proc/arguments.h"
 #include "proc/procedure.h"
 
-inline StrValue Sv(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
-inline std::string Str(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
+inline StrValue Sv(const std::string& s) {
+    return StrMake(s.data(), static_cast<u32>(s.size()));
+}
+inline std::string Str(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : "<undef>";
+}
 
 class ProcTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         DictReset();

@@ -171,6 +171,9 @@ TEST_F(FrameworkTest, WithoutMenuWindowTheRunEndsQuietly) {
     EXPECT_TRUE(seen.boxes.empty());
     std::vector<u16> events = {33, 34, 3};
     EXPECT_EQ(seen.events, events);
+    // The Menu module named by RUN ends the same way as the main menu.
+    EXPECT_EQ(Run("velmora /RUN:Menu,1"), 0);
+    EXPECT_TRUE(seen.boxes.empty());
 }
 
 TEST_F(FrameworkTest, NoMenuAndNoRunIs163) {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -31,6 +30,13 @@ std::string ReadFile(const fs::path& file) {
     std::stringstream all;
     all << in.rdbuf();
     return all.str();
+}
+
+// Every digit as "9", so that dated entries compare with a fixed text.
+std::string DigitsAsNines(std::string text) {
+    for (char& c : text)
+        if (c >= '0' && c <= '9') c = '9';
+    return text;
 }
 
 int exitCode = -1;
@@ -95,13 +101,12 @@ TEST_F(LogTest, WriteToAnUnwritableLogIsSkipped) {
 TEST_F(LogTest, EntryHasBannerTextAndTrailer) {
     ASSERT_EQ(LogEntry(StrLit("Something happened"), StrLit("entries.log")), 0);
     ASSERT_EQ(LogEntry(StrLit("Again"), StrLit("entries.log")), 0);
-    std::string text = ReadFile("entries.log");
-    std::regex entry(
-        "\\*{29}\r\n Date:\\d\\d-\\d\\d-\\d{4} - Time:\\d\\d:\\d\\d - User:0\r\n"
-        "Something happened\r\n\\*{22}\r\n\r\n"
-        "\\*{29}\r\n Date:\\d\\d-\\d\\d-\\d{4} - Time:\\d\\d:\\d\\d - User:0\r\n"
-        "Again\r\n\\*{22}\r\n\r\n");
-    EXPECT_TRUE(std::regex_match(text, entry)) << text;
+    const std::string banner = std::string(29, '*') +
+                               "\r\n Date:99-99-9999 - Time:99:99 - User:9\r\n";
+    const std::string trailer = "\r\n" + std::string(22, '*') + "\r\n\r\n";
+    EXPECT_EQ(DigitsAsNines(ReadFile("entries.log")),
+              banner + "Something happened" + trailer + banner + "Again" + trailer);
+    EXPECT_NE(ReadFile("entries.log").find(" - User:0\r\nAgain"), std::string::npos);
     ASSERT_EQ(LogEntry(StrLit("to the log"), StrLit("")), 0);
     EXPECT_NE(ReadFile("VLlog.txt").find("to the log"), std::string::npos);
 }

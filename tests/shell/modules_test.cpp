@@ -153,7 +153,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
     } cases[] = {
         {"PrcExec X", 0}, {"Copy", 0}, {"FileTrans", 0}, {"FontSet", 0},
         {"Help", 0},                                    // help page: nothing to show is fine
-        {"Menu,VLMENU,1", FEATUREREMOVED},              // no menu window registered
+        {"Menu,VLMENU,1", 0},                           // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FEATUREREMOVED},
         {"Reorg", FEATUREREMOVED},
         {"Report LPT1,DOC", FEATUREREMOVED},

@@ -51,10 +51,10 @@ struct Action {
 // ParseOption (parsing), StartRuntime (what they change at start-up) and RunAction.
 struct Options {
     std::vector<Action> actions;
-    std::string language;  // --lang: empty for the start-up's own choice
-    std::string appFolder;  // --app: empty for no application (no dictionary)
+    std::string language;                   // --lang: empty for the start-up's own choice
+    std::string appFolder;                  // --app: empty for no application (no dictionary)
     std::string apname = kApplicationCode;  // --apname
-    bool reorganize = false;  // --reorganize
+    bool reorganize = false;                // --reorganize
 };
 
 std::string ToUpper(std::string s) {
@@ -161,9 +161,33 @@ void SettleIdentity() {
     AreaSet(AREA_ENV, ENV_APPFOLDER, View(OsWindowsPath(OsExecutableFolder())));
 }
 
-// Memory, registers, system variables, catalogue and conventions, identity. The layers that
-// register into the evaluator at the program's start-up (the built-in function library, the
-// data dictionary for --app) are started here too, once they exist.
+// With --app: the application code and folder, the dictionary loaded as at start-up (tables
+// without a folder of their own are found in the application folder), each table made known
+// to the expression language, and with --reorganize every table rebuilt.
+bool LoadApplication(const Options& options) {
+    if (options.appFolder.empty()) return true;
+    std::string folder = OsWindowsPath(options.appFolder);
+    AreaSet(AREA_ENV, ENV_APNAME, View(options.apname));
+    AreaSet(AREA_ENV, ENV_APPFOLDER, View(folder));
+    StatusCode status = options.apname.size() < 2 ? StatusCode{LOADSTRERROR} : StatusCode{0};
+    std::string prefix = options.apname.substr(0, 2);
+    if (status == 0) status = DictLoad(View(folder), View(prefix), View(folder));
+    for (u16 t = 1; status == 0 && options.reorganize && t <= DictFileCount(); ++t) {
+        status = DatReorganize(t, nullptr);
+        if (status <= 2) status = 0;  // results of the table's first move
+    }
+    if (status != 0) {
+        StrValue name = StatusName(status);
+        std::fprintf(stderr, "velmora-eval: the application in %s did not load: status %u %.*s\n",
+                     options.appFolder.c_str(), status, static_cast<int>(name.length), name.text);
+        return false;
+    }
+    DataAnnounceFiles();
+    return true;
+}
+
+// Memory, registers, system variables, the built-in function library, the procedure runner
+// and the field references, catalogue and conventions, identity, the application (--app).
 bool StartRuntime(const Options& options) {
     StatusCode status = CoreReset(512);
     if (status == 0) status = VariablesInit();
@@ -171,9 +195,12 @@ bool StartRuntime(const Options& options) {
         std::fprintf(stderr, "velmora-eval: the runtime did not start (status %u)\n", status);
         return false;
     }
+    BuiltinsRegister();
+    ProcRegister();
+    DataRegisterWithExpr();
     if (!LoadLanguage(options)) return false;
     SettleIdentity();
-    return true;
+    return LoadApplication(options);
 }
 
 // --- evaluation ---

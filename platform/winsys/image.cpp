@@ -1,0 +1,53 @@
+// image.cpp - bitmap files read as far as their header: a file is an image when it starts
+// with "BM" and its information header gives a positive width and a non-zero height.
+#include "platform/winsys/image.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/winsys/window_record.h"
+
+namespace {
+
+struct ImageTable {
+    std::map<ImageHandle, WsSize> images;
+    ImageHandle next = 1;
+};
+
+ImageTable& Images() {
+    static ImageTable table;
+    return table;
+}
+
+int32_t LittleEndian32(const unsigned char* p) {
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+}
+
+}  // namespace
+
+ImageHandle WsLoadImage(std::string_view hostPath) {
+    std::ifstream in{std::string(hostPath), std::ios::binary};
+    unsigned char header[26] = {};
+    if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    if (header[0] != 'B' || header[1] != 'M') return 0;
+    int32_t width = LittleEndian32(header + 18), height = LittleEndian32(header + 22);
+    // A top-down bitmap gives its height negative.
+    if (width <= 0 || height == 0 || height == INT32_MIN) return 0;
+    ImageHandle h = Images().next++;
+    Images().images[h] = WsSize{width, std::abs(height)};
+    return h;
+}
+
+bool WsDeleteImage(ImageHandle image) { return Images().images.erase(image) != 0; }
+
+WsSize WsImageSize(ImageHandle image) {
+    auto it = Images().images.find(image);
+    return it == Images().images.end() ? WsSize{} : it->second;
+}
+
+void WsImagesReset() {
+    Images().images.clear();
+    Images().next = 1;
+}
