@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "builtins/builtins.h"
 #include "core/core.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
@@ -38,35 +39,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-// FN$MASK(mask; value) for this benchmark: its arguments are read the way every built-in
-// reads them (ArgumentList, then EvaluateOperand and ApplyOperators per argument), so the
-// work measured is that of the language. Other calls fail as without a function library.
-StatusCode MaskOnly(ExprToken* call) {
-    if (call->function != FN_MASK) return 147;
-    TempScope scope;
-    ExprToken cursor = ArgumentList(*call);
-    StrValue values[2];
-    u16 kinds[2] = {0, 0};
-    int n = 0;
-    while (cursor.next < cursor.length && n < 2) {
-        ExprToken e = ApplyOperators(EvaluateOperand(cursor), 0);
-        if (e.status >= 128) return static_cast<StatusCode>(e.status);
-        values[n] = TempTop();
-        kinds[n++] = e.cls & 1;
-        cursor = e;
-    }
-    if (n != 2 || kinds[0] != 1) return 147;
-    StrValue number = kinds[1] == 1 ? values[1] : NumToText(NumOfEntry(values[1]));
-    StrValue masked = ApplyMask(values[0], number, MASK_DISPLAY);
-    call->cls = 1;
-    scope.Return(masked);
-    return 0;
-}
-
 double RunOurs(long* evaluations) {
     CoreReset();
     VariablesInit();
-    SetBuiltinDispatcher(MaskOnly);
+    BuiltinsRegister();
     EvaluateForStatus(StrLit("QTY#=3;PRICE#=12.75;VAT#=21;CODE$='A-100';NAME$='Espresso';UNIT$='cup'"));
     auto start = std::chrono::steady_clock::now();
     long count = 0;

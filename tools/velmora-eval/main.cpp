@@ -94,7 +94,8 @@ bool ParseOption(int argc, char** argv, int* i, Options* options) {
         std::fprintf(stderr, "velmora-eval: %s needs a value\n", name.c_str());
         return false;
     }
-    std::string value = argv[++*i];
+    // The runtime's texts are Windows-1252; a UTF-8 terminal types "÷" as two bytes.
+    std::string value = OsAnsiFromUtf8(argv[++*i]);
     if (name == "-e") options->actions.push_back({Action::Expression, value, {}});
     else if (name == "--file") options->actions.push_back({Action::File, value, {}});
     else if (name == "--proc") options->actions.push_back({Action::Procedure, value, {}});
