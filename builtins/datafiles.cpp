@@ -5,6 +5,7 @@
 #include "core/files.h"
 #include "core/hooks.h"
 #include "core/registers.h"
+#include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
@@ -53,6 +54,19 @@ u32 RecordsOnDisk(u16 table) {
     return (size + length / 2u) / length;
 }
 
+// Records of a table that is not open: the entry count its index file keeps (written at
+// the last close), so that deleted records still in the data file are not counted; the
+// size rule when there is no usable index.
+u32 RecordsIndexed(u16 table) {
+    TempScope scope;
+    u32 onDisk = RecordsOnDisk(table);
+    StrValue header = FileLoad(DictFileName(table, DICT_NAME_INDEX), 0, 8);
+    if (!header.defined() || header.length != 8) return onDisk;
+    const auto* b = reinterpret_cast<const unsigned char*>(header.text);
+    u32 count = b[4] | b[5] << 8 | b[6] << 16 | static_cast<u32>(b[7]) << 24;
+    return count <= onDisk ? count : onDisk;
+}
+
 }  // namespace
 
 void SetRelatedRecordsOperation(RelatedRecordsOperation operation) {
@@ -65,7 +79,7 @@ StatusCode FnFileLength(BuiltinCall& c) {
     FETCH(StringArgument(c, 1, {"", 0}, &name));
     u16 table = DictFileByName(name);
     if (table == 0) return PushInteger(FileSizeOf(name));
-    if (!DatIsOpen(table)) return PushInteger(RecordsOnDisk(table));
+    if (!DatIsOpen(table)) return PushInteger(RecordsIndexed(table));
     if (DatOpenFlags(table) & DAT_NOINDEX) return PushInteger(RecordsOnDisk(table));
     return PushInteger(DatRecordCount(table));
 }
@@ -145,9 +159,16 @@ StatusCode FnFileSelect(BuiltinCall& c) {
         return PushInteger(0);
     }
     if (target.kind != KIND_STRING) return TYPEMISMATCH;
+    // Opened quietly so that the failure's own status can be returned; it is reported as
+    // the open itself would report it unless the caller asked for a quiet open.
     u16 slot = FileOpen(target.text, static_cast<u16>(mode) | FILE_QUIET);
     if (slot < FILE_SLOTS) return PushInteger(slot);
-    return slot == kNotFound || slot < USERCANCELED ? FILEOPENING : slot;
+    StatusCode status = slot == kNotFound || slot < USERCANCELED ? FILEOPENING : slot;
+    if (!(mode & FILE_QUIET)) {
+        StatusMessage(status, target.text, true);
+        RaiseStatus(1, EC_STREAMS, status);
+    }
+    return status;
 }
 
 StatusCode FnKey(BuiltinCall& c) {

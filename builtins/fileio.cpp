@@ -80,6 +80,26 @@ bool Listed(const std::vector<std::string>& keys, StrValue key) {
     return false;
 }
 
+// A string value holding an apostrophe cannot stand between apostrophes: the file would not
+// read back the same value, and the open quote would swallow the entries after it. Such a
+// value is written between double quotes, or, when it holds both quote characters, as a
+// concatenation of literals each enclosed in the quote it does not contain.
+std::string QuotedValue(StrValue value) {
+    std::string text(value.text, value.length);
+    if (text.find('"') == std::string::npos) return '"' + text + '"';
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        bool apostrophes = text[at] == '\'';
+        size_t end = apostrophes ? text.find_first_not_of('\'', at) : text.find('\'', at);
+        if (end == std::string::npos) end = text.size();
+        char quote = apostrophes ? '"' : '\'';
+        if (!out.empty()) out += '+';
+        out += quote + text.substr(at, end - at) + quote;
+        at = end;
+    }
+    return out;
+}
+
 // One entry of the list: "key" or "key=expression", written as key=value.
 StatusCode AppendListed(StrValue entry, std::vector<std::string>& keys, std::string& out) {
     TempScope scope;
@@ -93,7 +113,11 @@ StatusCode AppendListed(StrValue entry, std::vector<std::string>& keys, std::str
     if (!assignment.defined()) return StrStatus(assignment);
     keys.emplace_back(key.text, key.length);
     if (!out.empty()) out += ';';
-    out.append(assignment.text, assignment.length);
+    bool quoted = assignment.length == key.length + 3u + value.length;
+    if (quoted && StrFindChar(value, '\'', Plain) != kNotFound)
+        out.append(key.text, key.length).append("=").append(QuotedValue(value));
+    else
+        out.append(assignment.text, assignment.length);
     return 0;
 }
 

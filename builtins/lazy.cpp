@@ -65,7 +65,10 @@ StatusCode CountedLoop(StrValue expr, StrValue var, StrValue from, StrValue to, 
     i64 bound = 0;
     {
         TempScope scope;
-        EvaluateNumber(to, &bound);  // evaluated once
+        // Evaluated once, as an integer (a string reads as 0); a failure ends the call.
+        u16 kind = Evaluate(to);
+        if (Fails(kind)) return kind;
+        if (kind == KIND_NUMBER || kind == TYPEWARNING) bound = NumTop();
     }
     i32 last = NumToInt32(bound);
     if (var.length == 0 || VariableKind(var) != VAR_INTEGER)

@@ -55,6 +55,7 @@ StatusCode SortWithHandle(BuiltinCall& c, u16 command) {
         }
         case SORT_MOVE: {
             StatusCode s = SortListMove(&list, SortListCommand(third));
+            if (s >= TYPEMISMATCH) return s;  // not a live list
             WordSet(SV_IER, static_cast<i16>(s == kSortPastEnd ? 2 : 0));
             return PushHandle(list);
         }

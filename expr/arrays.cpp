@@ -56,8 +56,10 @@ StatusCode PushElement(const ArrayDescriptor& d, i64 position) {
     return TempPush(StrValue{p, d.elementSize});
 }
 
-// The subscripts of a subscript token: each argument evaluated and made an integer.
+// The subscripts of a subscript token: each argument evaluated and made an integer. Leaves
+// nothing on the stack, whatever the outcome.
 StatusCode EvaluateSubscripts(const ExprToken& t, i16* idx, u16* count) {
+    TempScope all;
     *count = 0;
     ExprToken cursor = ArgumentList(t);
     while (cursor.next < cursor.length && *count < kMaxDims) {
@@ -169,11 +171,9 @@ StatusCode ReadArrayIndexes(StrValue name, const i16* idx, u16 count) {
 }
 
 StatusCode ReadArrayElement(StrValue name, const ExprToken& subscripts) {
-    TempMarkT mark = TempMark();
     i16 idx[kMaxDims];
     u16 count = 0;
     StatusCode s = EvaluateSubscripts(subscripts, idx, &count);
-    TempRelease(mark);
     if (s != 0) return s;
     return ReadArrayIndexes(name, idx, count);
 }
@@ -182,11 +182,9 @@ StatusCode AssignArrayElement(StrValue name, const ExprToken& subscripts, u16 va
     ArrayDescriptor d;
     if (!FindArray(name, &d)) return DIMSTRUCERROR;
     StrValue value = TempTop();
-    TempMarkT mark = TempMark();
     i16 idx[kMaxDims];
     u16 count = 0;
     StatusCode s = EvaluateSubscripts(subscripts, idx, &count);
-    TempRelease(mark);
     if (s != 0) return s;
     if (!FindArray(name, &d)) return DIMSTRUCERROR;  // read again: subscripts may create arrays
     i64 position = Position(d, idx, count);

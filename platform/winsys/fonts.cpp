@@ -1,17 +1,14 @@
 // fonts.cpp - monospace fonts: a created font keeps what it was asked for; its metrics are the
 // requested height and width, its character cell one pixel wider and three pixels taller.
-#include <map>
-
 #include "platform/winsys/fonts.h"
+#include "platform/winsys/handle_table.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window_record.h"
 
 namespace {
 
-struct FontTable {
-    std::map<FontHandle, WsFontSpec> fonts;
-    FontHandle next = 16;
-};
+// Created fonts take handles from 16 up, clear of the stock fonts' handles.
+using FontTable = WsHandleTable<FontHandle, WsFontSpec, 16>;
 
 FontTable& Fonts() {
     static FontTable table;
@@ -29,20 +26,18 @@ WsFontSpec StockSpec(FontHandle font) {
 }
 
 WsFontSpec SpecOf(FontHandle font) {
-    auto it = Fonts().fonts.find(font);
-    return it == Fonts().fonts.end() ? StockSpec(font) : it->second;
+    const WsFontSpec* made = Fonts().Find(font);
+    return made ? *made : StockSpec(font);
 }
 
 }  // namespace
 
 FontHandle WsCreateFont(const WsFontSpec& spec) {
     if (spec.height <= 0 || spec.width <= 0) return 0;
-    FontHandle h = Fonts().next++;
-    Fonts().fonts[h] = spec;
-    return h;
+    return Fonts().Add(spec);
 }
 
-bool WsDeleteFont(FontHandle font) { return Fonts().fonts.erase(font) != 0; }
+bool WsDeleteFont(FontHandle font) { return Fonts().Erase(font); }
 
 WsTextMetrics WsFontMetrics(FontHandle font) {
     WsFontSpec s = SpecOf(font);
@@ -66,10 +61,7 @@ FontHandle WsFontOf(WinHandle window) {
     return f ? f : FONT_SYSTEM;
 }
 
-void WsFontsReset() {
-    Fonts().fonts.clear();
-    Fonts().next = 16;
-}
+void WsFontsReset() { Fonts().Reset(); }
 
 int WsVisibleColumns(WinHandle w) {
     int cell = WsFontCell(WsFontOf(w)).width;

@@ -4,17 +4,14 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <string>
 
+#include "platform/winsys/handle_table.h"
 #include "platform/winsys/window_record.h"
 
 namespace {
 
-struct ImageTable {
-    std::map<ImageHandle, WsSize> images;
-    ImageHandle next = 1;
-};
+using ImageTable = WsHandleTable<ImageHandle, WsSize, 1>;
 
 ImageTable& Images() {
     static ImageTable table;
@@ -35,19 +32,14 @@ ImageHandle WsLoadImage(std::string_view hostPath) {
     int32_t width = LittleEndian32(header + 18), height = LittleEndian32(header + 22);
     // A top-down bitmap gives its height negative.
     if (width <= 0 || height == 0 || height == INT32_MIN) return 0;
-    ImageHandle h = Images().next++;
-    Images().images[h] = WsSize{width, std::abs(height)};
-    return h;
+    return Images().Add(WsSize{width, std::abs(height)});
 }
 
-bool WsDeleteImage(ImageHandle image) { return Images().images.erase(image) != 0; }
+bool WsDeleteImage(ImageHandle image) { return Images().Erase(image); }
 
 WsSize WsImageSize(ImageHandle image) {
-    auto it = Images().images.find(image);
-    return it == Images().images.end() ? WsSize{} : it->second;
+    const WsSize* size = Images().Find(image);
+    return size ? *size : WsSize{};
 }
 
-void WsImagesReset() {
-    Images().images.clear();
-    Images().next = 1;
-}
+void WsImagesReset() { Images().Reset(); }

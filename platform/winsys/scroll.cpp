@@ -72,7 +72,4 @@ void WsScrollWindow(WinHandle window, int dx, int dy, uint32_t flags) {
     WsNotifyDisplay();
 }
 
-WsPoint WsScrollOffset(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->scrolled : WsPoint{};
-}
+WsPoint WsScrollOffset(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::scrolled); }

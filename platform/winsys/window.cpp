@@ -193,10 +193,7 @@ bool WsDestroyWindow(WinHandle window) {
 
 // --- procedures ---
 
-WindowProc WsProc(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->proc : nullptr;
-}
+WindowProc WsProc(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::proc); }
 
 WindowProc WsSetProc(WinHandle window, WindowProc proc) {
     WsWindowRecord* r = WsFind(window);
@@ -238,15 +235,9 @@ LResult WsDefaultProc(WinHandle window, uint32_t message, WParam w, LParam l) {
 
 bool WsIsWindow(WinHandle window) { return WsFind(window) != nullptr; }
 
-std::string WsClassName(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->className : std::string();
-}
+std::string WsClassName(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::className); }
 
-uint32_t WsStyle(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->style : 0;
-}
+uint32_t WsStyle(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::style); }
 
 void WsSetStyle(WinHandle window, uint32_t style) {
     if (WsWindowRecord* r = WsFind(window)) {
@@ -255,38 +246,23 @@ void WsSetStyle(WinHandle window, uint32_t style) {
     }
 }
 
-uint32_t WsExStyle(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->exStyle : 0;
-}
+uint32_t WsExStyle(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::exStyle); }
 
-uint16_t WsId(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->id : 0;
-}
+uint16_t WsId(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::id); }
 
 void WsSetId(WinHandle window, uint16_t id) {
     if (WsWindowRecord* r = WsFind(window)) r->id = id;
 }
 
-intptr_t WsUserData(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->userData : 0;
-}
+intptr_t WsUserData(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::userData); }
 
 void WsSetUserData(WinHandle window, intptr_t value) {
     if (WsWindowRecord* r = WsFind(window)) r->userData = value;
 }
 
-WinHandle WsParent(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->parent : 0;
-}
+WinHandle WsParent(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::parent); }
 
-WinHandle WsOwner(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->owner : 0;
-}
+WinHandle WsOwner(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::owner); }
 
 WinHandle WsTopLevelOf(WinHandle window) {
     WsWindowRecord* r = WsFind(window);
@@ -295,8 +271,7 @@ WinHandle WsTopLevelOf(WinHandle window) {
 }
 
 std::vector<WinHandle> WsChildren(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->children : std::vector<WinHandle>{};
+    return WsFieldOf(window, &WsWindowRecord::children);
 }
 
 std::vector<WinHandle> WsTopLevelWindows() { return WsGlobal().zorder; }
@@ -375,10 +350,7 @@ bool WsAcceptsInput(WinHandle window) {
     return true;
 }
 
-bool WsIsMaximized(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r && r->maximized;
-}
+bool WsIsMaximized(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::maximized); }
 
 // --- geometry ---
 
@@ -520,10 +492,7 @@ void WsEndPaint(WinHandle window) {
     WsNotifyDisplay();
 }
 
-WsPaintedText WsPainted(WinHandle window) {
-    WsWindowRecord* r = WsFind(window);
-    return r ? r->painted : WsPaintedText{};
-}
+WsPaintedText WsPainted(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::painted); }
 
 WsControlView WsDescribe(WinHandle window) {
     WsWindowRecord* r = WsFind(window);

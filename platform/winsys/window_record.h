@@ -79,6 +79,12 @@ T* WsDataOf(WinHandle window) {
     WsWindowRecord* r = WsFind(window);
     return r ? dynamic_cast<T*>(r->data.get()) : nullptr;
 }
+// A field of a window's record; the field type's empty value for a handle that names no window.
+template <typename T>
+T WsFieldOf(WinHandle window, T WsWindowRecord::*field) {
+    WsWindowRecord* r = WsFind(window);
+    return r ? r->*field : T{};
+}
 bool WsIsDescendant(WinHandle window, WinHandle ancestor);  // window itself counts
 WsRect WsNonClientInsets(const WsWindowRecord& r);          // left, top, right, bottom widths
 void WsNotifyDisplay();

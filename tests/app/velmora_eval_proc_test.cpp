@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,8 +32,9 @@ std::string Quote(const std::string& s) {
 }
 
 // The output lines of one run (stderr dropped).
-std::vector<std::string> RunTool(const std::vector<std::string>& args, int* exitCode = nullptr) {
-    std::string command = Quote(gTool);
+std::vector<std::string> RunTool(const std::vector<std::string>& args, int* exitCode = nullptr,
+                                 const std::string& shellPrefix = "") {
+    std::string command = shellPrefix + Quote(gTool);
     for (const std::string& a : args) command += " " + Quote(a);
     command += " 2>/dev/null";
     std::vector<std::string> lines;
@@ -84,8 +87,16 @@ TEST_F(VelmoraEvalProcTest, ProceduresPrintTheirResultOrStatus) {
         &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"AA", "42", "status 148 FEATUREREMOVED", "2"}));
-    RunTool({"--entry", "SEC"}, &code);
-    EXPECT_EQ(code, 2);  // --entry belongs to a --proc
+    const std::vector<std::string> misplaced[] = {
+        {"--entry", "SEC"},                 // --entry belongs to a --proc
+        {"-e", "1", "--entry", "SEC"},
+        {"--reorganize", "-e", "1"},        // these belong to --app
+        {"--apname", "ZZ0001", "-e", "1"},
+    };
+    for (const std::vector<std::string>& args : misplaced) {
+        RunTool(args, &code);
+        EXPECT_EQ(code, 2) << args[0];
+    }
 }
 
 TEST_F(VelmoraEvalProcTest, ApplicationTablesAreReorganisedUsedAndClosed) {
@@ -107,6 +118,51 @@ TEST_F(VelmoraEvalProcTest, ApplicationTablesAreReorganisedUsedAndClosed) {
     EXPECT_EQ(lines, (std::vector<std::string>{"0", "2", "1", "cccc"}));
     RunTool({"--app", "nowhere", "-e", "1"}, &code);
     EXPECT_EQ(code, 1);
+}
+
+// The files of the folder, each name in upper case (a host that tells cases apart could
+// otherwise hold a table's file twice).
+std::vector<std::string> UpperNames(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(VelmoraEvalProcTest, ReorganisingTwiceKeepsOneFileOfEachKind) {
+    std::filesystem::create_directory("app");
+    Write("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
+    Write("app/ITEMS.FD", "02bbbb01aaaa");
+    Write("app/ITEMS.DIR", "stale");
+    for (int run = 0; run < 2; ++run) {
+        std::vector<std::string> lines = RunTool(
+            {"--app", "app", "--apname", "ZZ0001", "--reorganize", "-e", "FN#FLEN('items')"});
+        EXPECT_EQ(lines, (std::vector<std::string>{"2"})) << "run " << run;
+        EXPECT_EQ(UpperNames("app"),
+                  (std::vector<std::string>{"ITEMS.DIR", "ITEMS.FD", "ZZDICC.DAT"}));
+    }
+}
+
+TEST_F(VelmoraEvalProcTest, AnIndexThatCannotBeWrittenAtTheEndFailsTheRun) {
+    std::filesystem::create_directory("app");
+    Write("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
+    std::string records;
+    for (int i = 0; i < 400; ++i) records += std::to_string(10 + i % 90) + "abcd";
+    Write("app/ITEMS.FD", records);  // its index takes 1608 bytes
+    int code = -1;
+    RunTool({"--app", "app", "--apname", "ZZ0001", "--reorganize", "-e", "1"}, &code);
+    ASSERT_EQ(code, 0);
+    // Files may not grow past 1024 bytes: the deletion's record is written, its index is not.
+    std::vector<std::string> lines = RunTool(
+        {"--app", "app", "--apname", "ZZ0001", "-e", "FILESEL('items')", "-e",
+         "FILEFIND('12');FILELOCATE('DEL')"},
+        &code, "trap '' XFSZ; ulimit -f 1; ");
+    EXPECT_EQ(lines, (std::vector<std::string>{"0", "0"}));
+    EXPECT_EQ(code, 1);  // the index change was lost: no success
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ TEST_F(BuiltinsTest, SortedLists) {
         {"H$=SORT$('MOVE';H$;'NEXT');_IER", "2"},
         {"SORT$('ADD';H$;'toolong')", "#163"},
         {"SORT$('KILL';H$)", "''"},
+        {"SORT$('MOVE';H$;'TOP')", "#163"},  // a released list is not moved
     });
 }
 

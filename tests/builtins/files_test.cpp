@@ -1,6 +1,8 @@
 // files_test.cpp - plain files (READ$, WRITE, FILESEL), settings files, and the functions
 // over the data-file engine on a small table.
 #include "builtins_fixture.h"
+#include "core/hooks.h"
+#include "core/registers.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 
@@ -107,6 +109,9 @@ TEST_F(DataFunctionsTest, DeleteThroughLocate) {
         {"FN#FLEN('items')", "2"},
         {"FILEFIND('A')", "1"},
     });
+    ASSERT_EQ(DatClose(1), 0);
+    // Closed: counted from the index, not from the data file that still holds the deleted one.
+    EXPECT_EQ(Eval("FN#FLEN('items')"), "2");
 }
 
 TEST_F(DataFunctionsTest, OpenSetsAreSelectedAndRestored) {
@@ -116,4 +121,76 @@ TEST_F(DataFunctionsTest, OpenSetsAreSelectedAndRestored) {
         {"FILESEL('nosuch')", "#166"},
     });
     EXPECT_EQ(Eval("FILESEL('RESTORE')"), "#141");
+}
+
+TEST_F(BuiltinsTest, SettingsValuesWithQuotesReadBackWhole) {
+    WriteFile("q.dat", "N=4");
+    ExpectAll({
+        {"A$=\"it's\";B$='say \"hi\"';WRITE('q.dat';-2;'A$,B$')", "0"},
+        {"C$=\"'a\"+'\"'+\"b''\";WRITE('q.dat';-2;'C$')", "0"},
+        {"A$='';B$='';C$='';N=0", "0"},
+        {"WRITE('q.dat';-2;'')", "0"},  // reads the file back without changing it
+        {"A$", "'it's'"},
+        {"B$", "'say \"hi\"'"},
+        {"C$", "''a\"b'''"},
+        {"N", "4"},  // the entry after the quoted values survives
+    });
+}
+
+TEST_F(BuiltinsTest, FailedPlainOpenIsReportedUnlessQuiet) {
+    // A reported open failure puts the file name in front of the status detail.
+    for (const char* mode : {"8", "136"}) {
+        ClearError();
+        StatusDetailClear();
+        EXPECT_EQ(Eval(std::string("FILESEL('no/such/dir/f.txt';") + mode + ")"), "#164");
+        EXPECT_EQ(LastError().code, 164);
+        bool named = Str(StatusDetail()).rfind("no/such/dir/f.txt\r\n", 0) == 0;
+        EXPECT_EQ(named, std::string(mode) == "8") << mode;
+    }
+}
+
+namespace {
+struct RelatedCall {
+    u16 file = 0, flags = 0;
+    i32 p1 = 0, p2 = 0;
+    std::string rest;
+};
+RelatedCall gRelatedCall;
+StatusCode RecordRelated(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest, i32* result) {
+    gRelatedCall = RelatedCall{file, flags, p1, p2, Str(rest)};
+    *result = p1 + p2;
+    return 0;
+}
+StatusCode ProviderRelated(u16, i32, i32, u16, StrValue, i32* result) {
+    *result = -1;
+    return 0;
+}
+}  // namespace
+
+TEST_F(DataFunctionsTest, RelatedRecordsGetTheirFlagsAndTheRawRest) {
+    SetRelatedRecordsOperation(&RecordRelated);
+    struct Case {
+        i16 lastKey;
+        const char* call;
+        const char* value;
+        u16 flags;
+        const char* rest;
+    };
+    for (const Case& k : {Case{0, "FILEREL(1;2;3;2;A=1;B)", "5", 1, "A=1;B"},
+                          Case{29, "FILEREL(1;2;3;2)", "5", 3, ""},
+                          Case{23, "FILEREL(1;2;3;6)", "5", 7, ""},
+                          Case{0, "FILEREL(1;2;3;18;X)", "5", 19, "X"}}) {
+        WordSet(SV_LASTKEY, k.lastKey);
+        EXPECT_EQ(Eval(k.call), k.value) << k.call;
+        EXPECT_EQ(gRelatedCall.flags, k.flags) << k.call;
+        EXPECT_EQ(gRelatedCall.rest, k.rest) << k.call;
+        EXPECT_EQ(gRelatedCall.file, 1) << k.call;
+    }
+    EXPECT_EQ(Eval("A"), "0");  // the rest is passed, not evaluated
+    HookSetFn(HOOK_RELATED, &ProviderRelated);
+    EXPECT_EQ(Eval("FILEREL(1;2;3;4)"), "5");  // the provider only with bit 4 of _UPSTAT
+    WordSet(SV_UPSTAT, 4);
+    EXPECT_EQ(Eval("FILEREL(1;2;3;4)"), "-1");
+    EXPECT_EQ(Eval("FILEREL(1;2;3;2)"), "5");
+    SetRelatedRecordsOperation(nullptr);
 }

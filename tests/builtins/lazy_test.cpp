@@ -38,6 +38,8 @@ TEST_F(BuiltinsTest, AccumulatingLoops) {
         {"FN#ACUM(1;1;1)", "#129"},      // a next condition that never becomes false
         {"FN#ACUM(I=0;I;0;2)", "#129"},  // the counter reset by the expression
         {"FN#ACUM(1/'a';1;0)", "#128"},
+        {"FN#ACUM(I;I;1;1/'a')", "#128"},  // a failing bound ends the call
+        {"FN#ACUM(I;I;1;'3')", "0"},       // a string bound reads as 0
     });
 }
 

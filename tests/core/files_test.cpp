@@ -2,77 +2,45 @@
 // writes, whole-file operations, write-fault injection and the file-system queries.
 #include "core/files.h"
 
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
 #include "core/status.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undef>";
-}
-StrValue V(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
-
-void RemoveTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        if (DIR* dir = opendir(path.c_str())) {
-            while (dirent* e = readdir(dir)) {
-                std::string name = e->d_name;
-                if (name != "." && name != "..") RemoveTree(path + "/" + name);
-            }
-            closedir(dir);
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
 
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
-        char pattern[] = "/tmp/velmora-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        host_ = pattern;
+        ASSERT_TRUE(folder_.Make("velmora-files-"));
     }
     void TearDown() override {
         FileTableReset();
-        RemoveTree(host_);
+        folder_.Remove();
     }
     // The Windows text of a name in the test folder.
     std::string W(const std::string& name) const {
-        std::string text = host_ + "\\" + name;
+        std::string text = folder_.path().string() + "\\" + name;
         for (char& c : text) {
             if (c == '/') c = '\\';
         }
         return text;
     }
-    std::string H(const std::string& name) const { return host_ + "/" + name; }
+    std::string H(const std::string& name) const { return folder_.Host(name); }
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(H(name), std::ios::binary) << bytes;
+        WriteFile(H(name), bytes);
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(H(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const std::string& name) const { return ReadFile(H(name)); }
     std::vector<std::string> Lines(const std::string& name) {
         std::vector<std::string> lines;
         std::string w = W(name);
@@ -92,7 +60,7 @@ class FilesTest : public ::testing::Test {
         FileClose(slot);
         return lines;
     }
-    std::string host_;
+    TempFolder folder_;
 };
 
 TEST_F(FilesTest, LineReaderAcceptsEveryLineEnd) {

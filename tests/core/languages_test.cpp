@@ -10,17 +10,11 @@
 #include "core/strarea.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
+#include "support/str_text.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
-}
-StrValue V(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
 
 fs::path LanguagesFolder() {
     return fs::path(__FILE__).parent_path().parent_path().parent_path() / "apps" / "velmora" /

@@ -1,11 +1,7 @@
 // lines_test.cpp - keyed line loading by line kind, joining queued lines, parameter sets
 // and the look-up of names in folder lists.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,40 +9,28 @@
 #include "core/lines.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
 
 class LinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
-        char pattern[] = "/tmp/lines_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        ASSERT_TRUE(folder_.Make("lines_test_"));
+        folder_.Enter();
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
-    }
-    void Write(const std::string& name, const std::string& content) {
-        std::filesystem::create_directories(std::filesystem::path(name).parent_path().empty()
-                                                ? "."
-                                                : std::filesystem::path(name).parent_path());
-        std::ofstream(name, std::ios::binary) << content;
-    }
+    void TearDown() override { folder_.Remove(); }
     std::vector<std::string> Queue() {
         std::vector<std::string> lines;
         while (AreaCount(AREA_LINEQUEUE) > 0) {
-            lines.push_back(Text(AreaTop(AREA_LINEQUEUE)));
+            lines.push_back(S(AreaTop(AREA_LINEQUEUE)));
             AreaPop(AREA_LINEQUEUE);
         }
         return lines;
     }
-    std::filesystem::path folder_, previous_;
+    TempFolder folder_;
 };
 
 struct KindCase {
@@ -74,7 +58,7 @@ TEST_F(LinesTest, EachLineKindFindsItsKeyAndData) {
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind) + " key '" + c.key + "'");
-        Write("DEF.PPN", c.content);
+        WriteFile("DEF.PPN", c.content);
         u16 count = LoadLines(StrLit("DEF.PPN"), c.kind, StrFromC(c.key), AREA_LINEQUEUE);
         EXPECT_EQ(count, c.taken.empty() ? kNotFound : c.taken.size());
         EXPECT_EQ(Queue(), c.taken);
@@ -87,7 +71,7 @@ TEST_F(LinesTest, MissingFileTakesNothing) {
 }
 
 TEST_F(LinesTest, BareNameIsLookedUpInTheApplicationFolders) {
-    Write("second/MENU.PPN", "01 FOUND\n");
+    WriteFile("second/MENU.PPN", "01 FOUND\n");
     ASSERT_EQ(AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit("first,second")), 0);
     EXPECT_EQ(LoadLines(StrLit("MENU.PPN"), 1, StrLit("1"), AREA_LINEQUEUE), 1);
     EXPECT_EQ(Queue(), std::vector<std::string>{"FOUND"});
@@ -95,28 +79,28 @@ TEST_F(LinesTest, BareNameIsLookedUpInTheApplicationFolders) {
 
 TEST_F(LinesTest, JoinLinesTakesFromTheHeadOfTheQueue) {
     for (const char* line : {"A=1", "", "B=2", "C=3"}) AreaPush(AREA_LINEQUEUE, StrFromC(line));
-    EXPECT_EQ(Text(JoinLines(3, StrLit(":"))), "A=1:B=2");  // empty lines add no separator
+    EXPECT_EQ(S(JoinLines(3, StrLit(":"))), "A=1:B=2");  // empty lines add no separator
     EXPECT_EQ(Queue(), std::vector<std::string>{"C=3"});
-    EXPECT_EQ(Text(JoinLines(2, StrLit(":"))), "");  // an empty queue joins to nothing
+    EXPECT_EQ(S(JoinLines(2, StrLit(":"))), "");  // an empty queue joins to nothing
 }
 
 TEST_F(LinesTest, ParameterSetsStackUp) {
-    Write("PED.PPN", "03 ACCEPT_PRC%=5\n03 WINNAME$=ORDERS\n04 DEVICE$=LPT1\n");
-    EXPECT_EQ(Text(CurrentParameterSet()), "");
+    WriteFile("PED.PPN", "03 ACCEPT_PRC%=5\n03 WINNAME$=ORDERS\n04 DEVICE$=LPT1\n");
+    EXPECT_EQ(S(CurrentParameterSet()), "");
     EXPECT_EQ(PushParameterSet(StrLit("PED.PPN"), 1, StrLit("3")), 0);
-    EXPECT_EQ(Text(CurrentParameterSet()), "ACCEPT_PRC%=5:WINNAME$=ORDERS");
+    EXPECT_EQ(S(CurrentParameterSet()), "ACCEPT_PRC%=5:WINNAME$=ORDERS");
     EXPECT_EQ(PushParameterSet(StrLit("PED.PPN"), 1, StrLit("4")), 0);
-    EXPECT_EQ(Text(CurrentParameterSet()), "DEVICE$=LPT1");
+    EXPECT_EQ(S(CurrentParameterSet()), "DEVICE$=LPT1");
 
     EXPECT_EQ(PushParameterSet(StrLit("PED.PPN"), 1, StrLit("9")), kNotFound);
     EXPECT_EQ(AreaCount(AREA_PARAMSETS), 2);  // nothing pushed
     EXPECT_EQ(PushParameterSetOrEmpty(StrLit("PED.PPN"), 1, StrLit("9")), 0);
     EXPECT_EQ(AreaCount(AREA_PARAMSETS), 3);
-    EXPECT_EQ(Text(CurrentParameterSet()), "");
+    EXPECT_EQ(S(CurrentParameterSet()), "");
 
     PopParameterSet();
     PopParameterSet();
-    EXPECT_EQ(Text(CurrentParameterSet()), "ACCEPT_PRC%=5:WINNAME$=ORDERS");
+    EXPECT_EQ(S(CurrentParameterSet()), "ACCEPT_PRC%=5:WINNAME$=ORDERS");
     PopParameterSet();
     PopParameterSet();  // popping an empty stack is harmless
     EXPECT_EQ(AreaCount(AREA_PARAMSETS), 0);
@@ -124,14 +108,14 @@ TEST_F(LinesTest, ParameterSetsStackUp) {
 }
 
 TEST_F(LinesTest, FindInFoldersTriesTheNameThenEachFolder) {
-    Write("HERE.DAT", "x");
-    Write("b/THERE.DAT", "x");
-    Write("c/THERE.DAT", "x");
-    EXPECT_EQ(Text(FindInFolders(StrLit("a,b,c"), StrLit("HERE.DAT"))), "HERE.DAT");
-    EXPECT_EQ(Text(FindInFolders(StrLit("a,b,c"), StrLit("THERE.DAT"))), "b\\THERE.DAT");
-    EXPECT_EQ(Text(FindInFolders(StrLit("c,b"), StrLit("THERE.DAT"))), "c\\THERE.DAT");
-    EXPECT_EQ(Text(FindInFolders(StrLit("a"), StrLit("NONE.DAT"))), "");
-    EXPECT_EQ(Text(FindInFolders(StrLit(""), StrLit(""))), "");
+    WriteFile("HERE.DAT", "x");
+    WriteFile("b/THERE.DAT", "x");
+    WriteFile("c/THERE.DAT", "x");
+    EXPECT_EQ(S(FindInFolders(StrLit("a,b,c"), StrLit("HERE.DAT"))), "HERE.DAT");
+    EXPECT_EQ(S(FindInFolders(StrLit("a,b,c"), StrLit("THERE.DAT"))), "b\\THERE.DAT");
+    EXPECT_EQ(S(FindInFolders(StrLit("c,b"), StrLit("THERE.DAT"))), "c\\THERE.DAT");
+    EXPECT_EQ(S(FindInFolders(StrLit("a"), StrLit("NONE.DAT"))), "");
+    EXPECT_EQ(S(FindInFolders(StrLit(""), StrLit(""))), "");
 }
 
 }  // namespace

@@ -11,11 +11,9 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
-StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
 
 class MemoryTest : public ::testing::Test {
 protected:
@@ -32,11 +30,11 @@ TEST_F(MemoryTest, ReleaseKeepsTheMarkedEntry) {
     TempPush(StrLit("second"));
     TempPush(StrLit("third"));
     EXPECT_EQ(TempRelease(mark), mark);
-    EXPECT_EQ(Text(TempTop()), "first");
+    EXPECT_EQ(S(TempTop()), "first");
     EXPECT_EQ(TempRelease(0xffff), mark);  // changes nothing
     EXPECT_EQ(TempMark(), mark);
     EXPECT_EQ(TempRelease(mark + 5), mark);  // a mark above the top was already released
-    EXPECT_EQ(Text(TempTop()), "first");
+    EXPECT_EQ(S(TempTop()), "first");
 }
 
 TEST_F(MemoryTest, ReturnLeavesExactlyTheResultAboveTheMark) {
@@ -46,11 +44,11 @@ TEST_F(MemoryTest, ReturnLeavesExactlyTheResultAboveTheMark) {
     StrValue made = StrConcat(StrLit("made "), StrLit("after the mark"));
     TempPush(StrLit("scratch two"));
     StrValue result = TempReturn(mark, made);
-    EXPECT_EQ(Text(result), "made after the mark");  // moved down intact
+    EXPECT_EQ(S(result), "made after the mark");  // moved down intact
     EXPECT_EQ(TempMark(), mark + 1);
-    EXPECT_EQ(Text(TempTop()), "made after the mark");
+    EXPECT_EQ(S(TempTop()), "made after the mark");
     EXPECT_EQ(TempRelease(mark), mark);
-    EXPECT_EQ(Text(TempTop()), "keep");
+    EXPECT_EQ(S(TempTop()), "keep");
     // An undefined result releases and passes the status on.
     TempPush(StrLit("x"));
     EXPECT_EQ(StrStatus(TempReturn(mark, StrUndefined(163))), 163);
@@ -71,7 +69,7 @@ TEST_F(MemoryTest, ScopeReleasesUnlessReturned) {
         kept = scope.Return(StrLit("kept"));
     }
     EXPECT_EQ(TempMark(), outer + 1);
-    EXPECT_EQ(Text(kept), "kept");
+    EXPECT_EQ(S(kept), "kept");
 }
 
 TEST_F(MemoryTest, KeepMovesValuesDownAndUpdatesThem) {
@@ -84,13 +82,13 @@ TEST_F(MemoryTest, KeepMovesValuesDownAndUpdatesThem) {
     StrValue outside = StrLit("static");
     TempKeep(mark, {&b, &a, &inner, &outside});
     EXPECT_EQ(TempMark(), mark + 4);
-    EXPECT_EQ(Text(a), "alpha");
-    EXPECT_EQ(Text(b), "bravo!");
-    EXPECT_EQ(Text(inner), "rav");
-    EXPECT_EQ(Text(outside), "static");
+    EXPECT_EQ(S(a), "alpha");
+    EXPECT_EQ(S(b), "bravo!");
+    EXPECT_EQ(S(inner), "rav");
+    EXPECT_EQ(S(outside), "static");
     EXPECT_NE(outside.text, StrLit("static").text);  // every place gets its copy
     TempRelease(mark + 1);
-    EXPECT_EQ(Text(TempTop()), "bravo!");  // copies follow the order of the list
+    EXPECT_EQ(S(TempTop()), "bravo!");  // copies follow the order of the list
 }
 
 TEST_F(MemoryTest, TextsAreAlignedAndCountedInFours) {
@@ -126,7 +124,7 @@ TEST_F(MemoryTest, FullStackRefusesWithoutChangingAnything) {
     EXPECT_EQ(room.length, 65535);
     std::string block(65532, 'b');
     u32 dataSize = TempStatistics().dataSize;
-    while (dataSize - TempStatistics().used > 65536) ASSERT_EQ(TempPush(View(block)), 0);
+    while (dataSize - TempStatistics().used > 65536) ASSERT_EQ(TempPush(V(block)), 0);
     u32 freeBytes = dataSize - TempStatistics().used;
     room = TempScratch();
     EXPECT_EQ(room.length, freeBytes - 4);
@@ -142,12 +140,12 @@ TEST_F(MemoryTest, ScratchTextIsPushedInPlace) {
     std::memcpy(p, "read", 4);
     ASSERT_EQ(TempAlloc(4, 255), 0);
     EXPECT_EQ(TempTop().text, room.text);
-    EXPECT_EQ(Text(TempTop()), "read");
+    EXPECT_EQ(S(TempTop()), "read");
 }
 
 TEST_F(MemoryTest, PushConcatAndUndefined) {
     EXPECT_EQ(TempPushConcat(StrLit("ab"), StrLit("cd")), 0);
-    EXPECT_EQ(Text(TempTop()), "abcd");
+    EXPECT_EQ(S(TempTop()), "abcd");
     TempMarkT mark = TempMark();
     EXPECT_EQ(TempPush(StrUndefined(130)), 130);
     EXPECT_EQ(TempPush(StrValue{}), 0xffff);
@@ -160,19 +158,19 @@ TEST_F(MemoryTest, PushConcatAndUndefined) {
 TEST_F(MemoryTest, AreaSlotsAreCreatedAndReadBack) {
     EXPECT_EQ(AreaSet(14, 3, StrLit("three")), 0);
     EXPECT_EQ(AreaCount(14), 4);
-    for (u16 s = 0; s < 3; ++s) EXPECT_EQ(Text(AreaGet(14, s)), "");
-    EXPECT_EQ(Text(AreaGet(14, 3)), "three");
+    for (u16 s = 0; s < 3; ++s) EXPECT_EQ(S(AreaGet(14, s)), "");
+    EXPECT_EQ(S(AreaGet(14, 3)), "three");
     EXPECT_TRUE(AreaGet(14, 5).defined());
-    EXPECT_EQ(Text(AreaGet(14, 5)), "");
+    EXPECT_EQ(S(AreaGet(14, 5)), "");
     // Writing in lower and higher groups keeps every slot in place.
     AreaSet(11, 0, StrLit("low"));
     AreaSet(20, 1, StrLit("high"));
     AreaSet(14, 1, StrLit("one"));
     AreaSet(14, 3, StrLit("3"));
-    EXPECT_EQ(Text(AreaGet(11, 0)), "low");
-    EXPECT_EQ(Text(AreaGet(14, 1)), "one");
-    EXPECT_EQ(Text(AreaGet(14, 3)), "3");
-    EXPECT_EQ(Text(AreaGet(20, 1)), "high");
+    EXPECT_EQ(S(AreaGet(11, 0)), "low");
+    EXPECT_EQ(S(AreaGet(14, 1)), "one");
+    EXPECT_EQ(S(AreaGet(14, 3)), "3");
+    EXPECT_EQ(S(AreaGet(20, 1)), "high");
     EXPECT_EQ(AreaCount(20), 2);
 }
 
@@ -182,25 +180,25 @@ TEST_F(MemoryTest, AreaAcceptsItsOwnTexts) {
     ASSERT_EQ(AreaSet(15, 1, StrMid(AreaGet(15, 0), 2, 3)), 0);
     ASSERT_EQ(AreaSet(15, 0, StrConcat(AreaGet(15, 0), AreaGet(15, 0))), 0);
     ASSERT_EQ(AreaSet(15, 0, AreaGet(16, 0)), 0);  // the source moves while it is written
-    EXPECT_EQ(Text(AreaGet(15, 0)), "tail");
-    EXPECT_EQ(Text(AreaGet(15, 1)), "cde");
-    EXPECT_EQ(Text(AreaGet(16, 0)), "tail");
+    EXPECT_EQ(S(AreaGet(15, 0)), "tail");
+    EXPECT_EQ(S(AreaGet(15, 1)), "cde");
+    EXPECT_EQ(S(AreaGet(16, 0)), "tail");
 }
 
 TEST_F(MemoryTest, AreaByteLimitIsStrict) {
     AreaStats base = AreaStatistics();
     const u32 capacity = 61361;
     std::string big(60000, 'x');
-    ASSERT_EQ(AreaSet(20, 0, View(big)), 0);
+    ASSERT_EQ(AreaSet(20, 0, V(big)), 0);
     u32 room = capacity - AreaStatistics().usedBytes;  // bytes up to the limit
     std::string rest(room, 'y');
     ClearError();
-    EXPECT_EQ(AreaSet(21, 0, View(rest)), STROUTBOUND);  // would make usedBytes exactly 61361
+    EXPECT_EQ(AreaSet(21, 0, V(rest)), STROUTBOUND);  // would make usedBytes exactly 61361
     EXPECT_EQ(LastError().code, LOADSTRERROR);
     EXPECT_EQ(LastError().errorClass, EC_STRINGASSIGN);
     EXPECT_EQ(AreaCount(21), 0);  // the area is unchanged
     rest.pop_back();
-    EXPECT_EQ(AreaSet(21, 0, View(rest)), 0);
+    EXPECT_EQ(AreaSet(21, 0, V(rest)), 0);
     EXPECT_EQ(AreaStatistics().usedBytes, capacity - 1);
     EXPECT_EQ(AreaStatistics().usedSlots, base.usedSlots + 2);
     // Shrinking a slot frees its bytes again.
@@ -225,7 +223,7 @@ TEST_F(MemoryTest, AreaErrorsAreLatchedWithTheirClass) {
     EXPECT_EQ(LastError().code, STROUTBOUND);  // the first recorded error wins
     EXPECT_EQ(LastError().errorClass, EC_DYNSTRINGS);
     ClearError();
-    EXPECT_EQ(Text(AreaGet(40, 0)), "");
+    EXPECT_EQ(S(AreaGet(40, 0)), "");
     EXPECT_EQ(LastError().code, STROUTBOUND);
     EXPECT_EQ(LastError().errorClass, EC_DYNSTRINGS);
     ClearError();
@@ -240,14 +238,14 @@ TEST_F(MemoryTest, StacksPopTheNewestAndQueuesTheOldest) {
         AreaPush(AREA_LINEQUEUE, StrFromC(s));
         AreaPush(AREA_PARAMSETS, StrFromC(s));
     }
-    EXPECT_EQ(Text(AreaTop(AREA_LINEQUEUE)), "one");
-    EXPECT_EQ(Text(AreaTop(AREA_PARAMSETS)), "three");
+    EXPECT_EQ(S(AreaTop(AREA_LINEQUEUE)), "one");
+    EXPECT_EQ(S(AreaTop(AREA_PARAMSETS)), "three");
     AreaPop(AREA_LINEQUEUE);
     AreaPop(AREA_PARAMSETS);
-    EXPECT_EQ(Text(AreaTop(AREA_LINEQUEUE)), "two");
-    EXPECT_EQ(Text(AreaTop(AREA_PARAMSETS)), "two");
+    EXPECT_EQ(S(AreaTop(AREA_LINEQUEUE)), "two");
+    EXPECT_EQ(S(AreaTop(AREA_PARAMSETS)), "two");
     TempMarkT mark = TempMark();
-    EXPECT_EQ(Text(AreaTake(AREA_LINEQUEUE)), "two");
+    EXPECT_EQ(S(AreaTake(AREA_LINEQUEUE)), "two");
     EXPECT_EQ(TempMark(), mark + 1);
     EXPECT_EQ(AreaCount(AREA_LINEQUEUE), 1);
     EXPECT_EQ(AreaCount(AREA_GROUPS), 2 + 1);  // groups 30 to 38 together
@@ -255,11 +253,11 @@ TEST_F(MemoryTest, StacksPopTheNewestAndQueuesTheOldest) {
     AreaPush(AREA_PARAMSETS, StrLit("y"));
     AreaTruncate(AREA_PARAMSETS, 1);
     EXPECT_EQ(AreaCount(AREA_PARAMSETS), 1);
-    EXPECT_EQ(Text(AreaTop(AREA_PARAMSETS)), "one");
+    EXPECT_EQ(S(AreaTop(AREA_PARAMSETS)), "one");
     AreaPop(AREA_PARAMSETS);
     AreaPop(AREA_PARAMSETS);  // empty: nothing happens
     EXPECT_EQ(AreaCount(AREA_PARAMSETS), 0);
-    EXPECT_EQ(Text(AreaTake(AREA_PARAMSETS)), "");
+    EXPECT_EQ(S(AreaTake(AREA_PARAMSETS)), "");
     EXPECT_EQ(StrStatus(AreaTake(45)), STROUTBOUND);
 }
 
@@ -269,13 +267,13 @@ TEST_F(MemoryTest, DeleteMovesLaterSlotsDown) {
     u16 bytes = AreaStatistics().usedBytes;
     AreaDelete(25, 1);
     EXPECT_EQ(AreaCount(25), 2);
-    EXPECT_EQ(Text(AreaGet(25, 0)), "a");
-    EXPECT_EQ(Text(AreaGet(25, 1)), "c");
-    EXPECT_EQ(Text(AreaGet(26, 0)), "next group");
+    EXPECT_EQ(S(AreaGet(25, 0)), "a");
+    EXPECT_EQ(S(AreaGet(25, 1)), "c");
+    EXPECT_EQ(S(AreaGet(26, 0)), "next group");
     EXPECT_EQ(AreaStatistics().usedBytes, bytes - 1);
     AreaDelete(25, 5);  // beyond the count: the group ends with exactly 5 slots
     EXPECT_EQ(AreaCount(25), 5);
-    EXPECT_EQ(Text(AreaGet(25, 1)), "c");
+    EXPECT_EQ(S(AreaGet(25, 1)), "c");
     AreaDelete(27, 0);  // an empty group stays empty
     EXPECT_EQ(AreaCount(27), 0);
 }
@@ -367,7 +365,7 @@ TEST_F(MemoryTest, ShutdownReportsTheLastLiveBlock) {
     EXPECT_FALSE(TempReady());
     EXPECT_EQ(BlockLiveCount(), 0);
     // Without the structures, reads are empty, writes fail and marks do nothing.
-    EXPECT_EQ(Text(AreaGet(0, 0)), "");
+    EXPECT_EQ(S(AreaGet(0, 0)), "");
     EXPECT_EQ(AreaSet(0, 0, StrLit("x")), STROUTBOUND);
     EXPECT_EQ(TempMark(), 0xffff);
     EXPECT_EQ(StrStatus(StrCopy(StrLit("x"))), OUTOFMEMORY);

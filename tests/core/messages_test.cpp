@@ -3,54 +3,37 @@
 #include "core/messages.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/core.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
-}
-StrValue V(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
 
 class MessagesTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         CatalogueReset();
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/velmora_msg_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        ASSERT_TRUE(folder_.Make("velmora_msg_"));
+        folder_.Enter();
     }
     void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        folder_.Remove();
         CatalogueReset();
         CoreShutdown();
     }
-    void Write(const fs::path& file, const std::string& bytes) {
-        fs::create_directories(file.parent_path().empty() ? fs::path(".") : file.parent_path());
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
     std::string Text(const char* ref) { return S(MessageText(StrFromC(ref))); }
 
-    fs::path previous_;
-    fs::path dir_;
+    TempFolder folder_;
 };
 
 TEST_F(MessagesTest, BuiltinTextsWhenNoFileIsFound) {
@@ -98,7 +81,7 @@ TEST_F(MessagesTest, BuiltinLookupKeepsQuotedTabs) {
 }
 
 TEST_F(MessagesTest, LanguageFileWithGapsLineBreaksAndComments) {
-    Write("QX_LANG_ES.MSJ",
+    WriteFile("QX_LANG_ES.MSJ",
           "; Spanish\r\n"
           "\r\n"
           "0010 Diez\r\n"
@@ -126,7 +109,7 @@ TEST_F(MessagesTest, AtMost256PositionsAreLoaded) {
         std::string digits = std::to_string(10000 + code).substr(1);  // "0100"
         file += digits + " T" + std::to_string(code) + "\r\n";
     }
-    Write("QX_LANG_DE.MSJ", file);
+    WriteFile("QX_LANG_DE.MSJ", file);
     EXPECT_EQ(Text("0100"), "T100");
     EXPECT_EQ(Text("0355"), "T355");  // position 255, the last one
     EXPECT_EQ(Text("0356"), "");
@@ -134,7 +117,7 @@ TEST_F(MessagesTest, AtMost256PositionsAreLoaded) {
 }
 
 TEST_F(MessagesTest, CodesThatDoNotAscendAreIgnored) {
-    Write("QX_LANG_FR.MSJ", "0010 A\r\n0012 B\r\n0011 C\r\n0012 D\r\n0005 E\r\n0013 F\r\n");
+    WriteFile("QX_LANG_FR.MSJ", "0010 A\r\n0012 B\r\n0011 C\r\n0012 D\r\n0005 E\r\n0013 F\r\n");
     EXPECT_EQ(Text("0010"), "A");
     EXPECT_EQ(Text("0011"), "");
     EXPECT_EQ(Text("0012"), "B");
@@ -143,31 +126,31 @@ TEST_F(MessagesTest, CodesThatDoNotAscendAreIgnored) {
 }
 
 TEST_F(MessagesTest, FileWithoutUsableLinesKeepsTheBuiltinCatalogue) {
-    Write("QX_LANG_IT.MSJ", "; nothing here\r\n0000 zero\r\n\r\n");
+    WriteFile("QX_LANG_IT.MSJ", "; nothing here\r\n0000 zero\r\n\r\n");
     EXPECT_EQ(Text("0049"), "Choose Selection");
     EXPECT_EQ(CatalogueLoadState(), 1);
 }
 
 TEST_F(MessagesTest, CurrentFolderFirstThenApplicationFolder) {
-    fs::path app = dir_ / "app";
-    Write(app / "QX_LANG_FR.MSJ", "0049 Choisissez\r\n");
+    fs::path app = folder_.path() / "app";
+    WriteFile(app / "QX_LANG_FR.MSJ", "0049 Choisissez\r\n");
     AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("FR"));
     std::string folder = app.string();
     AreaSet(AREA_ENV, ENV_APPFOLDER, V("nowhere," + folder));
     EXPECT_EQ(Text("0049"), "Choisissez");
 
     CatalogueReset();
-    Write("QX_LANG_FR.MSJ", "0049 Ici\r\n");
+    WriteFile("QX_LANG_FR.MSJ", "0049 Ici\r\n");
     EXPECT_EQ(Text("0049"), "Ici");
 }
 
 TEST_F(MessagesTest, LanguageCodeSelectsTheFile) {
-    Write("QX_LANG_ES.MSJ", "0049 Elija\r\n");
+    WriteFile("QX_LANG_ES.MSJ", "0049 Elija\r\n");
     AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("DE"));
     EXPECT_EQ(Text("0049"), "Choose Selection");  // no German file
 
     CatalogueReset();
-    Write("QX_LANG_ESPA.MSJ", "0049 Largo\r\n");
+    WriteFile("QX_LANG_ESPA.MSJ", "0049 Largo\r\n");
     AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("ESPA"));  // the name would exceed 15 characters
     EXPECT_EQ(Text("0049"), "Choose Selection");
 
@@ -179,7 +162,7 @@ TEST_F(MessagesTest, LanguageCodeSelectsTheFile) {
 TEST_F(MessagesTest, LoadedOnceForTheRun) {
     EXPECT_EQ(CatalogueLoadState(), 0);
     EXPECT_EQ(Text("0049"), "Choose Selection");
-    Write("QX_LANG_ES.MSJ", "0049 Elija\r\n");
+    WriteFile("QX_LANG_ES.MSJ", "0049 Elija\r\n");
     EXPECT_EQ(Text("0049"), "Choose Selection");  // already decided
     CatalogueReset();
     EXPECT_EQ(Text("0049"), "Elija");

@@ -7,15 +7,9 @@
 #include "core/core.h"
 #include "core/files.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undef>";
-}
-StrValue V(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
 
 class PathsTest : public ::testing::Test {
   protected:

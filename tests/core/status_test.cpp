@@ -7,20 +7,16 @@
 
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/core.h"
 #include "core/strarea.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undef>";
-}
 
 struct Box {
     std::string text, caption;
@@ -210,20 +206,17 @@ TEST_F(StatusTest, CoreResetRemovesTheHooks) {
 
 // The default path really ends the process and leaves a dated entry in assertions.log.
 TEST(StatusDeathTest, AssertWithoutHooksWritesTheLogAndExits) {
-    char folder[] = "/tmp/velmora-assert-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    std::string log = std::string(folder) + "/assertions.log";
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("velmora-assert-"));
+    std::string log = folder.Host("assertions.log");
     EXPECT_EXIT(
         {
             CoreReset();
-            if (chdir(folder) != 0) std::_Exit(1);
+            if (chdir(folder.path().c_str()) != 0) std::_Exit(1);
             Assert(false, StrLit("ScreenSetWin"));
         },
         ::testing::ExitedWithCode(kAssertExitCode), "Assertion Fail: ScreenSetWin");
-    std::ifstream in(log, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string entry = text.str();
+    std::string entry = ReadFile(log);
     // Today's date as the English catalogue shows it (month-day-year), then the time hh:mm.
     std::time_t now = std::time(nullptr);
     char date[16];
@@ -234,8 +227,6 @@ TEST(StatusDeathTest, AssertWithoutHooksWritesTheLogAndExits) {
     EXPECT_NE(entry.find(" - User:0\r\nScreenSetWin\r\n**********************\r\n\r\n"),
               std::string::npos)
         << entry;
-    unlink(log.c_str());
-    rmdir(folder);
 }
 
 }  // namespace

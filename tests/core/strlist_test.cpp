@@ -8,11 +8,9 @@
 #include "core/status.h"
 #include "core/strlist.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
-StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
 
 class StrListTest : public ::testing::Test {
 protected:
@@ -50,7 +48,7 @@ TEST_F(StrListTest, FieldWalk) {
     for (const auto& c : cases) {
         StrValue f = ListField(StrFromC(c.list), ',', c.n);
         EXPECT_TRUE(f.defined());
-        EXPECT_EQ(Text(f), c.field) << c.list << " #" << c.n;
+        EXPECT_EQ(S(f), c.field) << c.list << " #" << c.n;
     }
     StrValue list = StrLit("a,b");
     EXPECT_EQ(ListField(list, ',', 0).text, list.text);          // at the start
@@ -98,22 +96,22 @@ TEST_F(StrListTest, SetFieldReplacesAppendsAndDeletes) {
         {"", "x", 3, ",,x"},        {"a", "x", 1, "x"},       {"'a,b',c", "z", 2, "'a,b',z"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Text(ListSetField(StrFromC(c.list), StrFromC(c.value), ',', c.n)), c.result)
+        EXPECT_EQ(S(ListSetField(StrFromC(c.list), StrFromC(c.value), ',', c.n)), c.result)
             << c.list << " " << c.n;
     ClearError();
     std::string big(65534, 'a');
-    EXPECT_EQ(StrStatus(ListSetField(View(big), StrLit("xyz"), ',', 0)), STRINGTOOLONG);
+    EXPECT_EQ(StrStatus(ListSetField(V(big), StrLit("xyz"), ',', 0)), STRINGTOOLONG);
     EXPECT_EQ(LastError().code, STRINGTOOLONG);
     EXPECT_EQ(LastError().errorClass, EC_NONE);
     EXPECT_EQ(StrStatus(ListSetField(StrLit("a"), StrUndefined(159), ',', 1)), 159);
 }
 
 TEST_F(StrListTest, UnionAndExcept) {
-    EXPECT_EQ(Text(ListUnion(StrLit("a,b"), ',', StrLit("b;c;c;a;d"), ';')), "a,b,c,d");
-    EXPECT_EQ(Text(ListUnion(StrLit(""), ',', StrLit("x;y"), ';')), "x,y");
-    EXPECT_EQ(Text(ListUnion(StrLit("a"), ',', StrLit(""), ';')), "a");
-    EXPECT_EQ(Text(ListExcept(StrLit("a,b,c,d"), ',', StrLit("b d"), ' ')), "a,c");
-    EXPECT_EQ(Text(ListExcept(StrLit("a,b"), ',', StrLit("a,b"), ',')), "");
+    EXPECT_EQ(S(ListUnion(StrLit("a,b"), ',', StrLit("b;c;c;a;d"), ';')), "a,b,c,d");
+    EXPECT_EQ(S(ListUnion(StrLit(""), ',', StrLit("x;y"), ';')), "x,y");
+    EXPECT_EQ(S(ListUnion(StrLit("a"), ',', StrLit(""), ';')), "a");
+    EXPECT_EQ(S(ListExcept(StrLit("a,b,c,d"), ',', StrLit("b d"), ' ')), "a,c");
+    EXPECT_EQ(S(ListExcept(StrLit("a,b"), ',', StrLit("a,b"), ',')), "");
     TempMarkT mark = TempMark();
     ListUnion(StrLit("a"), ',', StrLit("b,c"), ',');
     EXPECT_EQ(TempMark(), mark + 1);
@@ -126,10 +124,10 @@ TEST_F(StrListTest, SplitGivesViewsOfAllFields) {
     ASSERT_EQ(items.count, 5);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(items.items) % alignof(StrValue), 0u);
     const char* expected[] = {"one", "'t,wo'", "", "four", ""};
-    for (u16 i = 1; i <= 5; ++i) EXPECT_EQ(Text(ListItem(items, i)), expected[i - 1]);
+    for (u16 i = 1; i <= 5; ++i) EXPECT_EQ(S(ListItem(items, i)), expected[i - 1]);
     EXPECT_EQ(ListItem(items, 1).text, list.text);
-    EXPECT_EQ(Text(ListItem(items, 0)), "");
-    EXPECT_EQ(Text(ListItem(items, 6)), "");
+    EXPECT_EQ(S(ListItem(items, 0)), "");
+    EXPECT_EQ(S(ListItem(items, 6)), "");
     EXPECT_EQ(ListSplit(StrLit(""), ',').count, 0);
 }
 
@@ -193,12 +191,12 @@ TEST_F(StrListTest, ParamFindNeedsAnItemStart) {
 
 TEST_F(StrListTest, ParamValueAndRaw) {
     StrValue text = StrLit("/A:abc /B:'Mixed Case' /%P%:'q'");
-    EXPECT_EQ(Text(ParamValue(text, StrLit("A"))), "ABC");
-    EXPECT_EQ(Text(ParamValue(text, StrLit("B"))), "Mixed Case");
-    EXPECT_EQ(Text(ParamValue(text, StrLit("Z"))), "");
-    EXPECT_EQ(Text(ParamRaw(text, StrLit("A"))), "abc");
-    EXPECT_EQ(Text(ParamRaw(text, StrLit("B"))), "Mixed Case");
-    EXPECT_EQ(Text(ParamRaw(text, StrLit("%P%"))), "'q'");  // taken unchanged
+    EXPECT_EQ(S(ParamValue(text, StrLit("A"))), "ABC");
+    EXPECT_EQ(S(ParamValue(text, StrLit("B"))), "Mixed Case");
+    EXPECT_EQ(S(ParamValue(text, StrLit("Z"))), "");
+    EXPECT_EQ(S(ParamRaw(text, StrLit("A"))), "abc");
+    EXPECT_EQ(S(ParamRaw(text, StrLit("B"))), "Mixed Case");
+    EXPECT_EQ(S(ParamRaw(text, StrLit("%P%"))), "'q'");  // taken unchanged
     EXPECT_EQ(StrStatus(ParamRaw(text, StrLit("Z"))), 0xffff);
 }
 
@@ -216,7 +214,7 @@ TEST_F(StrListTest, PackedArrays) {
 
     StrValue pairs[2] = {StrLit("x"), StrLit("yz")};
     StrValue p{reinterpret_cast<char*>(pairs), sizeof(pairs)};
-    EXPECT_EQ(Text(PackedPairGet(p, 1)), "yz");
+    EXPECT_EQ(S(PackedPairGet(p, 1)), "yz");
     EXPECT_FALSE(PackedPairGet(p, 2).defined());
     EXPECT_FALSE(PackedPairGet(StrValue{p.text, 3}, 0).defined());
 }
@@ -224,14 +222,14 @@ TEST_F(StrListTest, PackedArrays) {
 TEST_F(StrListTest, BufferIsBoundedAndSticky) {
     char storage[8];
     StrBuffer b = StrBufferMake(storage, 6);
-    EXPECT_EQ(Text(StrBufferWrite(b, StrLit("abc"), 0xffff)), "abc");
-    EXPECT_EQ(Text(StrBufferWrite(b, StrLit("de"), 0xffff)), "de");
-    EXPECT_EQ(Text(StrBufferWrite(b, StrLit("X"), 1)), "X");
-    EXPECT_EQ(Text(StrBufferValue(b)), "aXcde");  // an earlier write keeps used
+    EXPECT_EQ(S(StrBufferWrite(b, StrLit("abc"), 0xffff)), "abc");
+    EXPECT_EQ(S(StrBufferWrite(b, StrLit("de"), 0xffff)), "de");
+    EXPECT_EQ(S(StrBufferWrite(b, StrLit("X"), 1)), "X");
+    EXPECT_EQ(S(StrBufferValue(b)), "aXcde");  // an earlier write keeps used
     StrValue r = StrBufferWrite(b, StrLit("fg"), 0xffff);
     EXPECT_EQ(r.length, 0);
     EXPECT_EQ(b.status, STRCONCATERR);
-    EXPECT_EQ(Text(StrBufferValue(b)), "aXcde");  // nothing written
+    EXPECT_EQ(S(StrBufferValue(b)), "aXcde");  // nothing written
     EXPECT_EQ(StrBufferWrite(b, StrLit("f"), 0xffff).length, 0);  // sticky
     EXPECT_EQ(b.used, 5);
     StrBuffer none = StrBufferMake(nullptr, 10);

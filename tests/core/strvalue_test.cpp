@@ -9,11 +9,9 @@
 #include "core/status.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
-StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
 
 class StrValueTest : public ::testing::Test {
 protected:
@@ -26,12 +24,12 @@ TEST_F(StrValueTest, StatusAndConstruction) {
     EXPECT_EQ(StrStatus(StrValue{}), 0xffff);
     EXPECT_EQ(StrStatus(StrFromC(nullptr)), BADINPUTDATA);
     EXPECT_EQ(StrMake("abc", 0x10002).length, 2);
-    EXPECT_EQ(Text(StrFromC("hello")), "hello");
+    EXPECT_EQ(S(StrFromC("hello")), "hello");
     EXPECT_TRUE(StrFromC("").defined());
     // An undefined first value with a status counts as non-empty.
     EXPECT_EQ(StrStatus(StrOr(StrUndefined(145), StrLit("b"))), 145);
-    EXPECT_EQ(Text(StrOr(StrLit(""), StrLit("b"))), "b");
-    EXPECT_EQ(Text(StrOr(StrValue{}, StrLit("b"))), "b");
+    EXPECT_EQ(S(StrOr(StrLit(""), StrLit("b"))), "b");
+    EXPECT_EQ(S(StrOr(StrValue{}, StrLit("b"))), "b");
     EXPECT_EQ(NumOr(0, 7), 7);
     EXPECT_EQ(NumOr(-1, 7), -1);
     EXPECT_EQ(NumMax(-3, 2), 2);
@@ -45,29 +43,29 @@ TEST_F(StrValueTest, TextsLongerThan65535BytesAreRefused) {
     EXPECT_EQ(StrFromC(max.c_str()).length, 65535);
     EXPECT_EQ(StrStatus(StrRepeat(StrLit("abc"), 21846)), STRINGTOOLONG);  // 65538 bytes
     EXPECT_EQ(StrRepeat(StrLit("abc"), 21845).length, 65535);
-    EXPECT_EQ(StrStatus(StrConcat(View(max), StrLit("x"))), STRCONCATERR);
-    EXPECT_EQ(StrStatus(StrEnclose(View(max), '(')), STRINGTOOLONG);
+    EXPECT_EQ(StrStatus(StrConcat(V(max), StrLit("x"))), STRCONCATERR);
+    EXPECT_EQ(StrStatus(StrEnclose(V(max), '(')), STRINGTOOLONG);
 }
 
 TEST_F(StrValueTest, TemporariesCopyAndTerminate) {
     std::string source = "abc";
-    StrValue copy = StrCopy(View(source));
+    StrValue copy = StrCopy(V(source));
     source[0] = 'z';
-    EXPECT_EQ(Text(copy), "abc");
+    EXPECT_EQ(S(copy), "abc");
     EXPECT_EQ(StrStatus(StrCopy(StrUndefined(153))), 153);
-    EXPECT_EQ(Text(StrRepeat(StrLit("ab"), 3)), "ababab");
-    EXPECT_EQ(Text(StrRepeat(StrLit("ab"), 0)), "");
-    EXPECT_EQ(Text(StrChar('Q')), "Q");
+    EXPECT_EQ(S(StrRepeat(StrLit("ab"), 3)), "ababab");
+    EXPECT_EQ(S(StrRepeat(StrLit("ab"), 0)), "");
+    EXPECT_EQ(S(StrChar('Q')), "Q");
     EXPECT_STREQ(StrCString(StrLit("a\0b")), "a");
     EXPECT_STREQ(StrCString(StrUndefined(163)), "");
     std::string max(65535, 'm');
-    const char* c = StrCString(View(max));
+    const char* c = StrCString(V(max));
     EXPECT_EQ(std::string(c), max);
 }
 
 TEST_F(StrValueTest, FormatIsBoundedByMaxlen) {
-    EXPECT_EQ(Text(StrFormat(20, "%d-%s", 42, "x")), "42-x");
-    EXPECT_EQ(Text(StrFormat(4, "%s", "abcd")), "abcd");
+    EXPECT_EQ(S(StrFormat(20, "%d-%s", 42, "x")), "42-x");
+    EXPECT_EQ(S(StrFormat(4, "%s", "abcd")), "abcd");
     ClearError();
     StrValue v = StrFormat(3, "%s", "abcd");
     EXPECT_EQ(StrStatus(v), STRINGTOOLONG);
@@ -75,7 +73,7 @@ TEST_F(StrValueTest, FormatIsBoundedByMaxlen) {
     EXPECT_EQ(LastError().errorClass, EC_FORMATSTRINGS);
     // Nothing is left on the stack by the failure, and the next result is intact.
     TempMarkT mark = TempMark();
-    EXPECT_EQ(Text(StrFormat(10, "%s", "ok")), "ok");
+    EXPECT_EQ(S(StrFormat(10, "%s", "ok")), "ok");
     EXPECT_EQ(TempMark(), mark + 1);
 }
 
@@ -171,7 +169,7 @@ TEST_F(StrValueTest, MidCutsToTheText) {
     for (const auto& c : cases) {
         StrValue v = StrMid(StrFromC(c.text), c.start, c.count);
         EXPECT_TRUE(v.defined());
-        EXPECT_EQ(Text(v), c.result) << c.text << " " << c.start;
+        EXPECT_EQ(S(v), c.result) << c.text << " " << c.start;
     }
     EXPECT_EQ(StrStatus(StrMid(StrUndefined(130), 0, 1)), 130);
 }
@@ -186,40 +184,40 @@ TEST_F(StrValueTest, PutNeverWritesPastTheTarget) {
     EXPECT_EQ(StrPut(target, 6, StrLit("Q")), 0);
     EXPECT_STREQ(buffer, "abcd12!");
     EXPECT_EQ(StrPut(target, 0, StrUndefined(163)), 163);
-    EXPECT_EQ(Text(StrOverwrite(StrLit("abcdef"), 4, StrLit("XYZ"))), "abcdXY");
-    EXPECT_EQ(Text(StrOverwrite(StrLit("abc"), -1, StrLit("Z"))), "abZ");
+    EXPECT_EQ(S(StrOverwrite(StrLit("abcdef"), 4, StrLit("XYZ"))), "abcdXY");
+    EXPECT_EQ(S(StrOverwrite(StrLit("abc"), -1, StrLit("Z"))), "abZ");
 }
 
 TEST_F(StrValueTest, ConcatAndJoin) {
-    EXPECT_EQ(Text(StrConcat(StrLit("ab"), StrLit("cd"))), "abcd");
+    EXPECT_EQ(S(StrConcat(StrLit("ab"), StrLit("cd"))), "abcd");
     EXPECT_EQ(StrStatus(StrConcat(StrLit("ab"), StrUndefined(159))), 159);
     struct {
         const char *a, *b, *result;
     } joins[] = {{"a", "b", "a, b"}, {"", "b", "b"}, {"a", "", "a"}, {"", "", ""}};
     for (const auto& j : joins) {
         TempMarkT mark = TempMark();
-        EXPECT_EQ(Text(StrJoin(StrFromC(j.a), StrLit(", "), StrFromC(j.b))), j.result);
+        EXPECT_EQ(S(StrJoin(StrFromC(j.a), StrLit(", "), StrFromC(j.b))), j.result);
         EXPECT_EQ(TempMark(), mark + 1);  // only the result is left
         TempRelease(mark);
     }
     char buffer[16] = "ab";
     StrValue grown = StrAppendAt(buffer, 2, StrLit("cde"));
-    EXPECT_EQ(Text(grown), "abcde");
+    EXPECT_EQ(S(grown), "abcde");
     EXPECT_EQ(grown.text, buffer);
 }
 
 TEST_F(StrValueTest, TrimCaseAndQuotes) {
-    EXPECT_EQ(Text(StrTrim(StrLit(" \tab c\t "), TrimBoth)), "ab c");
-    EXPECT_EQ(Text(StrTrim(StrLit("  ab  "), TrimLeading)), "ab  ");
-    EXPECT_EQ(Text(StrTrim(StrLit("  ab  "), TrimTrailing)), "  ab");
+    EXPECT_EQ(S(StrTrim(StrLit(" \tab c\t "), TrimBoth)), "ab c");
+    EXPECT_EQ(S(StrTrim(StrLit("  ab  "), TrimLeading)), "ab  ");
+    EXPECT_EQ(S(StrTrim(StrLit("  ab  "), TrimTrailing)), "  ab");
     EXPECT_TRUE(StrTrim(StrLit("   "), TrimBoth).defined());
-    EXPECT_EQ(Text(StrTrimSet(StrLit("xxabyx"), TrimBoth, StrLit("xy"))), "ab");
-    EXPECT_EQ(Text(StrCase(StrLit("aBc\xe9-1"), true)), "ABC\xe9-1");
-    EXPECT_EQ(Text(StrCase(StrLit("aBc"), false)), "abc");
-    EXPECT_EQ(Text(StrUnquote(StrLit("'ab'"))), "ab");
-    EXPECT_EQ(Text(StrUnquote(StrLit("\"ab\""))), "ab");
-    EXPECT_EQ(Text(StrUnquote(StrLit("'ab\""))), "'ab\"");
-    EXPECT_EQ(Text(StrUnquote(StrLit("'"))), "'");
+    EXPECT_EQ(S(StrTrimSet(StrLit("xxabyx"), TrimBoth, StrLit("xy"))), "ab");
+    EXPECT_EQ(S(StrCase(StrLit("aBc\xe9-1"), true)), "ABC\xe9-1");
+    EXPECT_EQ(S(StrCase(StrLit("aBc"), false)), "abc");
+    EXPECT_EQ(S(StrUnquote(StrLit("'ab'"))), "ab");
+    EXPECT_EQ(S(StrUnquote(StrLit("\"ab\""))), "ab");
+    EXPECT_EQ(S(StrUnquote(StrLit("'ab\""))), "'ab\"");
+    EXPECT_EQ(S(StrUnquote(StrLit("'"))), "'");
 }
 
 TEST_F(StrValueTest, NormalizeUppercasesOnlyBareWords) {
@@ -227,15 +225,15 @@ TEST_F(StrValueTest, NormalizeUppercasesOnlyBareWords) {
         const char *in, *out;
     } cases[] = {{"  abc ", "abc"}, {"abc", "ABC"}, {"'abc'", "abc"},
                  {"\"a B\"", "a B"}, {"", ""},      {"Mixed1", "MIXED1"}};
-    for (const auto& c : cases) EXPECT_EQ(Text(StrNormalize(StrFromC(c.in))), c.out) << c.in;
+    for (const auto& c : cases) EXPECT_EQ(S(StrNormalize(StrFromC(c.in))), c.out) << c.in;
 }
 
 TEST_F(StrValueTest, EncloseAndQuote) {
-    EXPECT_EQ(Text(StrEnclose(StrLit("NAME"), '%')), "%NAME%");
-    EXPECT_EQ(Text(StrEnclose(StrLit("x"), '[')), "[x]");
-    EXPECT_EQ(Text(StrQuote(StrLit("it's"), '\'')), "\"it's\"");
-    EXPECT_EQ(Text(StrQuote(StrLit("ab"), '\'')), "'ab'");
-    EXPECT_EQ(Text(StrQuote(StrLit("a\"b"), '"')), "'a\"b'");
+    EXPECT_EQ(S(StrEnclose(StrLit("NAME"), '%')), "%NAME%");
+    EXPECT_EQ(S(StrEnclose(StrLit("x"), '[')), "[x]");
+    EXPECT_EQ(S(StrQuote(StrLit("it's"), '\'')), "\"it's\"");
+    EXPECT_EQ(S(StrQuote(StrLit("ab"), '\'')), "'ab'");
+    EXPECT_EQ(S(StrQuote(StrLit("a\"b"), '"')), "'a\"b'");
     EXPECT_EQ(StrStatus(StrQuote(StrLit("a'b\"c"), '\'')), BADINPUTDATA);
 }
 
@@ -248,8 +246,8 @@ TEST_F(StrValueTest, BracketedAndInnermost) {
                  {"f(a(b", '(', ""},          {"none", '(', ""},
                  {"[a][b]", '[', "a"},        {"(a')'b)", '(', "a')'b"}};
     for (const auto& c : cases)
-        EXPECT_EQ(Text(StrBracketed(StrFromC(c.text), c.open, QuoteAware)), c.result) << c.text;
-    EXPECT_EQ(Text(StrBracketed(StrLit("(a')'b)"), '(', Plain)), "a'");
+        EXPECT_EQ(S(StrBracketed(StrFromC(c.text), c.open, QuoteAware)), c.result) << c.text;
+    EXPECT_EQ(S(StrBracketed(StrLit("(a')'b)"), '(', Plain)), "a'");
 
     StrSpan s = StrInnermost(StrLit("a(b(cd)e)"), '(', ')', Plain);
     EXPECT_EQ(s.pos, 4);
@@ -275,25 +273,25 @@ TEST_F(StrValueTest, ReplaceKeepsQuotedPartsAndDoesNotRescan) {
         {"it's 'x'", "'", "\"", QuoteAware, "it\"s \"x\""},  // one quote: byte-wise
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Text(StrReplace(StrFromC(c.text), StrFromC(c.find), StrFromC(c.repl), c.mode)),
+        EXPECT_EQ(S(StrReplace(StrFromC(c.text), StrFromC(c.find), StrFromC(c.repl), c.mode)),
                   c.result)
             << c.text;
     ClearError();
     std::string big(40000, 'a');
-    EXPECT_EQ(StrStatus(StrReplace(View(big), StrLit("a"), StrLit("bb"), Plain)), MEMTESTERROR);
+    EXPECT_EQ(StrStatus(StrReplace(V(big), StrLit("a"), StrLit("bb"), Plain)), MEMTESTERROR);
     EXPECT_EQ(LastError().code, MEMTESTERROR);
     EXPECT_EQ(LastError().errorClass, EC_STRCONCAT);
 }
 
 TEST_F(StrValueTest, ByteEdits) {
-    EXPECT_EQ(Text(StrReplaceTokens(StrLit("a&lt;b&gt;c"), StrLit("&lt;&gt;"), StrLit("<>"))),
+    EXPECT_EQ(S(StrReplaceTokens(StrLit("a&lt;b&gt;c"), StrLit("&lt;&gt;"), StrLit("<>"))),
               "a<b>c");
-    EXPECT_EQ(Text(StrReplaceTokens(StrLit("abc"), StrLit("xy"), StrLit(""))), "abc");
-    EXPECT_EQ(Text(StrTranslate(StrLit("a.b,c"), StrLit(".,"), StrLit(",."))), "a,b.c");
-    EXPECT_EQ(Text(StrTranslate(StrLit("abc"), StrLit("abc"), StrLit("X"))), "Xbc");
-    EXPECT_EQ(Text(StrKeepChars(StrLit("1,234.5"), StrLit("0123456789"))), "12345");
-    EXPECT_EQ(Text(StrSqueeze(StrLit("a  b   c "), ' ', Plain)), "a b c ");
-    EXPECT_EQ(Text(StrSqueeze(StrLit("a  '  ' b"), ' ', QuoteAware)), "a '  ' b");
+    EXPECT_EQ(S(StrReplaceTokens(StrLit("abc"), StrLit("xy"), StrLit(""))), "abc");
+    EXPECT_EQ(S(StrTranslate(StrLit("a.b,c"), StrLit(".,"), StrLit(",."))), "a,b.c");
+    EXPECT_EQ(S(StrTranslate(StrLit("abc"), StrLit("abc"), StrLit("X"))), "Xbc");
+    EXPECT_EQ(S(StrKeepChars(StrLit("1,234.5"), StrLit("0123456789"))), "12345");
+    EXPECT_EQ(S(StrSqueeze(StrLit("a  b   c "), ' ', Plain)), "a b c ");
+    EXPECT_EQ(S(StrSqueeze(StrLit("a  '  ' b"), ' ', QuoteAware)), "a '  ' b");
     TempMarkT mark = TempMark();
     StrKeepChars(StrLit("abc"), StrLit("b"));
     EXPECT_EQ(TempMark(), mark + 1);
@@ -315,7 +313,7 @@ TEST_F(StrValueTest, TruthWordsAndNumbers) {
         EXPECT_EQ(StrToInt(StrFromC(c.text)), c.number) << c.text;
     }
     EXPECT_EQ(StrToInt(StrUndefined(163)), 0);
-    for (i16 n : {0, 7, -1, 32767, -32768}) EXPECT_EQ(Text(StrFromInt(n)), std::to_string(n));
+    for (i16 n : {0, 7, -1, 32767, -32768}) EXPECT_EQ(S(StrFromInt(n)), std::to_string(n));
     TempMarkT mark = TempMark();
     u32 used = TempStatistics().used;
     StrFromInt(5);

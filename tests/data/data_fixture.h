@@ -6,8 +6,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,37 +16,24 @@
 #include "core/strvalue.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
-
-inline StrValue V(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
-inline std::string S(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 class DataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         DictReset();
-        char pattern[] = "/tmp/velmora-data-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        setenv("TEMP", dir_.c_str(), 1);
+        ASSERT_TRUE(folder_.Make("velmora-data-"));
+        folder_.Enter();
+        setenv("TEMP", folder_.path().c_str(), 1);
     }
     void TearDown() override {
         FileFailWritesAfter(0);
         DatReset();
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
+        folder_.Remove();
     }
 
-    static std::string ReadFile(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static void WriteFile(const std::string& name, const std::string& bytes) {
-        std::ofstream out(name, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
     static bool Exists(const std::string& name) { return std::filesystem::exists(name); }
 
     // The 32-bit little-endian integers of an index file.
@@ -97,6 +82,5 @@ protected:
     static std::string Work(u16 table) { return S(RecordCopy(table, COPY_WORK)); }
     static std::string Read(u16 table) { return S(RecordCopy(table, COPY_READ)); }
 
-    std::string dir_;
-    std::filesystem::path previous_;
+    TempFolder folder_;
 };

@@ -12,10 +12,9 @@
 #include "core/tempstack.h"
 #include "expr/child.h"
 #include "expr/times.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undefined>"; }
 
 class DateHelpersTest : public ::testing::Test {
 protected:
@@ -55,8 +54,8 @@ TEST_F(DateHelpersTest, DateDifferenceByUnit) {
 }
 
 TEST_F(DateHelpersTest, DateTextAndNumber) {
-    EXPECT_EQ(Text(DateText(20240229)), "20240229");
-    EXPECT_EQ(Text(DateText(101)), "00000101");
+    EXPECT_EQ(S(DateText(20240229)), "20240229");
+    EXPECT_EQ(S(DateText(101)), "00000101");
     for (i32 bad : {20230229, 20241301, 20240431, 20240100, 100000101, -5})
         EXPECT_EQ(StrStatus(DateText(bad)), 163) << bad;
     EXPECT_EQ(DateNumber(StrLit("20240315")), 20240315);
@@ -87,7 +86,7 @@ TEST_F(DateHelpersTest, TimeTextModes) {
         {45005500, 2, "123005"},       {45005500, 3, "12:30:05"}, {45005500, 4, "1230.500"},
         {-1, 3, "23:59:59"},           {86400000, 1, "00:00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(TimeText(c.ms, c.mode)), c.text) << c.ms << " " << c.mode;
+    for (const Case& c : cases) EXPECT_EQ(S(TimeText(c.ms, c.mode)), c.text) << c.ms << " " << c.mode;
 }
 
 TEST_F(DateHelpersTest, ElapsedAcrossMidnight) {
@@ -98,7 +97,7 @@ TEST_F(DateHelpersTest, ElapsedAcrossMidnight) {
 
 TEST_F(DateHelpersTest, ProcessChildIsRemoved) {
     EXPECT_EQ(ProcessChild(2, StrLit("\"index.html\"")), FEATUREREMOVED);
-    EXPECT_EQ(Text(StatusDetail()), "ProcessChild");
+    EXPECT_EQ(S(StatusDetail()), "ProcessChild");
 }
 
 }  // namespace

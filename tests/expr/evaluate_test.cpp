@@ -91,14 +91,14 @@ TEST_F(ExprTest, ErrorIsLatchedWithDetail) {
     EXPECT_EQ(Eval("x=1;1+'a'"), "#128");
     EXPECT_EQ(LastError().code, 128);
     EXPECT_EQ(LastError().errorClass, EC_EXPEXEC);
-    EXPECT_NE(Str(StatusDetail()).find("1+'a'"), std::string::npos);
-    EXPECT_EQ(IntegerVariable(Sv("x")), 1);  // assignments before the failure stay done
+    EXPECT_NE(S(StatusDetail()).find("1+'a'"), std::string::npos);
+    EXPECT_EQ(IntegerVariable(V("x")), 1);  // assignments before the failure stay done
 }
 
 TEST_F(ExprTest, Assignments) {
     EXPECT_EQ(Eval("A=B=5"), "5");
-    EXPECT_EQ(IntegerVariable(Sv("A")), 5);
-    EXPECT_EQ(IntegerVariable(Sv("B")), 5);
+    EXPECT_EQ(IntegerVariable(V("A")), 5);
+    EXPECT_EQ(IntegerVariable(V("B")), 5);
     EXPECT_EQ(Eval("A$='x'"), "'x'");
     EXPECT_EQ(Eval("A$=5"), "#128");
     EXPECT_EQ(Eval("A$"), "'x'");
@@ -127,27 +127,27 @@ TEST_F(ExprTest, Conditions) {
     };
     for (const Case& c : conditions) {
         TempMarkT mark = TempMark();
-        EXPECT_EQ(std::to_string(EvaluateCondition(Sv(c.text))), c.expected) << c.text;
+        EXPECT_EQ(std::to_string(EvaluateCondition(V(c.text))), c.expected) << c.text;
         EXPECT_EQ(TempMark(), mark) << c.text;
     }
 }
 
 TEST_F(ExprTest, IntegerStringAndStatusEntryPoints) {
     TempMarkT mark = TempMark();
-    EXPECT_EQ(EvaluateInteger(Sv("2.5")), 3);
-    EXPECT_EQ(EvaluateInteger(Sv("'7'")), 0);
-    EXPECT_EQ(EvaluateInteger(Sv("1+'a'")), 0);
-    EXPECT_EQ(EvaluateForStatus(Sv("Y=4")), 0);
-    EXPECT_EQ(EvaluateForStatus(Sv("'a'*'b'")), 147);
+    EXPECT_EQ(EvaluateInteger(V("2.5")), 3);
+    EXPECT_EQ(EvaluateInteger(V("'7'")), 0);
+    EXPECT_EQ(EvaluateInteger(V("1+'a'")), 0);
+    EXPECT_EQ(EvaluateForStatus(V("Y=4")), 0);
+    EXPECT_EQ(EvaluateForStatus(V("'a'*'b'")), 147);
     EXPECT_EQ(TempMark(), mark);
-    EXPECT_EQ(Str(EvaluateString(Sv("1.50"))), "1.5");
-    EXPECT_EQ(Str(EvaluateString(Sv("'ab'+'c'"))), "abc");
-    StrValue failed = EvaluateString(Sv("1+'a'"));
+    EXPECT_EQ(S(EvaluateString(V("1.50"))), "1.5");
+    EXPECT_EQ(S(EvaluateString(V("'ab'+'c'"))), "abc");
+    StrValue failed = EvaluateString(V("1+'a'"));
     EXPECT_FALSE(failed.defined());
     EXPECT_EQ(failed.length, 128);
-    EXPECT_EQ(Str(EvaluateIfString(Sv("'a'+'b'"))), "ab");
-    EXPECT_EQ(Str(EvaluateIfString(Sv("1+2"))), "1+2");
-    EXPECT_EQ(Str(EvaluateIfString(Sv("'a'<'b'"))), "'a'<'b'");
+    EXPECT_EQ(S(EvaluateIfString(V("'a'+'b'"))), "ab");
+    EXPECT_EQ(S(EvaluateIfString(V("1+2"))), "1+2");
+    EXPECT_EQ(S(EvaluateIfString(V("'a'<'b'"))), "'a'<'b'");
     TempRelease(mark);
 }
 
@@ -178,7 +178,7 @@ TEST_F(ExprTest, ArraysThroughExpressions) {
     EXPECT_EQ(Eval("M(1;2)"), "0");
     EXPECT_EQ(Eval("M(1;2)=9;M(1;1)=4;M(1;2)+M(1;1)"), "13");
     EXPECT_EQ(Eval("_#(5)=7;_#(5)=_#(5)"), "#147");  // reading _# needs the function library
-    EXPECT_EQ(ArrayElementCount(Sv("_#(")), 257u);
+    EXPECT_EQ(ArrayElementCount(V("_#(")), 257u);
     EXPECT_EQ(Eval("S$(2)=5;S$(2)"), "#149");
 }
 
@@ -205,35 +205,35 @@ TEST_F(ExprTest, SubstituteExpressions) {
         {"\\{[N]\\}", 256, "[4]"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Str(SubstituteExpressions(Sv(c.text), c.flags, StrValue{})), c.expected) << c.text;
-    StrValue failed = SubstituteExpressions(Sv("a[1+'x']"), 0, StrValue{});
+        EXPECT_EQ(S(SubstituteExpressions(V(c.text), c.flags, StrValue{})), c.expected) << c.text;
+    StrValue failed = SubstituteExpressions(V("a[1+'x']"), 0, StrValue{});
     EXPECT_FALSE(failed.defined());
     EXPECT_EQ(failed.length, 128);
-    EXPECT_EQ(Str(SubstituteValue(Sv(",(KEY$()>'[$]~'),0"), Sv("AB"))), ",(KEY$()>'AB~'),0");
+    EXPECT_EQ(S(SubstituteValue(V(",(KEY$()>'[$]~'),0"), V("AB"))), ",(KEY$()>'AB~'),0");
     TempRelease(mark);
 }
 
 TEST_F(ExprTest, SubstituteWithKeys) {
     TempMarkT mark = TempMark();
     setenv("VELMORA_SUBST_TEST", "fromenv", 1);
-    AreaSet(AREA_ENV, ENV_COMMANDLINE, Sv("/DEVICE:LPT1 /mode:fast"));
-    EXPECT_EQ(Str(SubstituteExpressions(Sv("[K]"), 4, Sv("K='v1' L=2"))), "v1");
-    EXPECT_EQ(Str(SubstituteExpressions(Sv("[DEVICE]"), 4, Sv("K=1"))), "LPT1");
-    EXPECT_EQ(Str(SubstituteExpressions(Sv("[MODE]"), 4, Sv(""))), "FAST");
-    EXPECT_EQ(Str(SubstituteExpressions(Sv("[VELMORA_SUBST_TEST]"), 4, Sv(""))), "fromenv");
-    EXPECT_EQ(Str(SubstituteExpressions(Sv("[1+1]"), 4, Sv(""))), "2");
+    AreaSet(AREA_ENV, ENV_COMMANDLINE, V("/DEVICE:LPT1 /mode:fast"));
+    EXPECT_EQ(S(SubstituteExpressions(V("[K]"), 4, V("K='v1' L=2"))), "v1");
+    EXPECT_EQ(S(SubstituteExpressions(V("[DEVICE]"), 4, V("K=1"))), "LPT1");
+    EXPECT_EQ(S(SubstituteExpressions(V("[MODE]"), 4, V(""))), "FAST");
+    EXPECT_EQ(S(SubstituteExpressions(V("[VELMORA_SUBST_TEST]"), 4, V(""))), "fromenv");
+    EXPECT_EQ(S(SubstituteExpressions(V("[1+1]"), 4, V(""))), "2");
     TempRelease(mark);
 }
 
 TEST_F(ExprTest, RescanWithoutEndIsRefused) {
     EXPECT_EQ(Eval("L$='[L$]'"), "'[L$]'");
-    StrValue v = SubstituteExpressions(Sv("[L$]"), 128, StrValue{});
+    StrValue v = SubstituteExpressions(V("[L$]"), 128, StrValue{});
     EXPECT_FALSE(v.defined());
     EXPECT_EQ(v.length, 129);
     // Without rescanning every substitution moves on, so many brackets are no loop.
     std::string many, expected;
     for (int i = 0; i < 5000; ++i) many += "[1]", expected += "1";
-    EXPECT_EQ(Str(SubstituteExpressions(Sv(many), 0, StrValue{})), expected);
+    EXPECT_EQ(S(SubstituteExpressions(V(many), 0, StrValue{})), expected);
 }
 
 TEST_F(ExprTest, DeepNestingIsRefusedWithoutCrash) {
@@ -254,22 +254,22 @@ TEST_F(ExprTest, ExpressionFiles) {
     ASSERT_NE(f, nullptr);
     fputs("FX=5\r\nFY$='a'\nFZ=FX+1\n", f);
     fclose(f);
-    EXPECT_EQ(EvaluateFile(Sv(path), true), 0);
+    EXPECT_EQ(EvaluateFile(V(path), true), 0);
     EXPECT_EQ(IntegerVariable(StrLit("FZ")), 6);
-    EXPECT_EQ(Str(StringVariable(StrLit("FY$"))), "a");
+    EXPECT_EQ(S(StringVariable(StrLit("FY$"))), "a");
     f = fopen(path.c_str(), "wb");
     fputs("FX=1\n1+'a'\n", f);
     fclose(f);
-    EXPECT_EQ(EvaluateFile(Sv(path), false), 128);
+    EXPECT_EQ(EvaluateFile(V(path), false), 128);
     remove(path.c_str());
-    EXPECT_EQ(EvaluateFile(Sv(path), false), 0);
-    EXPECT_EQ(EvaluateFile(Sv(path), true), 164);
-    EXPECT_EQ(Str(StatusDetail()), path);
+    EXPECT_EQ(EvaluateFile(V(path), false), 0);
+    EXPECT_EQ(EvaluateFile(V(path), true), 164);
+    EXPECT_EQ(S(StatusDetail()), path);
     // A file longer than a text can hold cannot be read whole: refused, nothing evaluated.
     f = fopen(path.c_str(), "wb");
     for (int i = 0; i < 10000; ++i) fputs("FBIG=1\n", f);
     fclose(f);
-    EXPECT_EQ(EvaluateFile(Sv(path), false), 146);
+    EXPECT_EQ(EvaluateFile(V(path), false), 146);
     EXPECT_EQ(IntegerVariable(StrLit("FBIG")), 0);
     remove(path.c_str());
 }

@@ -10,6 +10,7 @@
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "expr/variables.h"
+#include "support/str_text.h"
 
 class ExprTest : public ::testing::Test {
 protected:
@@ -19,22 +20,17 @@ protected:
     }
 };
 
-inline StrValue Sv(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
-inline std::string Str(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
-
 // A number as its default text, a string in apostrophes, a status as "#N". Checks that the
 // evaluation left exactly one entry above the mark.
 inline std::string Eval(const std::string& text) {
     TempMarkT mark = TempMark();
-    u16 k = Evaluate(Sv(text));
+    u16 k = Evaluate(V(text));
     EXPECT_EQ(TempMark(), mark + 1) << "stack discipline for " << text;
     std::string out;
     if (k == KIND_NUMBER)
-        out = Str(NumToText(NumTop()));
+        out = S(NumToText(NumTop()));
     else if (k == KIND_STRING)
-        out = "'" + Str(TempTop()) + "'";
+        out = "'" + S(TempTop()) + "'";
     else
         out = "#" + std::to_string(k);
     TempRelease(mark);

@@ -11,10 +11,9 @@
 #include "core/memblock.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undefined>"; }
 
 class SortListTest : public ::testing::Test {
 protected:
@@ -25,7 +24,7 @@ protected:
         std::string all;
         for (u16 i = 0; i < list.count; ++i) {
             EXPECT_EQ(SortListMove(&list, i == 0 ? SORT_TOP : SORT_NXT), 0);
-            all += (i ? "|" : "") + Text(SortListGet(list));
+            all += (i ? "|" : "") + S(SortListGet(list));
         }
         return all;
     }
@@ -43,9 +42,9 @@ TEST_F(SortListTest, SortText) {
         {"x", 0, "x"},                 {"b,,a", 0, " ,a,b"},
         {"'b,c',a", 0, "'b,c',a    "},  // a quoted separator does not split
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(SortText(StrFromC(c.text), c.flags)), c.sorted) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(S(SortText(StrFromC(c.text), c.flags)), c.sorted) << c.text;
     const char nul[] = {'b', '\0', 'a'};
-    EXPECT_EQ(Text(SortText(StrMake(nul, 3), SORT_NULSEP)), std::string("a\0b", 3));
+    EXPECT_EQ(S(SortText(StrMake(nul, 3), SORT_NULSEP)), std::string("a\0b", 3));
 }
 
 TEST_F(SortListTest, SortTextLeavesNoBlockAndOneResult) {
@@ -93,12 +92,12 @@ TEST_F(SortListTest, CursorMoves) {
     ASSERT_EQ(SortListNew(1, 1, 0, &list), 0);
     EXPECT_EQ(SortListMove(&list, SORT_TOP), kSortPastEnd);  // empty list
     EXPECT_EQ(list.cursor, 0);
-    EXPECT_EQ(Text(SortListGet(list)), "");
+    EXPECT_EQ(S(SortListGet(list)), "");
     for (const char* item : {"c", "a", "b"}) SortListAdd(&list, StrFromC(item));
     EXPECT_EQ(SortListMove(&list, SORT_BOT), 0);
-    EXPECT_EQ(Text(SortListGet(list)), "c");
+    EXPECT_EQ(S(SortListGet(list)), "c");
     EXPECT_EQ(SortListMove(&list, SORT_NXT), kSortPastEnd);
-    EXPECT_EQ(Text(SortListGet(list)), "c");  // stays on the last item
+    EXPECT_EQ(S(SortListGet(list)), "c");  // stays on the last item
     EXPECT_EQ(SortListMove(&list, SORT_TOP), 0);
     EXPECT_EQ(SortListMove(&list, SORT_PRV), kSortPastEnd);
     EXPECT_EQ(list.cursor, 2);
@@ -124,9 +123,9 @@ TEST_F(SortListTest, GrowsBeyondItsFirstBlock) {
     EXPECT_EQ(list.count, 600);
     EXPECT_GE(list.capacity, 600);
     ASSERT_EQ(SortListMove(&list, SORT_TOP), 0);
-    EXPECT_EQ(Text(SortListGet(list)), "000");
+    EXPECT_EQ(S(SortListGet(list)), "000");
     ASSERT_EQ(SortListMove(&list, SORT_BOT), 0);
-    EXPECT_EQ(Text(SortListGet(list)), "599");
+    EXPECT_EQ(S(SortListGet(list)), "599");
     SortListFree(&list);
 }
 

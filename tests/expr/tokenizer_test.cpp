@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string Operand(const ExprToken& t) { return Str(TokenOperand(t)); }
+std::string Operand(const ExprToken& t) { return S(TokenOperand(t)); }
 
 TEST_F(ExprTest, ParenthesisedOperandCoversTheWholeText) {
     TempScope scope;
@@ -83,7 +83,7 @@ TEST_F(ExprTest, BuiltinNames) {
     EXPECT_EQ(LookupFunction(StrLit("SQLCHILD")), 33);
     EXPECT_EQ(LookupFunction(StrLit("FN$TRI")), 0);
     EXPECT_EQ(LookupFunction(StrLit("")), 0);
-    EXPECT_EQ(Str(FunctionName(23)), "EXEC$");
+    EXPECT_EQ(S(FunctionName(23)), "EXEC$");
     EXPECT_EQ(RegisterFunctionName(40, StrLit("MYFN$")), 0);
     EXPECT_EQ(LookupFunction(StrLit("myfn$")), 40);
     EXPECT_EQ(RegisterFunctionName(33, StrLit("X")), 163);
@@ -110,25 +110,25 @@ TEST_F(ExprTest, PreparationChecksAndMacros) {
     ClearError();
     ExprToken t = OpenExpression(StrLit("(a+(b)"));
     EXPECT_EQ(t.status, 129u);
-    EXPECT_EQ(Str(StatusDetail()), "(a+(b)");
+    EXPECT_EQ(S(StatusDetail()), "(a+(b)");
     t = OpenExpression(StrLit("A  B+1"));
     EXPECT_EQ(t.status, 147u);
-    EXPECT_EQ(Str(StatusDetail()), "B+1");
+    EXPECT_EQ(S(StatusDetail()), "B+1");
     t = OpenExpression(StrLit(" A + 'x  y' "));
     EXPECT_EQ(t.status, 147u);  // a blank at the end after an operand
     t = OpenExpression(StrLit("A + 'x  y'"));
     EXPECT_EQ(t.status, 0u);
-    EXPECT_EQ(Str(TokenText(t)), "A+'x  y'");
+    EXPECT_EQ(S(TokenText(t)), "A+'x  y'");
     t = OpenExpression(StrLit("_ACCEPT$(2)+'x'"));
-    EXPECT_EQ(Str(TokenText(t)), "FN$TRIM(FN$PARM(_$(.envvar;.dialog);2);'FIT')+'x'");
+    EXPECT_EQ(S(TokenText(t)), "FN$TRIM(FN$PARM(_$(.envvar;.dialog);2);'FIT')+'x'");
     t = OpenExpression(StrLit("_ACCEPT#(n;7)"));
-    EXPECT_EQ(Str(TokenText(t)), "FN#VALN(FN$TRIM(FN$PARM(_$(.envvar;.dialog);n);'FIT'))");
+    EXPECT_EQ(S(TokenText(t)), "FN#VALN(FN$TRIM(FN$PARM(_$(.envvar;.dialog);n);'FIT'))");
     t = OpenExpression(StrLit("_ACCEPT$(_ACCEPT#(1))"));
-    EXPECT_EQ(Str(TokenText(t)),
+    EXPECT_EQ(S(TokenText(t)),
               "FN$TRIM(FN$PARM(_$(.envvar;.dialog);FN#VALN(FN$TRIM(FN$PARM(_$(.envvar;.dialog);"
               "1);'FIT')));'FIT')");
     t = OpenExpression(StrLit("'_ACCEPT$(1)'"));
-    EXPECT_EQ(Str(TokenText(t)), "'_ACCEPT$(1)'");
+    EXPECT_EQ(S(TokenText(t)), "'_ACCEPT$(1)'");
     t = OpenExpression(StrLit("_ACCEPT$()"));
     EXPECT_EQ(t.status, 147u);
 }
@@ -148,8 +148,8 @@ TEST_F(ExprTest, ArgumentsAndSubexpressions) {
     EXPECT_EQ(SplitArguments(trailing, spans, 8), 2);
     ExprToken none = ArgumentList(NextToken(OpenExpression(StrLit("IER()"))));
     EXPECT_EQ(SplitArguments(none, spans, 8), 0);
-    EXPECT_EQ(Str(NthSubexpression(StrLit("a;b+c;d"), 2)), "b+c");
-    EXPECT_EQ(Str(NthSubexpression(StrLit("a;b+c;d"), 4)), "");
+    EXPECT_EQ(S(NthSubexpression(StrLit("a;b+c;d"), 2)), "b+c");
+    EXPECT_EQ(S(NthSubexpression(StrLit("a;b+c;d"), 4)), "");
     EXPECT_EQ(ParenthesisLength(StrLit("x(a(b)')')"), 0), 7);
 }
 
@@ -163,9 +163,9 @@ TEST_F(ExprTest, StringExpressionsAndAssignmentTexts) {
     EXPECT_EQ(ExpressionIsString(StrLit("(")), 129);
     EXPECT_EQ(FirstOperandClass(StrLit("FN$TRIM(a)")), 35);
     TempScope scope;
-    EXPECT_EQ(Str(BuildAssignmentText(StrLit("N$"), StrLit("ab"))), "N$='ab'");
-    EXPECT_EQ(Str(BuildAssignmentText(StrLit("N"), StrLit(""))), "N=0");
-    EXPECT_EQ(Str(BuildAssignmentText(StrLit("N#"), StrLit("1.5"))), "N#=1.5");
+    EXPECT_EQ(S(BuildAssignmentText(StrLit("N$"), StrLit("ab"))), "N$='ab'");
+    EXPECT_EQ(S(BuildAssignmentText(StrLit("N"), StrLit(""))), "N=0");
+    EXPECT_EQ(S(BuildAssignmentText(StrLit("N#"), StrLit("1.5"))), "N#=1.5");
 }
 
 }  // namespace

@@ -68,13 +68,13 @@ TEST_F(ExprTest, SystemVariablesAreNumberedInTableOrder) {
             if (end == std::string::npos) end = names.size();
             std::string name = names.substr(start, end - start);
             VarKind kind;
-            EXPECT_EQ(FindVariable(Sv(name), &kind), number) << name;
+            EXPECT_EQ(FindVariable(V(name), &kind), number) << name;
             EXPECT_EQ(kind, table.kind) << name;
             if (table.kind == VAR_INTEGER) {
                 auto d = defaults.find(name);
                 EXPECT_EQ(WordGet(number), d == defaults.end() ? 0 : d->second) << name;
             } else {
-                EXPECT_EQ(Str(StringVariable(Sv(name))), "") << name;
+                EXPECT_EQ(S(StringVariable(V(name))), "") << name;
             }
             start = end + 1;
         }
@@ -105,7 +105,7 @@ TEST_F(ExprTest, AssignByNameNormalisesNumbers) {
     EXPECT_EQ(AssignByName(StrLit("I"), StrLit("7"), true), 0);
     EXPECT_EQ(IntegerVariable(StrLit("I")), 7);
     EXPECT_EQ(AssignByName(StrLit("T$"), StrLit("John"), false), 0);
-    EXPECT_EQ(Str(StringVariable(StrLit("T$"))), "John");
+    EXPECT_EQ(S(StringVariable(StrLit("T$"))), "John");
     EXPECT_EQ(AssignByName(StrLit("A@"), StrLit("1"), false), 128);
     EXPECT_EQ(Eval("R(3)=0"), "#149");
     EXPECT_EQ(Eval("R(3)"), "0");
@@ -205,12 +205,12 @@ TEST_F(ExprTest, CodeVariables) {
 std::string gScreenQty = "3";
 std::string gLastAssigned;
 StatusCode FakeScreen(StrValue name, u16 mode, StrValue value) {
-    if (Str(name) != "_QTY" && Str(name) != "_QTY$") return 163;
+    if (S(name) != "_QTY" && S(name) != "_QTY$") return 163;
     if (mode == FIELDVAR_ASSIGN) {
-        gLastAssigned = Str(value);
+        gLastAssigned = S(value);
         return 0;
     }
-    return TempPush(Sv(gScreenQty));
+    return TempPush(V(gScreenQty));
 }
 
 TEST_F(ExprTest, ScreenFieldProviderIsAskedFirst) {
@@ -228,7 +228,7 @@ TEST_F(ExprTest, ScreenFieldProviderIsAskedFirst) {
 std::map<int, std::string> gRecord;
 FieldRef FakeParse(StrValue reference) {
     FieldRef r;
-    std::string s = Str(reference);
+    std::string s = S(reference);
     size_t open = s.find('{');
     if (open == std::string::npos || s.back() != '}') {
         r.status = 147;
@@ -246,10 +246,10 @@ FieldRef FakeParse(StrValue reference) {
     r.status = r.field == 0 ? 147 : 0;
     return r;
 }
-StatusCode FakeRead(const FieldRef& ref, u16) { return TempPush(Sv(gRecord[ref.field])); }
+StatusCode FakeRead(const FieldRef& ref, u16) { return TempPush(V(gRecord[ref.field])); }
 StatusCode FakeAssign(const FieldRef& ref, StrValue text) {
-    if (ref.field == 2 && Str(text) == "bad") return 151;
-    gRecord[ref.field] = Str(text);
+    if (ref.field == 2 && S(text) == "bad") return 151;
+    gRecord[ref.field] = S(text);
     return 0;
 }
 u16 FakeCount() { return 2; }
@@ -282,7 +282,7 @@ TEST_F(ExprTest, MalformedReferenceWithoutDataLayer) {
     SetFieldRefProvider(nullptr);
     EXPECT_EQ(Eval("A{1"), "#147");
     EXPECT_EQ(Eval("A}1{"), "#147");
-    EXPECT_NE(Str(StatusDetail()).find("Field:A}1{"), std::string::npos);
+    EXPECT_NE(S(StatusDetail()).find("Field:A}1{"), std::string::npos);
 }
 
 }  // namespace

@@ -23,9 +23,9 @@ TEST_F(DatesTest, ReadsInMonthDayOrder) {
         {"12/25/17/99", "20171225"}, {"1/105/17", ""},    {"13/1/17", ""},
         {"", "20240315"},         {"1234567", "1234567"},
     };
-    for (const ReadCase& c : cases) EXPECT_EQ(Text(DateRead(StrFromC(c.typed))), c.stored) << c.typed;
+    for (const ReadCase& c : cases) EXPECT_EQ(S(DateRead(StrFromC(c.typed))), c.stored) << c.typed;
     UseLanguageCode("DE");
-    EXPECT_EQ(Text(DateRead(StrLit("12/25/17"))), "20171225");
+    EXPECT_EQ(S(DateRead(StrLit("12/25/17"))), "20171225");
 }
 
 TEST_F(DatesTest, ReadsInDayMonthOrder) {
@@ -34,10 +34,10 @@ TEST_F(DatesTest, ReadsInDayMonthOrder) {
         {"25/12/17", "20171225"}, {"1.2.80", "19800201"}, {"1.2.79", "20790201"},
         {"251217", "20171225"},   {"12/25/17", ""},       {"31-04-2024", ""},
     };
-    for (const ReadCase& c : cases) EXPECT_EQ(Text(DateRead(StrFromC(c.typed))), c.stored) << c.typed;
+    for (const ReadCase& c : cases) EXPECT_EQ(S(DateRead(StrFromC(c.typed))), c.stored) << c.typed;
     for (const char* code : {"FR", "IT"}) {
         UseLanguageCode(code);
-        EXPECT_EQ(Text(DateRead(StrLit("25/12/17"))), "20171225") << code;
+        EXPECT_EQ(S(DateRead(StrLit("25/12/17"))), "20171225") << code;
     }
 }
 
@@ -46,17 +46,17 @@ TEST_F(DatesTest, TwoDigitYearsFollowTheSystemVariables) {
     EXPECT_EQ(DateExpandYear(80), 1980);
     EXPECT_EQ(DateExpandYear(0), 2000);
     SetWords(0, 2, 1900, 50);
-    EXPECT_EQ(Text(DateRead(StrLit("1/2/49"))), "19490102");
-    EXPECT_EQ(Text(DateRead(StrLit("1/2/50"))), "18500102");
+    EXPECT_EQ(S(DateRead(StrLit("1/2/49"))), "19490102");
+    EXPECT_EQ(S(DateRead(StrLit("1/2/50"))), "18500102");
 }
 
 TEST_F(DatesTest, EmptyDatesAndAuxstat) {
-    EXPECT_EQ(Text(DateOrDefault(StrLit(""))), "20240315");
-    EXPECT_EQ(Text(DateOrDefault(StrLit("x"))), "x");
+    EXPECT_EQ(S(DateOrDefault(StrLit(""))), "20240315");
+    EXPECT_EQ(S(DateOrDefault(StrLit("x"))), "x");
     SetWords(0x40);
-    EXPECT_EQ(Text(DateOrDefault(StrLit(""))), "");
-    EXPECT_EQ(Text(DateRead(StrLit(""))), "        ");
-    EXPECT_EQ(Text(DateShow(StrLit(""), DATE_SHORT)), "        ");
+    EXPECT_EQ(S(DateOrDefault(StrLit(""))), "");
+    EXPECT_EQ(S(DateRead(StrLit(""))), "        ");
+    EXPECT_EQ(S(DateShow(StrLit(""), DATE_SHORT)), "        ");
 }
 
 TEST_F(DatesTest, ShowStylesInEnglish) {
@@ -74,21 +74,21 @@ TEST_F(DatesTest, ShowStylesInEnglish) {
         {"garbage!", DATE_NUMERIC, "          "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(DateShow(StrFromC(c.stored), c.style)), c.shown) << c.stored << " " << c.style;
+        EXPECT_EQ(S(DateShow(StrFromC(c.stored), c.style)), c.shown) << c.stored << " " << c.style;
 }
 
 TEST_F(DatesTest, ShowStylesInSpanish) {
     UseSpanish();
-    EXPECT_EQ(Text(DateShow(StrLit("20170829"), DATE_SHORT)), "29-08-17");
-    EXPECT_EQ(Text(DateShow(StrLit("20170829"), DATE_NUMERIC)), "29-08-2017");
-    EXPECT_EQ(Text(DateShow(StrLit("20170829"), DATE_MONTH)), "Ago 2017");
-    EXPECT_EQ(Text(DateShow(StrLit("20170829"), DATE_LONG)), "29 de Agosto de 2017");
+    EXPECT_EQ(S(DateShow(StrLit("20170829"), DATE_SHORT)), "29-08-17");
+    EXPECT_EQ(S(DateShow(StrLit("20170829"), DATE_NUMERIC)), "29-08-2017");
+    EXPECT_EQ(S(DateShow(StrLit("20170829"), DATE_MONTH)), "Ago 2017");
+    EXPECT_EQ(S(DateShow(StrLit("20170829"), DATE_LONG)), "29 de Agosto de 2017");
 }
 
 TEST_F(DatesTest, ComposeFollowsTheLanguageOrder) {
-    EXPECT_EQ(Text(DateCompose(StrLit("2017"), StrLit("08"), StrLit("29"))), "08-29-2017");
+    EXPECT_EQ(S(DateCompose(StrLit("2017"), StrLit("08"), StrLit("29"))), "08-29-2017");
     UseLanguageCode("IT");
-    EXPECT_EQ(Text(DateCompose(StrLit("2017"), StrLit("08"), StrLit("29"))), "29-08-2017");
+    EXPECT_EQ(S(DateCompose(StrLit("2017"), StrLit("08"), StrLit("29"))), "29-08-2017");
     EXPECT_EQ(StrStatus(DateCompose(StrUndefined(163), StrLit("1"), StrLit("2"))), 163);
 }
 
@@ -99,8 +99,8 @@ TEST_F(DatesTest, CalendarRules) {
     EXPECT_EQ(CalendarMonthLength(2024, 13), 31);
     EXPECT_EQ(CalendarNumber(StrLit("20240315")), 20240315);
     EXPECT_EQ(CalendarNumber(StrLit("2024x315")), 20240015);
-    EXPECT_EQ(Text(CalendarText(790102)), "00790102");
-    EXPECT_EQ(Text(CalendarText(99991231)), "99991231");
+    EXPECT_EQ(S(CalendarText(790102)), "00790102");
+    EXPECT_EQ(S(CalendarText(99991231)), "99991231");
     EXPECT_EQ(StrStatus(CalendarText(20240230)), 163);
     EXPECT_EQ(StrStatus(CalendarText(100000101)), 163);
     EXPECT_EQ(StrStatus(CalendarText(-20240101)), 163);

@@ -46,7 +46,7 @@ TEST_F(FixedTest, DefaultFormatting) {
         {7, 0, "7"},       {12345, 4, "1.2345"}, {-10, 1, "-1"},
         {INT64_MIN, 2, "-92233720368547758.08"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(FixedText(c.n, c.precision)), c.text) << c.n;
+    for (const Case& c : cases) EXPECT_EQ(S(FixedText(c.n, c.precision)), c.text) << c.n;
 }
 
 TEST_F(FixedTest, RoundingDivisionForEverySign) {

@@ -11,11 +11,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "formats/calendar.h"
-
-inline std::string Text(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string("<undefined>");
-}
-inline StrValue Val(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+#include "support/str_text.h"
 
 class FormatsTest : public ::testing::Test {
 protected:

@@ -35,7 +35,7 @@ TEST_F(MasksTest, NumericMasksInDisplayMode) {
         {"#####", "abc", "#####"},             // a numeric mask cannot show a text
     };
     for (const MaskCase& c : cases)
-        EXPECT_EQ(Text(ApplyMask(StrFromC(c.mask), StrFromC(c.value), MASK_DISPLAY)), c.result)
+        EXPECT_EQ(S(ApplyMask(StrFromC(c.mask), StrFromC(c.value), MASK_DISPLAY)), c.result)
             << c.mask << " <- '" << c.value << "'";
 }
 
@@ -50,20 +50,20 @@ TEST_F(MasksTest, TextMasks) {
         {"##-\\\\", "abcd", "##-ab"},         // numeric first placeholder, text positions
     };
     for (const MaskCase& c : cases)
-        EXPECT_EQ(Text(ApplyMask(StrFromC(c.mask), StrFromC(c.value), MASK_DISPLAY)), c.result)
+        EXPECT_EQ(S(ApplyMask(StrFromC(c.mask), StrFromC(c.value), MASK_DISPLAY)), c.result)
             << c.mask << " <- '" << c.value << "'";
-    EXPECT_EQ(Text(TextMask(StrLit("?\\?"), StrLit("XYZ"), 0)), "XYZ");  // '?' acts as '\'
-    EXPECT_EQ(Text(TextMask(StrLit("0?"), StrLit("XYZ"), 3)), "0Y");
+    EXPECT_EQ(S(TextMask(StrLit("?\\?"), StrLit("XYZ"), 0)), "XYZ");  // '?' acts as '\'
+    EXPECT_EQ(S(TextMask(StrLit("0?"), StrLit("XYZ"), 3)), "0Y");
 }
 
 TEST_F(MasksTest, ModesAndLanguage) {
     StrValue mask = StrLit("#,###.##");
-    EXPECT_EQ(Text(ApplyMask(mask, StrLit("12"), MASK_TEXT)), "#,###.##");
-    EXPECT_EQ(Text(ApplyMask(mask, StrLit("1234.5"), MASK_CANONICAL)), "1,234.50");
+    EXPECT_EQ(S(ApplyMask(mask, StrLit("12"), MASK_TEXT)), "#,###.##");
+    EXPECT_EQ(S(ApplyMask(mask, StrLit("1234.5"), MASK_CANONICAL)), "1,234.50");
     UseSpanish();
-    EXPECT_EQ(Text(ApplyMask(mask, StrLit("1234.5"), MASK_DISPLAY)), "1.234,50");
-    EXPECT_EQ(Text(ApplyMask(mask, StrLit("1234.5"), MASK_CANONICAL)), "1,234.50");
-    EXPECT_EQ(Text(NumberMask(mask, StrLit("1234.5"), true)), "1,234.50");
+    EXPECT_EQ(S(ApplyMask(mask, StrLit("1234.5"), MASK_DISPLAY)), "1.234,50");
+    EXPECT_EQ(S(ApplyMask(mask, StrLit("1234.5"), MASK_CANONICAL)), "1,234.50");
+    EXPECT_EQ(S(NumberMask(mask, StrLit("1234.5"), true)), "1,234.50");
 }
 
 TEST_F(MasksTest, UndefinedValuesPassThrough) {
@@ -90,10 +90,10 @@ TEST_F(MasksTest, DefaultMasks) {
         {'A', 3, "\\\\\\"},   {'L', 1, "\\"},  {'D', 2, "\\\\"}, {'C', 5, ""},
         {'F', 5, ""},         {'T', 5, ""},    {'0', 5, ""},     {'A', 0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(DefaultMask(c.type, c.width, true)), c.mask) << c.type;
+    for (const Case& c : cases) EXPECT_EQ(S(DefaultMask(c.type, c.width, true)), c.mask) << c.type;
     UseSpanish();
-    EXPECT_EQ(Text(DefaultMask('2', 8, false)), "#####,##");
-    EXPECT_EQ(Text(DefaultMask('2', 8, true)), "#####.##");
+    EXPECT_EQ(S(DefaultMask('2', 8, false)), "#####,##");
+    EXPECT_EQ(S(DefaultMask('2', 8, true)), "#####.##");
 }
 
 TEST_F(MasksTest, MaskSpecifications) {
@@ -105,11 +105,11 @@ TEST_F(MasksTest, MaskSpecifications) {
         {"########,.2", "####,###.##"}, {"#,###", "#,###"}, {"X1.5", "X1.5"},
         {"$#####,.2 EUR", "$#,###.## EUR"}, {"0000,.0", "000,000"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(MaskFromSpec(StrFromC(c.spec))), c.mask) << c.spec;
+    for (const Case& c : cases) EXPECT_EQ(S(MaskFromSpec(StrFromC(c.spec))), c.mask) << c.spec;
 }
 
 TEST_F(MasksTest, MaskParametersReplaceTheDecimals) {
     AreaSet(AREA_ENV, ENV_MASKPARAMS, StrLit("3,1"));
-    EXPECT_EQ(Text(MaskFromSpec(StrLit("#####,."))), "###.###");   // field 1
-    EXPECT_EQ(Text(MaskFromSpec(StrLit("#####,.1"))), "##,###.#");  // field 2
+    EXPECT_EQ(S(MaskFromSpec(StrLit("#####,."))), "###.###");   // field 1
+    EXPECT_EQ(S(MaskFromSpec(StrLit("#####,.1"))), "##,###.#");  // field 2
 }

@@ -48,7 +48,7 @@ TEST_F(TypesTest, FitToWidthByType) {
         {'A', "", 0, ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(FitToWidth(c.type, StrFromC(c.value), c.width)), c.result)
+        EXPECT_EQ(S(FitToWidth(c.type, StrFromC(c.value), c.width)), c.result)
             << c.type << " '" << c.value << "'";
 }
 
@@ -79,7 +79,7 @@ TEST_F(TypesTest, DisplayFormEnglish) {
         {'D', "20170829", 5, "     "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(DisplayForm(c.type, StrFromC(c.stored), c.width)), c.shown)
+        EXPECT_EQ(S(DisplayForm(c.type, StrFromC(c.stored), c.width)), c.shown)
             << c.type << " '" << c.stored << "'";
 }
 
@@ -100,7 +100,7 @@ TEST_F(TypesTest, StorageFormEnglish) {
         {'2', "12.5", 0xffff, "12.50"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Text(StorageForm(c.type, StrFromC(c.text), c.length)), c.stored)
+        EXPECT_EQ(S(StorageForm(c.type, StrFromC(c.text), c.length)), c.stored)
             << c.type << " '" << c.text << "'";
 }
 
@@ -113,14 +113,14 @@ TEST_F(TypesTest, StorageFormRefusesToDropDigits) {
 
 TEST_F(TypesTest, DecimalCommaLanguage) {
     UseSpanish();
-    EXPECT_EQ(Text(DisplayForm('2', StrLit("   12.50"), 8)), "   12,50");
-    EXPECT_EQ(Text(StorageForm('2', StrLit("12,5"), 8)), "   12.50");
-    EXPECT_EQ(Text(StorageForm('L', StrLit("s"), 1)), "1");
-    EXPECT_EQ(Text(StorageForm('L', StrLit("y"), 1)), " ");
-    EXPECT_EQ(Text(DisplayForm('L', StrLit("1"), 2)), "SI");
-    EXPECT_EQ(Text(DisplayForm('D', StrLit("20170829"), 8)), "29-08-17");
+    EXPECT_EQ(S(DisplayForm('2', StrLit("   12.50"), 8)), "   12,50");
+    EXPECT_EQ(S(StorageForm('2', StrLit("12,5"), 8)), "   12.50");
+    EXPECT_EQ(S(StorageForm('L', StrLit("s"), 1)), "1");
+    EXPECT_EQ(S(StorageForm('L', StrLit("y"), 1)), " ");
+    EXPECT_EQ(S(DisplayForm('L', StrLit("1"), 2)), "SI");
+    EXPECT_EQ(S(DisplayForm('D', StrLit("20170829"), 8)), "29-08-17");
     // Stored numbers keep the canonical form whatever the language.
-    EXPECT_EQ(Text(FormatForType('2', StrLit("12.5"), 8)), "   12.50");
+    EXPECT_EQ(S(FormatForType('2', StrLit("12.5"), 8)), "   12.50");
 }
 
 TEST_F(TypesTest, NormalizeNumber) {
@@ -132,23 +132,23 @@ TEST_F(TypesTest, NormalizeNumber) {
         {"-12", "-12"},        {"12-3", "12"}, {"1,234", "1"}, {"abc", ""},   {"1.5D2", "1.5D2"},
         {"-0.5", "-0.5"},      {"123456789012345678901234", "12345678901234567890"},
     };
-    for (const Case& c : english) EXPECT_EQ(Text(NormalizeNumber(StrFromC(c.typed))), c.canonical) << c.typed;
+    for (const Case& c : english) EXPECT_EQ(S(NormalizeNumber(StrFromC(c.typed))), c.canonical) << c.typed;
     UseSpanish();
-    EXPECT_EQ(Text(NormalizeNumber(StrLit("0,5"))), "0.5");
-    EXPECT_EQ(Text(NormalizeNumber(StrLit("12,5"))), "12.5");
+    EXPECT_EQ(S(NormalizeNumber(StrLit("0,5"))), "0.5");
+    EXPECT_EQ(S(NormalizeNumber(StrLit("12,5"))), "12.5");
     EXPECT_EQ(StrStatus(NormalizeNumber(StrUndefined(163))), 163);
 }
 
 TEST_F(TypesTest, FormatForType) {
-    EXPECT_EQ(Text(FormatForType('2', StrLit("12.5"), 8)), "   12.50");
-    EXPECT_EQ(Text(FormatForType('N', StrLit("7"), 3)), "  7");
-    EXPECT_EQ(Text(FormatForType('A', StrLit("ab"), 3)), "ab ");
+    EXPECT_EQ(S(FormatForType('2', StrLit("12.5"), 8)), "   12.50");
+    EXPECT_EQ(S(FormatForType('N', StrLit("7"), 3)), "  7");
+    EXPECT_EQ(S(FormatForType('A', StrLit("ab"), 3)), "ab ");
 }
 
 TEST_F(TypesTest, ResultsFollowTheStackRule) {
     TempMarkT mark = TempMark();
     StrValue r = DisplayForm('2', StrLit("1234.5"), 10);
-    EXPECT_EQ(Text(r), "   1234.50");
+    EXPECT_EQ(S(r), "   1234.50");
     EXPECT_EQ(TempMark(), mark + 1);
     r = StorageForm('L', StrLit("y"), 1);
     EXPECT_EQ(TempMark(), mark + 2);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
+#include "support/temp_folder.h"
 #include "winsys_fake_display.h"
 
 namespace {
@@ -94,10 +94,9 @@ TEST_F(ControlsTest, PushButtonClicksNotifyTheParentByMouseSpaceAndMessage) {
 
 TEST_F(ControlsTest, ImageButtonsTakeBitmapsLoadedFromFiles) {
     std::string path = testing::TempDir() + "winsys_image.bmp";
-    auto write = [&](std::string bytes) { std::ofstream(path, std::ios::binary) << bytes; };
     // "BM", the file header, then the information header: size 40, width 32, height -16.
     std::string bmp = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0\x20\0\0\0\xf0\xff\xff\xff", 12);
-    write(bmp);
+    WriteFile(path, bmp);
     ImageHandle image = WsLoadImage(path);
     ASSERT_NE(image, 0u);
     EXPECT_EQ(WsImageSize(image).width, 32);
@@ -108,7 +107,7 @@ TEST_F(ControlsTest, ImageButtonsTakeBitmapsLoadedFromFiles) {
     const std::string notImages[] = {"GIF89a" + std::string(30, '\0'), "BM" + std::string(10, '\0'),
                                      "BM" + std::string(24, '\0')};
     for (const std::string& bytes : notImages) {
-        write(bytes);
+        WriteFile(path, bytes);
         EXPECT_EQ(WsLoadImage(path), 0u) << bytes.size();
     }
     std::remove(path.c_str());

@@ -3,7 +3,6 @@
 // command line.
 #include "platform/os/os.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -12,28 +11,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/temp_folder.h"
 
-void RemoveTree(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-        if (DIR* dir = opendir(path.c_str())) {
-            while (dirent* e = readdir(dir)) {
-                std::string name = e->d_name;
-                if (name != "." && name != "..") RemoveTree(path + "/" + name);
-            }
-            closedir(dir);
-        }
-        rmdir(path.c_str());
-    } else {
-        unlink(path.c_str());
-    }
-}
+namespace {
 
 // Sets or unsets an environment variable for the life of the object.
 class EnvOverride {
@@ -61,24 +44,16 @@ class EnvOverride {
 
 class OsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/velmora-os-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        host_ = pattern;
-    }
-    void TearDown() override { RemoveTree(host_); }
-    std::string W(const std::string& rest) const { return OsWindowsPath(host_) + "\\" + rest; }
-    std::string H(const std::string& rest) const { return host_ + "/" + rest; }
+    void SetUp() override { ASSERT_TRUE(folder_.Make("velmora-os-")); }
+    void TearDown() override { folder_.Remove(); }
+    std::string Root() const { return folder_.path().string(); }
+    std::string W(const std::string& rest) const { return OsWindowsPath(Root()) + "\\" + rest; }
+    std::string H(const std::string& rest) const { return folder_.Host(rest); }
     void Write(const std::string& rest, const std::string& bytes) const {
-        std::ofstream(H(rest), std::ios::binary) << bytes;
+        WriteFile(H(rest), bytes);
     }
-    std::string Read(const std::string& rest) const {
-        std::ifstream in(H(rest), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::string host_;
+    std::string Read(const std::string& rest) const { return ReadFile(H(rest)); }
+    TempFolder folder_;
 };
 
 TEST_F(OsTest, DriveRuleAndSeparators) {
@@ -96,11 +71,11 @@ TEST_F(OsTest, DriveRuleAndSeparators) {
     };
     for (const Case& c : cases) EXPECT_EQ(OsHostPath(c.windows), c.host) << c.windows;
 
-    EnvOverride drive("VELMORA_DRIVE_D", host_.c_str());
+    EnvOverride drive("VELMORA_DRIVE_D", Root().c_str());
     Write("X.DAT", "x");
-    EXPECT_EQ(OsHostPath("D:\\X.DAT"), host_ + "/X.DAT");
-    EXPECT_EQ(OsHostPath("d:\\x.dat"), host_ + "/X.DAT");
-    EXPECT_EQ(OsHostPath("D:\\"), host_ + "/");
+    EXPECT_EQ(OsHostPath("D:\\X.DAT"), Root() + "/X.DAT");
+    EXPECT_EQ(OsHostPath("d:\\x.dat"), Root() + "/X.DAT");
+    EXPECT_EQ(OsHostPath("D:\\"), Root() + "/");
 }
 
 TEST_F(OsTest, NamesAreFoundWithoutRegardToCase) {
@@ -130,7 +105,7 @@ TEST_F(OsTest, FileNamesAreUtf8OnTheHost) {
     std::vector<std::string> names = OsDirList(W("caf*"));
     ASSERT_EQ(names.size(), 1u);
     EXPECT_EQ(names[0], ansi);
-    EXPECT_EQ(OsWindowsPath(H(utf8)).substr(OsWindowsPath(host_).size()), "\\" + ansi);
+    EXPECT_EQ(OsWindowsPath(H(utf8)).substr(OsWindowsPath(Root()).size()), "\\" + ansi);
 
     std::string every;
     for (int b = 1; b < 256; ++b) every += static_cast<char>(b);

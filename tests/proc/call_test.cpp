@@ -26,6 +26,34 @@ TEST_F(ProcTest, CallWithArgumentsBindsLocals) {
     EXPECT_EQ(Value("S$"), "q!");
 }
 
+struct ResultCase {
+    std::initializer_list<const char*> lines;
+    u16 flags;
+    const char* result;  // pushed on the results group, or null for none
+};
+
+TEST_F(ProcTest, EndLeavesTheLatestValueForExecOnly) {
+    const ResultCase cases[] = {
+        {{"A=2", "A*3", "END", "A*4"}, PROC_FROM_EXEC, "6"},
+        {{"'x'", "IF 1", "ENDIF"}, PROC_FROM_EXEC, "x"},  // past the last statement
+        {{"'x'", "CALL ,INNER.PRC"}, PROC_FROM_EXEC, "x"},  // a CALL pushes nothing
+        {{"'x'", "RETURN"}, PROC_FROM_EXEC, nullptr},
+        {{"'x'", "B=1/'a'"}, PROC_FROM_EXEC, nullptr},
+        {{"'x'", "END"}, 0, nullptr},
+    };
+    WriteProc("INNER.PRC", {"'inner'", "END"});
+    for (const ResultCase& c : cases) {
+        WriteProc("RES.PRC", c.lines);
+        u16 before = AreaCount(AREA_RESULTS);
+        Run("RES.PRC", "", c.flags);
+        ASSERT_EQ(AreaCount(AREA_RESULTS), before + (c.result != nullptr ? 1 : 0))
+            << *c.lines.begin();
+        if (c.result != nullptr) {
+            EXPECT_EQ(Str(AreaTake(AREA_RESULTS)), c.result);
+        }
+    }
+}
+
 TEST_F(ProcTest, CallNamesEntriesAndEvaluatedNames) {
     WriteProc("LIB.PRC", {"T=1", "END", "DEF_FN PAY", "T=T+5", "END", "DEF_FN TAX", "T=T+7"});
     WriteProc("MAIN.PRC", {"T=0", "CALL PAY,LIB.PRC", "N$='TAX'", "F$='LIB.PRC'", "CALL N$,F$"});

@@ -8,12 +8,9 @@
 #include "core/core.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
+#include "support/str_text.h"
 
 namespace {
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
-}
 
 class CmdlineTest : public ::testing::Test {
   protected:

@@ -2,11 +2,9 @@
 // the start-up probe, the events, the dictionary look-up and its folder switch, and the
 // start of the menu or of the RUN module.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,11 +16,12 @@
 #include "core/strvalue.h"
 #include "shell/framework.h"
 #include "shell/modules.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
-std::string Slot(u16 slot) { return Text(AreaGet(AREA_ENV, slot)); }
+std::string Slot(u16 slot) { return S(AreaGet(AREA_ENV, slot)); }
 
 // What the run showed and what the fake services and the event handler saw.
 struct Observed {
@@ -54,15 +53,15 @@ StatusCode Events(u16 event) {
 }
 
 StatusCode FakeDictionary(StrValue folders, StrValue prefix, StrValue defaultFolder) {
-    std::string name = Text(prefix) + "DICC.DAT";
+    std::string name = S(prefix) + "DICC.DAT";
     StrValue found = FindInFolders(folders, StrMake(name.data(), name.size()));
-    seen.dictionary.push_back({Text(folders), Text(prefix), Text(found), Slot(ENV_APNAME),
-                               Slot(ENV_HELPFOLDER), Text(defaultFolder)});
+    seen.dictionary.push_back({S(folders), S(prefix), S(found), Slot(ENV_APNAME),
+                               Slot(ENV_HELPFOLDER), S(defaultFolder)});
     return found.length > 0 ? 0 : FILENOTFOUND;
 }
 
 StatusCode FakeMenu(StrValue call) {
-    seen.menus.push_back(Text(call));
+    seen.menus.push_back(S(call));
     seen.scrstat8 = WordTest(W_SCRSTAT, 8);
     seen.trace = WordGet(W_TRACE);
     return seen.menuAnswer;
@@ -72,7 +71,7 @@ bool FakeWindowOpen() { return seen.windowOpen; }
 void FakeLoop() { ++seen.loops; }
 
 u16 CaptureBox(StrValue text, StrValue, u16) {
-    seen.boxes.push_back(Text(text));
+    seen.boxes.push_back(S(text));
     return 0;
 }
 
@@ -85,16 +84,12 @@ protected:
         ResetModuleHandler();
         SetMessageBoxHook(CaptureBox);
         seen = Observed{};
-        char pattern[] = "/tmp/framework_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root_ = pattern;
-        std::filesystem::create_directories(root_ / "work");
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(root_ / "work");
+        ASSERT_TRUE(folder_.Make("framework_test_"));
+        std::filesystem::create_directories(folder_.path() / "work");
+        folder_.Enter("work");
     }
     void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(root_);
+        folder_.Remove();
         ResetFrameworkServices();
         ResetModuleServices();
         ResetModuleHandler();
@@ -105,12 +100,6 @@ protected:
         return FrameworkRun(nullptr, StrMake(commandLine_.data(), commandLine_.size()),
                             StrLit("VL0001"), StrLit("Velmora"), StrFromC(menu), mode, Events);
     }
-    static std::string Read(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     // With `dictionary`, VLDICC.DAT is in the current folder, where the look-up finds it.
     void UseFakes(bool dictionary = true) {
         if (dictionary) std::ofstream("VLDICC.DAT") << "";
@@ -119,14 +108,14 @@ protected:
         FrameworkServices().runMainLoop = FakeLoop;
         ModuleServicesTable().menuModule = FakeMenu;
     }
-    std::filesystem::path root_, previous_;
+    TempFolder folder_;
     std::string commandLine_;
 };
 
 TEST_F(FrameworkTest, StartupProbeReplacesTheLogAndEndsWith121) {
     std::ofstream("log.txt") << "old contents\r\nmore\r\n";
     EXPECT_EQ(Run("velmora /TRACE:256"), 121);
-    EXPECT_EQ(Read("log.txt"), "0,EN\r\n");
+    EXPECT_EQ(ReadFile("log.txt"), "0,EN\r\n");
     EXPECT_EQ(seen.events, std::vector<u16>{2 * 16 + 1});  // no start-up, no exit event
     EXPECT_TRUE(seen.boxes.empty());                       // 121 is not shown
 }
@@ -134,7 +123,7 @@ TEST_F(FrameworkTest, StartupProbeReplacesTheLogAndEndsWith121) {
 TEST_F(FrameworkTest, StartupProbeWinsOverADictionaryFailure) {
     UseFakes(false);
     EXPECT_EQ(Run("velmora -TRACE=257"), 121);  // no VLDICC.DAT anywhere
-    EXPECT_EQ(Read("log.txt"), "0,EN\r\n");
+    EXPECT_EQ(ReadFile("log.txt"), "0,EN\r\n");
     EXPECT_EQ(seen.dictionary.size(), 2u);
 }
 
@@ -261,8 +250,8 @@ TEST_F(FrameworkTest, ShortApplicationCodeIs156AndTheStartUpEventDecides) {
 
 TEST_F(FrameworkTest, DictionaryIsFoundInTheApplicationsFolderAfterTheSwitch) {
     UseFakes(false);
-    std::filesystem::create_directories(root_ / "APPS");
-    std::ofstream(root_ / "APPS" / "VLDICC.DAT") << "";
+    std::filesystem::create_directories(folder_.path() / "APPS");
+    std::ofstream(folder_.path() / "APPS" / "VLDICC.DAT") << "";
     EXPECT_EQ(Run("velmora"), 0);
     ASSERT_EQ(seen.dictionary.size(), 2u);
     EXPECT_EQ(seen.dictionary[0].found, "");
@@ -277,9 +266,9 @@ TEST_F(FrameworkTest, DictionaryIsFoundInTheApplicationsFolderAfterTheSwitch) {
 
 TEST_F(FrameworkTest, DpathOptionNamesTheSecondFolder) {
     UseFakes(false);
-    std::filesystem::create_directories(root_ / "other");
-    std::ofstream(root_ / "other" / "VLDICC.DAT") << "";
-    std::string other = (root_ / "other").string();
+    std::filesystem::create_directories(folder_.path() / "other");
+    std::ofstream(folder_.path() / "other" / "VLDICC.DAT") << "";
+    std::string other = (folder_.path() / "other").string();
     EXPECT_EQ(Run("velmora /DPATH:'" + other + "'"), 0);
     ASSERT_EQ(seen.dictionary.size(), 2u);
     EXPECT_EQ(seen.dictionary[1].folders, other);

@@ -3,10 +3,8 @@
 #include "shell/help.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/core.h"
@@ -18,17 +16,12 @@
 #include "core/strvalue.h"
 #include "platform/os/os.h"
 #include "shell/cmdline.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
-}
-StrValue V(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
 
 struct Box {
     std::string text, caption;
@@ -48,31 +41,25 @@ class HelpTest : public ::testing::Test {
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         CatalogueReset();
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/velmora_help_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
-        fs::create_directories(dir_ / "app");
-        fs::create_directories(dir_ / "help");
-        app_ = OsWindowsPath((dir_ / "app").string());
+        ASSERT_TRUE(folder_.Make("velmora_help_"));
+        folder_.Enter();
+        const fs::path& dir = folder_.path();
+        fs::create_directories(dir / "app");
+        fs::create_directories(dir / "help");
+        app_ = OsWindowsPath((dir / "app").string());
         AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
         AreaSet(AREA_ENV, ENV_APPFOLDER, V(app_));
-        AreaSet(AREA_ENV, ENV_HELPFOLDER, V(OsWindowsPath((dir_ / "help").string())));
+        AreaSet(AREA_ENV, ENV_HELPFOLDER, V(OsWindowsPath((dir / "help").string())));
         AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("ES"));
         box = Box{};
         SetMessageBoxHook(&RecordBox);
     }
     void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        folder_.Remove();
         CatalogueReset();
         CoreShutdown();
     }
-    void Write(const fs::path& file, const std::string& bytes) {
-        std::ofstream(file, std::ios::binary) << bytes;
-    }
-    fs::path previous_, dir_;
+    TempFolder folder_;
     std::string app_;
 };
 
@@ -93,7 +80,7 @@ TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
 }
 
 TEST_F(HelpTest, AboutTextFromALanguageFileIsNotAFormat) {
-    Write("QX_LANG_ES.MSJ",
+    WriteFile("QX_LANG_ES.MSJ",
           "0075 Acerca de\r\n0076 %n%x %s %d%% %i %s %s %s %s %s %s %s %s %s\r\n");
     std::string about = S(AboutText());
     EXPECT_EQ(about.rfind("%n%x 2017 ", 0), 0u) << about;
@@ -102,11 +89,11 @@ TEST_F(HelpTest, AboutTextFromALanguageFileIsNotAFormat) {
 
 TEST_F(HelpTest, HelpFileNameAndLanguageVariant) {
     EXPECT_EQ(S(HelpFile(StrLit(""))), "");
-    Write(dir_ / "help" / "VLHELP_es.HLP", "01 Title\r\n");
+    WriteFile(folder_.path() / "help" / "VLHELP_es.HLP", "01 Title\r\n");
     EXPECT_EQ(S(HelpFile(StrLit(""))), app_.substr(0, app_.size() - 3) + "help\\VLHELP_es.HLP");
-    Write(dir_ / "app" / "VLHELP.HLP", "01 Title\r\n");
+    WriteFile(folder_.path() / "app" / "VLHELP.HLP", "01 Title\r\n");
     EXPECT_EQ(S(HelpFile(StrLit(""))), app_ + "\\VLHELP.HLP");
-    Write("OWN.HLP", "01 Own\r\n");  // found here: completed with the current folder
+    WriteFile("OWN.HLP", "01 Own\r\n");  // found here: completed with the current folder
     EXPECT_EQ(S(HelpFile(StrLit("OWN.HLP"))), S(CurrentFolder()) + "\\OWN.HLP");
 }
 
@@ -116,9 +103,9 @@ TEST_F(HelpTest, HelpPageOrItsAbsence) {
     EXPECT_EQ(box.caption, "Help Pages");
     EXPECT_EQ(box.text, "Help Page not defined\r\n");
 
-    Write(dir_ / "app" / "index.html", "<html></html>");
+    WriteFile(folder_.path() / "app" / "index.html", "<html></html>");
     EXPECT_EQ(S(HelpTarget()), "\"" + app_ + "\\index.html\"");
-    Write(dir_ / "app" / "VLindex.html", "<html></html>");
+    WriteFile(folder_.path() / "app" / "VLindex.html", "<html></html>");
     EXPECT_EQ(S(HelpTarget()), "\"" + app_ + "\\VLindex.html\"");
     box.count = 0;
     EXPECT_EQ(HelpModule(StrLit("")), 0);  // handed to the child-process service, no box
@@ -130,7 +117,7 @@ TEST_F(HelpTest, HelpPageOrItsAbsence) {
 }
 
 TEST_F(HelpTest, HelpTopics) {
-    Write(dir_ / "app" / "VLHELP.HLP",
+    WriteFile(folder_.path() / "app" / "VLHELP.HLP",
           "07 Orders\r\n07 Press + to add a line.\r\n07 OK saves it.\r\n08 Other\r\n"
           "0250 Backups\r\n0250 Made every night.\r\n");
     EXPECT_EQ(HelpTopic(StrLit(""), StrLit("7")), 0);

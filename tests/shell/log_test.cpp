@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "core/core.h"
@@ -16,21 +15,12 @@
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
-}
-
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // Every digit as "9", so that dated entries compare with a fixed text.
 std::string DigitsAsNines(std::string text) {
@@ -53,21 +43,16 @@ class LogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
-        previous_ = fs::current_path();
-        char pattern[] = "/tmp/velmora_log_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        fs::current_path(dir_);
+        ASSERT_TRUE(folder_.Make("velmora_log_"));
+        folder_.Enter();
         WordSet(W_TRACE, 1);
         AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
     }
     void TearDown() override {
-        fs::current_path(previous_);
-        fs::remove_all(dir_);
+        folder_.Remove();
         CoreShutdown();
     }
-    fs::path previous_;
-    fs::path dir_;
+    TempFolder folder_;
 };
 
 TEST_F(LogTest, FileNameFromTheApplicationPrefixOrTheSlot) {

@@ -17,10 +17,10 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "shell/modules.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
-
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : "<undef>"; }
 
 // What the fake services were called with.
 struct Calls {
@@ -31,32 +31,32 @@ struct Calls {
 Calls calls;
 
 StatusCode FakeMenu(StrValue call) {
-    calls.log.push_back("menu " + Text(call));
+    calls.log.push_back("menu " + S(call));
     return calls.answer;
 }
 StatusCode FakeDialog(StrValue parameters, u16 flags, i16 handler) {
-    calls.log.push_back("dialog " + Text(parameters) + " " + std::to_string(flags) + " " +
+    calls.log.push_back("dialog " + S(parameters) + " " + std::to_string(flags) + " " +
                         std::to_string(handler));
     return calls.answer;
 }
 StatusCode FakeReport(u16 mode, StrValue device, StrValue document, StrValue docSets,
                       StrValue files, StrValue extra) {
-    calls.log.push_back("report " + std::to_string(mode) + " [" + Text(device) + "] [" +
-                        Text(document) + "] [" + Text(docSets) + "] [" + Text(files) + "] [" +
-                        Text(extra) + "]");
-    calls.deviceParam = Text(CurrentParam(PARM_DEVICE));
+    calls.log.push_back("report " + std::to_string(mode) + " [" + S(device) + "] [" +
+                        S(document) + "] [" + S(docSets) + "] [" + S(files) + "] [" +
+                        S(extra) + "]");
+    calls.deviceParam = S(CurrentParam(PARM_DEVICE));
     return calls.answer;
 }
 StatusCode FakeEvaluate(StrValue text) {
-    calls.log.push_back("evaluate " + Text(text));
+    calls.log.push_back("evaluate " + S(text));
     return 0;
 }
 StrValue FakeVariable(StrValue name) {
-    calls.log.push_back("variable " + Text(name));
+    calls.log.push_back("variable " + S(name));
     return StrLit("7");
 }
 StrValue FakeSubstitute(StrValue text) {
-    std::string s = Text(text);
+    std::string s = S(text);
     size_t at = s.find("[R]");
     if (at != std::string::npos) s.replace(at, 3, "Report");
     StrValue copy = StrCopy(StrMake(s.data(), static_cast<u32>(s.size())));
@@ -117,7 +117,7 @@ TEST_F(ModulesTest, ParseModuleCallSplitsNameAndParameters) {
         EXPECT_EQ(ModuleNumber(call.code), c.module);
         EXPECT_EQ(ModuleParseStatus(call.code), c.status);
         if (c.parameters != nullptr)
-            EXPECT_EQ(Text(call.parameters), c.parameters);
+            EXPECT_EQ(S(call.parameters), c.parameters);
         else
             EXPECT_FALSE(call.parameters.defined());
     }
@@ -130,7 +130,7 @@ TEST_F(ModulesTest, BracketsAreSubstitutedThroughTheHook) {
     SetSubstituteHook(FakeSubstitute);
     ModuleCall after = ParseModuleCall(StrLit("[R],INF.PPN,2"));
     EXPECT_EQ(ModuleNumber(after.code), MODULE_REPORT);
-    EXPECT_EQ(Text(after.parameters), "INF.PPN,2");
+    EXPECT_EQ(S(after.parameters), "INF.PPN,2");
 }
 
 TEST_F(ModulesTest, DispatchInstallsTheDefaultOnlyOnce) {
@@ -170,7 +170,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
     }
     StatusDetailClear();
     DispatchModule(StrLit("menu,X"), DefaultModuleHandler);
-    EXPECT_EQ(Text(StatusDetail()), "Process not defined");
+    EXPECT_EQ(S(StatusDetail()), "Process not defined");
 }
 
 TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
@@ -196,7 +196,7 @@ TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
 
     StatusDetailClear();
     EXPECT_EQ(DispatchModule(StrLit("Report DOC,3"), DefaultModuleHandler), SINTAXERROR);
-    EXPECT_EQ(Text(StatusDetail()), "DOC,3");
+    EXPECT_EQ(S(StatusDetail()), "DOC,3");
 
     calls.answer = USERCANCELED;  // a cancelled report is not a failure
     EXPECT_EQ(DispatchModule(StrLit("Report LPT1,DOC"), DefaultModuleHandler), 0);
@@ -207,18 +207,14 @@ class ModulesFileTest : public ModulesTest {
 protected:
     void SetUp() override {
         ModulesTest::SetUp();
-        char pattern[] = "/tmp/modules_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(folder_);
+        ASSERT_TRUE(folder_.Make("modules_test_"));
+        folder_.Enter();
     }
     void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(folder_);
+        folder_.Remove();
         ModulesTest::TearDown();
     }
-    std::filesystem::path folder_, previous_;
+    TempFolder folder_;
 };
 
 TEST_F(ModulesFileTest, ReportFromAParameterFile) {
@@ -239,27 +235,27 @@ TEST_F(ModulesFileTest, ReportFromAParameterFile) {
 
 TEST_F(ModulesTest, ParseModuleSpecFields) {
     ModuleSpec full = ParseModuleSpec(StrLit("SCR;ALT,2,3,4,5,6,7,T8,T9,10"));
-    EXPECT_EQ(Text(full.name), "SCR");
-    EXPECT_EQ(Text(full.secondName), "ALT");
+    EXPECT_EQ(S(full.name), "SCR");
+    EXPECT_EQ(S(full.secondName), "ALT");
     EXPECT_EQ(full.number2, 2);
     EXPECT_EQ(full.number3, 3);
     EXPECT_EQ(full.number4, 4);
     EXPECT_EQ(full.number5, 5);
     EXPECT_EQ(full.number6, 6);
     EXPECT_EQ(full.number7, 7);
-    EXPECT_EQ(Text(full.text8), "T8");
-    EXPECT_EQ(Text(full.text9), "T9");
+    EXPECT_EQ(S(full.text8), "T8");
+    EXPECT_EQ(S(full.text9), "T9");
     EXPECT_EQ(full.number10, 10);
 
     ModuleSpec shortSpec = ParseModuleSpec(StrLit("VLMENU,1,26,8,0"));
-    EXPECT_EQ(Text(shortSpec.name), "VLMENU");
-    EXPECT_EQ(Text(shortSpec.secondName), "VLMENU1");  // fields 1 and 2 run together
+    EXPECT_EQ(S(shortSpec.name), "VLMENU");
+    EXPECT_EQ(S(shortSpec.secondName), "VLMENU1");  // fields 1 and 2 run together
     EXPECT_EQ(shortSpec.number3, 26);
     EXPECT_EQ(shortSpec.number6, kNotFound);  // five fields or fewer
-    EXPECT_EQ(Text(shortSpec.text8), "");
+    EXPECT_EQ(S(shortSpec.text8), "");
 
     ModuleSpec empty = ParseModuleSpec(StrUndefined(163));
-    EXPECT_EQ(Text(empty.name), "");
+    EXPECT_EQ(S(empty.name), "");
     EXPECT_EQ(empty.number6, kNotFound);
 }
 
@@ -274,64 +270,64 @@ TEST_F(ModulesTest, ParamNamesByNumber) {
         {11, "SCREENSIZE$"}, {12, "SET$"}, {13, "OPEN$"}, {29, "VOIDMODE%"}, {30, ""},
         {1, "MODULES$"}, {9, "STATMSG$"}, {10, ""}, {0, ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(ParamName(c.n)), c.name) << c.n;
+    for (const Case& c : cases) EXPECT_EQ(S(ParamName(c.n)), c.name) << c.n;
 }
 
 TEST_F(ModulesTest, ParamNamesTakeThePrefixOfAux) {
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("A,B"));
     WordSet(W_AUX, 2);
-    EXPECT_EQ(Text(ParamName(101)), "B.ACCEPT_PRC%");
-    EXPECT_EQ(Text(ParamName(100)), "B");  // no name: the bare prefix
+    EXPECT_EQ(S(ParamName(101)), "B.ACCEPT_PRC%");
+    EXPECT_EQ(S(ParamName(100)), "B");  // no name: the bare prefix
     WordSet(W_AUX, 3);                     // beyond the list: no prefix
-    EXPECT_EQ(Text(ParamName(101)), "ACCEPT_PRC%");
+    EXPECT_EQ(S(ParamName(101)), "ACCEPT_PRC%");
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
     WordSet(W_AUX, 1);
-    EXPECT_EQ(Text(ParamName(91)), "ORD.DEVICE$");
+    EXPECT_EQ(S(ParamName(91)), "ORD.DEVICE$");
     WordSet(W_AUX, 0);
-    EXPECT_EQ(Text(ParamName(91)), "DEVICE$");
-    EXPECT_EQ(Text(ParamName(82)), "");
+    EXPECT_EQ(S(ParamName(91)), "DEVICE$");
+    EXPECT_EQ(S(ParamName(82)), "");
 }
 
 TEST_F(ModulesTest, ModuleParamLooksInTheSetThenTheBareNameThenTheVariable) {
     StrValue set = StrLit("DEVICE$=LPT1:DOCNAME$='a,b,c':ORD.WINNAME$=W1");
-    EXPECT_EQ(Text(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");
-    EXPECT_EQ(Text(ModuleParam(PARM_DOCNAME, 0, set)), "a,b,c");  // unquoted, case kept
-    EXPECT_EQ(Text(ModuleParam(PARM_DOCNAME, 2, set)), "b");
-    EXPECT_EQ(Text(ModuleParam(PARM_DOCNAME, -1, set)), "a,b,c");
-    EXPECT_EQ(Text(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "");  // no variable provider yet
+    EXPECT_EQ(S(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");
+    EXPECT_EQ(S(ModuleParam(PARM_DOCNAME, 0, set)), "a,b,c");  // unquoted, case kept
+    EXPECT_EQ(S(ModuleParam(PARM_DOCNAME, 2, set)), "b");
+    EXPECT_EQ(S(ModuleParam(PARM_DOCNAME, -1, set)), "a,b,c");
+    EXPECT_EQ(S(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "");  // no variable provider yet
 
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
     WordSet(W_AUX, 1);
-    EXPECT_EQ(Text(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");  // the bare-name retry
-    EXPECT_EQ(Text(ModuleParam(102, 0, set)), "W1");            // the prefixed name first
+    EXPECT_EQ(S(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");  // the bare-name retry
+    EXPECT_EQ(S(ModuleParam(102, 0, set)), "W1");            // the prefixed name first
     WordSet(W_AUX, 0);
 
     SetParamVariableHook(FakeVariable);
-    EXPECT_EQ(Text(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "7");
-    EXPECT_EQ(Text(ModuleParam(65, 0, set)), "");  // "IK$(1)" is no variable name
+    EXPECT_EQ(S(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "7");
+    EXPECT_EQ(S(ModuleParam(65, 0, set)), "");  // "IK$(1)" is no variable name
     EXPECT_EQ(calls.log, std::vector<std::string>{"variable ACCEPT_PRC"});
 }
 
 TEST_F(ModulesTest, CurrentParamReadsTheTopSet) {
-    EXPECT_EQ(Text(CurrentParam(PARM_DEVICE)), "");
+    EXPECT_EQ(S(CurrentParam(PARM_DEVICE)), "");
     AreaPush(AREA_PARAMSETS, StrLit("DEVICE$=lpt1"));
     AreaPush(AREA_PARAMSETS, StrLit("DEVICE$=com2:OPEN$='Mixed'"));
-    EXPECT_EQ(Text(CurrentParam(PARM_DEVICE)), "COM2");
-    EXPECT_EQ(Text(CurrentParamRaw(PARM_DEVICE, 0)), "com2");
-    EXPECT_EQ(Text(CurrentParam(PARM_OPEN)), "Mixed");
+    EXPECT_EQ(S(CurrentParam(PARM_DEVICE)), "COM2");
+    EXPECT_EQ(S(CurrentParamRaw(PARM_DEVICE, 0)), "com2");
+    EXPECT_EQ(S(CurrentParam(PARM_OPEN)), "Mixed");
     PopParameterSet();
-    EXPECT_EQ(Text(CurrentParam(PARM_DEVICE)), "LPT1");
+    EXPECT_EQ(S(CurrentParam(PARM_DEVICE)), "LPT1");
 }
 
 TEST_F(ModulesFileTest, KindFilesAndTheirLookUp) {
-    EXPECT_EQ(Text(KindFile(StrLit("VLMENU"), KIND_PMT)), "VLMENU.PMT");
-    EXPECT_EQ(Text(KindFile(StrLit("PED"), KIND_PPN)), "PED.PPN");
-    EXPECT_EQ(Text(KindFile(StrLit("ART"), KIND_PAN)), "ART.PAN");
+    EXPECT_EQ(S(KindFile(StrLit("VLMENU"), KIND_PMT)), "VLMENU.PMT");
+    EXPECT_EQ(S(KindFile(StrLit("PED"), KIND_PPN)), "PED.PPN");
+    EXPECT_EQ(S(KindFile(StrLit("ART"), KIND_PAN)), "ART.PAN");
     std::filesystem::create_directories("app");
     std::ofstream("app/VLMENU.PMT") << "x\n";
     AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit("none,app"));
-    EXPECT_EQ(Text(FindKindFile(StrLit("VLMENU"), KIND_PMT)), "app\\VLMENU.PMT");
-    EXPECT_EQ(Text(FindKindFile(StrLit("NOMENU"), KIND_PMT)), "");
+    EXPECT_EQ(S(FindKindFile(StrLit("VLMENU"), KIND_PMT)), "app\\VLMENU.PMT");
+    EXPECT_EQ(S(FindKindFile(StrLit("NOMENU"), KIND_PMT)), "");
 }
 
 }  // namespace

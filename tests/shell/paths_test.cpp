@@ -3,7 +3,6 @@
 #include "shell/paths.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,17 +15,12 @@
 #include "core/strvalue.h"
 #include "platform/os/os.h"
 #include "shell/cmdline.h"
+#include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string S(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : "<undefined>";
-}
-StrValue V(const std::string& s) {
-    return StrValue{s.data(), static_cast<u16>(s.size())};
-}
 
 class PathsTest : public ::testing::Test {
   protected:
@@ -139,16 +133,15 @@ TEST_F(PathsTest, SelfReferenceEnds) {
 }
 
 TEST_F(PathsTest, MakeFolders) {
-    char pattern[] = "/tmp/velmora_paths_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    std::string root = pattern;
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("velmora_paths_"));
+    std::string root = folder.path().string();
     std::string deep = OsWindowsPath(root) + "\\a\\b\\c";
     EXPECT_EQ(MakeFolders(V(deep)), 0);
     EXPECT_TRUE(fs::is_directory(root + "/a/b/c"));
     EXPECT_EQ(MakeFolders(V(deep)), 0);  // already there
     EXPECT_EQ(MakeFolders(StrLit("NOFOLDER")), BADINPUTDATA);
     EXPECT_NE(S(StatusDetail()).find("NOFOLDER"), std::string::npos);
-    fs::remove_all(root);
 }
 
 }  // namespace

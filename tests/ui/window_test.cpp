@@ -2,11 +2,9 @@
 // grid and layouts, fonts, WinOpen's sizes and places, the loops, FrameWindowProc, the
 // EventCode tables and the message box answers.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "platform/winsys/scroll.h"
 #include "platform/winsys/window.h"
 #include "platform/winsys_fake_display.h"
+#include "support/temp_folder.h"
 #include "ui/events.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
@@ -185,10 +184,9 @@ TEST_F(WindowTest, FontSlotsMeasureMissingSizesAndStopAtSeven) {
 }
 
 TEST_F(WindowTest, FontSetupFileAddsASlot) {
-    auto dir = std::filesystem::temp_directory_path() / ("ui_font_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(dir);
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("ui_font_"));
+    folder.Enter();
     struct Case {
         const char* text;
         i16 height, width, weight;
@@ -202,7 +200,7 @@ TEST_F(WindowTest, FontSetupFileAddsASlot) {
         {"25;9;;Lucida\x1a", 25, 9, 400, "Lucida"},          // the end-of-file mark ends the text
     };
     for (const Case& c : cases) {
-        std::ofstream("QXFONT.PPN", std::ios::binary) << c.text;
+        WriteFile("QXFONT.PPN", c.text);
         u16 before = FontSlotCount();
         EXPECT_EQ(FontLoadSetup(), 0);
         ASSERT_EQ(FontSlotCount(), before + 1) << c.text;
@@ -217,8 +215,6 @@ TEST_F(WindowTest, FontSetupFileAddsASlot) {
     EXPECT_EQ(FontLoadSetup(), 0);
     EXPECT_EQ(FontSlotCount(), before);
     EXPECT_EQ(LastError().code, 0);  // a missing file is no error
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(dir);
 }
 
 // --- sizes and places ---

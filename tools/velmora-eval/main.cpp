@@ -107,8 +107,16 @@ bool ParseOption(int argc, char** argv, int* i, Options* options) {
 }
 
 bool ParseCommandLine(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i)
+    bool apname = false;
+    for (int i = 1; i < argc; ++i) {
+        apname = apname || std::strcmp(argv[i], "--apname") == 0;
         if (!ParseOption(argc, argv, &i, options)) return false;
+    }
+    // Without an application folder these would silently do nothing.
+    if (options->appFolder.empty() && (apname || options->reorganize)) {
+        std::fprintf(stderr, "velmora-eval: --apname and --reorganize need --app\n");
+        return false;
+    }
     return !options->actions.empty();
 }
 
@@ -258,10 +266,15 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
-    if (!StartRuntime(options)) return 1;
-    for (const Action& action : options.actions) RunAction(action);
-    StatusCode closed = DatCloseAll();  // every index change reaches its file
+    bool started = StartRuntime(options);
+    if (started) {
+        for (const Action& action : options.actions) RunAction(action);
+    }
+    // Every table still open is closed, so that its index changes reach the index file; a
+    // close that fails has lost them, and the run is then no success.
+    StatusCode closed = DatCloseAll();
     if (closed != 0) PrintStatusTo(stderr, closed);
+    if (!started) return 1;
     CoreShutdown();
-    return 0;
+    return closed != 0 ? 1 : 0;
 }
