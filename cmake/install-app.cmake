@@ -1,6 +1,8 @@
 # Installs the bundled applications next to the binary. Definition files are refreshed from
 # the source tree; data and index files (.FD, .DIR, .NDX) are copied only when absent, so the
-# records a user entered in an earlier run are never overwritten by a rebuild.
+# records a user entered in an earlier run are never overwritten by a rebuild. The runtime
+# finds file names in any case and may have rewritten a data file under another case (a
+# reorganised table takes its dictionary name, in lower case), so "absent" ignores case.
 # Arguments: -DSRC=<apps folder> -DDST=<installed apps folder>
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
 foreach(f ${files})
@@ -8,7 +10,18 @@ foreach(f ${files})
   get_filename_component(ext ${f} EXT)
   string(TOUPPER "${ext}" ext)
   if(ext MATCHES "\\.(FD|DIR|NDX)$")
-    if(NOT EXISTS ${target})
+    get_filename_component(folder ${target} DIRECTORY)
+    get_filename_component(name ${f} NAME)
+    string(TOLOWER "${name}" wanted)
+    set(present FALSE)
+    file(GLOB entries RELATIVE ${folder} ${folder}/*)
+    foreach(entry ${entries})
+      string(TOLOWER "${entry}" entry)
+      if(entry STREQUAL wanted)
+        set(present TRUE)
+      endif()
+    endforeach()
+    if(NOT present)
       configure_file(${SRC}/${f} ${target} COPYONLY)
     endif()
   else()

@@ -31,12 +31,13 @@ std::string Quote(const std::string& s) {
     return q + "'";
 }
 
-// The output lines of one run (stderr dropped).
+// The output lines of one run (stderr dropped unless `errors` redirects it).
 std::vector<std::string> RunTool(const std::vector<std::string>& args, int* exitCode = nullptr,
-                                 const std::string& shellPrefix = "") {
+                                 const std::string& shellPrefix = "",
+                                 const std::string& errors = "2>/dev/null") {
     std::string command = shellPrefix + Quote(gTool);
     for (const std::string& a : args) command += " " + Quote(a);
-    command += " 2>/dev/null";
+    command += " " + errors;
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return lines;
@@ -87,10 +88,19 @@ TEST_F(VelmoraEvalProcTest, ProceduresPrintTheirResultOrStatus) {
         &code);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"AA", "42", "status 148 FEATUREREMOVED", "2"}));
+    // A failing procedure's detail, such as the load-time line of a missing label, goes to
+    // stderr after its status line.
+    Write("G.PRC", "; remark\r\nA=1\r\nGOTO NOWHERE\r\n");
+    lines = RunTool({"--proc", "G.PRC", "--proc", "G.PRC"}, &code, "", "2>&1");
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "status 147 SINTAXERROR",
+                         "velmora-eval: Label 'NOWHERE' in line 2 (+ remmarks) not found",
+                         "status 147 SINTAXERROR",
+                         "velmora-eval: Label 'NOWHERE' in line 2 (+ remmarks) not found"}));
     const std::vector<std::string> misplaced[] = {
-        {"--entry", "SEC"},                 // --entry belongs to a --proc
+        {"--entry", "SEC"},  // --entry belongs to a --proc
         {"-e", "1", "--entry", "SEC"},
-        {"--reorganize", "-e", "1"},        // these belong to --app
+        {"--reorganize", "-e", "1"},  // these belong to --app
         {"--apname", "ZZ0001", "-e", "1"},
     };
     for (const std::vector<std::string>& args : misplaced) {
@@ -157,10 +167,10 @@ TEST_F(VelmoraEvalProcTest, AnIndexThatCannotBeWrittenAtTheEndFailsTheRun) {
     RunTool({"--app", "app", "--apname", "ZZ0001", "--reorganize", "-e", "1"}, &code);
     ASSERT_EQ(code, 0);
     // Files may not grow past 1024 bytes: the deletion's record is written, its index is not.
-    std::vector<std::string> lines = RunTool(
-        {"--app", "app", "--apname", "ZZ0001", "-e", "FILESEL('items')", "-e",
-         "FILEFIND('12');FILELOCATE('DEL')"},
-        &code, "trap '' XFSZ; ulimit -f 1; ");
+    std::vector<std::string> lines =
+        RunTool({"--app", "app", "--apname", "ZZ0001", "-e", "FILESEL('items')", "-e",
+                 "FILEFIND('12');FILELOCATE('DEL')"},
+                &code, "trap '' XFSZ; ulimit -f 1; ");
     EXPECT_EQ(lines, (std::vector<std::string>{"0", "0"}));
     EXPECT_EQ(code, 1);  // the index change was lost: no success
 }

@@ -35,7 +35,7 @@ struct ResultCase {
 TEST_F(ProcTest, EndLeavesTheLatestValueForExecOnly) {
     const ResultCase cases[] = {
         {{"A=2", "A*3", "END", "A*4"}, PROC_FROM_EXEC, "6"},
-        {{"'x'", "IF 1", "ENDIF"}, PROC_FROM_EXEC, "x"},  // past the last statement
+        {{"'x'", "IF 1", "ENDIF"}, PROC_FROM_EXEC, "x"},    // past the last statement
         {{"'x'", "CALL ,INNER.PRC"}, PROC_FROM_EXEC, "x"},  // a CALL pushes nothing
         {{"'x'", "RETURN"}, PROC_FROM_EXEC, nullptr},
         {{"'x'", "B=1/'a'"}, PROC_FROM_EXEC, nullptr},

@@ -35,7 +35,9 @@ constexpr const char kUsage[] =
     "  --app DIR     application folder: its data dictionary is loaded, its data files used\n"
     "  --apname CODE application code whose dictionary is loaded (default VL0001)\n"
     "  --reorganize  reorganise every table of the dictionary (rebuilds the indexes) first\n"
-    "Each result is printed on its own line: the value, or \"status N NAME\".\n";
+    "Each result is printed on its own line: the value, or \"status N NAME\" (for a procedure\n"
+    "followed on stderr by its detail). The exit code is 1 when the start fails or a table\n"
+    "cannot be closed at the end (its index changes would be lost), 2 for a bad command line.\n";
 
 constexpr const char kApplicationCode[] = "VL0001";
 constexpr const char kApplicationTitle[] = "Velmora";
@@ -229,13 +231,34 @@ void PrintValue(u16 kind) {
     std::fputc('\n', stdout);
 }
 
+// The detail of the last status (a load-time message, the failing line) on one line of
+// stderr, after the status line it explains.
+void PrintDetail() {
+    StrValue detail = StatusDetail();
+    std::string line;
+    for (u16 i = 0; detail.defined() && i < detail.length; ++i) {
+        char c = detail.text[i];
+        bool breaks = c == '\r' || c == '\n';
+        if (breaks && (line.empty() || line.back() == ' ')) continue;
+        line += breaks ? ' ' : c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (line.empty()) return;
+    std::fflush(stdout);
+    std::fprintf(stderr, "velmora-eval: %s\n", OsUtf8FromAnsi(line).c_str());
+}
+
 // A procedure run as EXEC$ runs it: its result is what its END leaves on area group 30.
 void RunProcedureAction(const Action& action) {
     u16 results = AreaCount(AREA_RESULTS);
+    StatusDetailClear();
     StatusCode status = RunProcedure(View(action.entry), View(action.text), PROC_FROM_EXEC);
     StrValue value = AreaCount(AREA_RESULTS) > results ? AreaTake(AREA_RESULTS) : StrLit("");
     AreaTruncate(AREA_RESULTS, results);
-    if (status >= USERCANCELED) return PrintStatus(status);
+    if (status >= USERCANCELED) {
+        PrintStatus(status);
+        return PrintDetail();
+    }
     std::fwrite(value.text, 1, value.length, stdout);
     std::fputc('\n', stdout);
 }
