@@ -223,12 +223,24 @@ void PrintStatusTo(FILE* out, StatusCode status) {
 
 void PrintStatus(StatusCode status) { PrintStatusTo(stdout, status); }
 
+// A result line: the value's Windows-1252 bytes as they are when the output goes to a file or
+// a pipe (scripts compare bytes), converted to UTF-8 when a person reads it in a terminal.
+void PrintLine(StrValue value) {
+    static const bool terminal = OsIsTerminal(1);
+    if (terminal) {
+        std::string text = OsUtf8FromAnsi(std::string_view(value.text, value.length));
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    } else {
+        std::fwrite(value.text, 1, value.length, stdout);
+    }
+    std::fputc('\n', stdout);
+}
+
 void PrintValue(u16 kind) {
     TempScope scope;
     StrValue value = kind == KIND_STRING ? TempTop() : NumToText(NumTop());
     if (!value.defined()) return PrintStatus(StrStatus(value));
-    std::fwrite(value.text, 1, value.length, stdout);
-    std::fputc('\n', stdout);
+    PrintLine(value);
 }
 
 // The detail of the last status (a load-time message, the failing line) on one line of
@@ -259,8 +271,7 @@ void RunProcedureAction(const Action& action) {
         PrintStatus(status);
         return PrintDetail();
     }
-    std::fwrite(value.text, 1, value.length, stdout);
-    std::fputc('\n', stdout);
+    PrintLine(value);
 }
 
 void RunAction(const Action& action) {
