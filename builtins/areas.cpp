@@ -107,7 +107,5 @@ StatusCode FnMacro(BuiltinCall& c) {
     StrValue result = SubstituteExpressions(text, substFlags, (flags & 4) ? keys : StrValue{"", 0});
     if (!result.defined()) return StrStatus(result);
     if (!(flags & 8)) return TempPush(result);
-    StrValue value = EvaluateString(StrTrim(result, TrimBoth));
-    if (!value.defined()) return StrStatus(value);
-    return TempPush(value);
+    return PushTextOrStatus(EvaluateString(StrTrim(result, TrimBoth)));
 }

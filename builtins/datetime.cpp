@@ -70,7 +70,7 @@ StatusCode FnDate(BuiltinCall& c) {
     }
     if (!date.defined()) return StrStatus(date);
     StrValue shown = DateShow(date, static_cast<u16>(mode & 127));
-    return shown.defined() ? TempPush(shown) : StrStatus(shown);
+    return PushTextOrStatus(shown);
 }
 
 StatusCode FnTime(BuiltinCall& c) {
@@ -90,5 +90,5 @@ StatusCode FnTime(BuiltinCall& c) {
         ms = TimeParse(value.text);
     }
     StrValue shown = TimeText(ms, static_cast<u16>(mode & 127));
-    return shown.defined() ? TempPush(shown) : StrStatus(shown);
+    return PushTextOrStatus(shown);
 }

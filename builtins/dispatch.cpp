@@ -4,6 +4,7 @@
 #include "builtins/library.h"
 #include "core/registers.h"
 #include "core/status.h"
+#include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/functions.h"
 #include "expr/variables.h"
@@ -132,6 +133,10 @@ void BuiltinsRegister() {
 
 StatusCode PushInteger(i64 n) {
     return NumPush(n * NumScale());
+}
+
+StatusCode PushTextOrStatus(StrValue text) {
+    return text.defined() ? TempPush(text) : StrStatus(text);
 }
 
 StatusCode PushResultOrStatus(u16 result) {

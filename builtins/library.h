@@ -60,5 +60,7 @@ StatusCode FnExecute(BuiltinCall& c);  // EXEC$
 StatusCode PushInteger(i64 n);
 // Pushes a result below 122 as a number; a larger one is returned as the status.
 StatusCode PushResultOrStatus(u16 result);
+// Pushes a defined text; an undefined one is returned as the status it holds.
+StatusCode PushTextOrStatus(StrValue text);
 // A status of 128 or more latched with the function's error class and detail.
 StatusCode BuiltinFailure(StatusCode status, StrValue detail);

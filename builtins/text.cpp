@@ -104,7 +104,7 @@ StatusCode FnChange(BuiltinCall& c) {
             result = StrReplace(text, what, with, plain ? Plain : QuoteAware);
         }
     }
-    return result.defined() ? TempPush(result) : StrStatus(result);
+    return PushTextOrStatus(result);
 }
 
 StatusCode FnCharacters(BuiltinCall& c) {
@@ -130,7 +130,7 @@ StatusCode FnMask(BuiltinCall& c) {
     FETCH(AnyArgument(c, 2, {"", 0}, &value));
     FETCH(StringArgument(c, 1, {"", 0}, &mask));
     StrValue result = ApplyMask(mask, value.text, static_cast<u8>(mode));
-    return result.defined() ? TempPush(result) : StrStatus(result);
+    return PushTextOrStatus(result);
 }
 
 StatusCode FnMiddle(BuiltinCall& c) {
@@ -180,7 +180,7 @@ StatusCode FnTrim(BuiltinCall& c) {
         default:
             return BuiltinFailure(SINTAXERROR, mode);
     }
-    return result.defined() ? TempPush(result) : StrStatus(result);
+    return PushTextOrStatus(result);
 }
 
 StatusCode FnEnvelop(BuiltinCall& c) {

@@ -1,17 +1,17 @@
 // velmora_eval_proc_test.cpp - velmora-eval with procedures (--proc, --entry) and with an
 // application folder (--app, --apname, --reorganize) whose tables are used and closed.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -25,39 +25,15 @@ std::string ToolPath() {
                                           : std::filesystem::absolute("velmora-eval").string();
 }
 
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
 // The output lines of one run (stderr dropped unless `errors` redirects it).
 std::vector<std::string> RunTool(const std::vector<std::string>& args, int* exitCode = nullptr,
                                  const std::string& shellPrefix = "",
                                  const std::string& errors = "2>/dev/null") {
     std::string command = shellPrefix + Quote(gTool);
     for (const std::string& a : args) command += " " + Quote(a);
-    command += " " + errors;
-    std::vector<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return lines;
-    std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) lines.push_back(line);
-    int status = pclose(pipe);
-    if (exitCode != nullptr) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return lines;
-}
-
-void Write(const std::string& name, const std::string& text) {
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
+    RunResult result = RunCommand(command + " " + errors);
+    if (exitCode != nullptr) *exitCode = result.exitCode;
+    return result.lines;
 }
 
 class VelmoraEvalProcTest : public ::testing::Test {
@@ -65,23 +41,16 @@ class VelmoraEvalProcTest : public ::testing::Test {
     void SetUp() override {
         if (gTool.empty()) gTool = ToolPath();
         ASSERT_TRUE(std::filesystem::exists(gTool)) << "velmora-eval not found at " << gTool;
-        char pattern[] = "/tmp/velmora-eval-proc-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
+        ASSERT_TRUE(folder_.Make("velmora-eval-proc-"));
+        folder_.Enter();
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::string dir_;
-    std::filesystem::path previous_;
+    void TearDown() override { folder_.Remove(); }
+    TempFolder folder_;
 };
 
 TEST_F(VelmoraEvalProcTest, ProceduresPrintTheirResultOrStatus) {
-    Write("P.PRC", "A=2\r\nFN$CHRS(65;A)\r\nEND\r\nDEF_FN SEC\r\nA*21\r\n");
-    Write("M.PRC", "MESSAGE 'hi'\r\n");
+    WriteFile("P.PRC", "A=2\r\nFN$CHRS(65;A)\r\nEND\r\nDEF_FN SEC\r\nA*21\r\n");
+    WriteFile("M.PRC", "MESSAGE 'hi'\r\n");
     int code = -1;
     std::vector<std::string> lines = RunTool(
         {"--proc", "P.PRC", "--proc", "P.PRC", "--entry", "SEC", "--proc", "M.PRC", "-e", "A"},
@@ -90,7 +59,7 @@ TEST_F(VelmoraEvalProcTest, ProceduresPrintTheirResultOrStatus) {
     EXPECT_EQ(lines, (std::vector<std::string>{"AA", "42", "status 148 FEATUREREMOVED", "2"}));
     // A failing procedure's detail, such as the load-time line of a missing label, goes to
     // stderr after its status line.
-    Write("G.PRC", "; remark\r\nA=1\r\nGOTO NOWHERE\r\n");
+    WriteFile("G.PRC", "; remark\r\nA=1\r\nGOTO NOWHERE\r\n");
     lines = RunTool({"--proc", "G.PRC", "--proc", "G.PRC"}, &code, "", "2>&1");
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "status 147 SINTAXERROR",
@@ -111,8 +80,8 @@ TEST_F(VelmoraEvalProcTest, ProceduresPrintTheirResultOrStatus) {
 
 TEST_F(VelmoraEvalProcTest, ApplicationTablesAreReorganisedUsedAndClosed) {
     std::filesystem::create_directory("app");
-    Write("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
-    Write("app/ITEMS.FD", "02bbbb01aaaa03cccc");
+    WriteFile("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
+    WriteFile("app/ITEMS.FD", "02bbbb01aaaa03cccc");
     int code = -1;
     std::vector<std::string> lines =
         RunTool({"--app", "app", "--apname", "ZZ0001", "--reorganize", "-e", "FN#FLEN('items')",
@@ -145,9 +114,9 @@ std::vector<std::string> UpperNames(const std::string& folder) {
 
 TEST_F(VelmoraEvalProcTest, ReorganisingTwiceKeepsOneFileOfEachKind) {
     std::filesystem::create_directory("app");
-    Write("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
-    Write("app/ITEMS.FD", "02bbbb01aaaa");
-    Write("app/ITEMS.DIR", "stale");
+    WriteFile("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
+    WriteFile("app/ITEMS.FD", "02bbbb01aaaa");
+    WriteFile("app/ITEMS.DIR", "stale");
     for (int run = 0; run < 2; ++run) {
         std::vector<std::string> lines = RunTool(
             {"--app", "app", "--apname", "ZZ0001", "--reorganize", "-e", "FN#FLEN('items')"});
@@ -159,10 +128,10 @@ TEST_F(VelmoraEvalProcTest, ReorganisingTwiceKeepsOneFileOfEachKind) {
 
 TEST_F(VelmoraEvalProcTest, AnIndexThatCannotBeWrittenAtTheEndFailsTheRun) {
     std::filesystem::create_directory("app");
-    Write("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
+    WriteFile("app/ZZDICC.DAT", "01**01ITEMS\r\n01 0001  002 ACODE\r\n01 0003  004 ANAME\r\n");
     std::string records;
     for (int i = 0; i < 400; ++i) records += std::to_string(10 + i % 90) + "abcd";
-    Write("app/ITEMS.FD", records);  // its index takes 1608 bytes
+    WriteFile("app/ITEMS.FD", records);  // its index takes 1608 bytes
     int code = -1;
     RunTool({"--app", "app", "--apname", "ZZ0001", "--reorganize", "-e", "1"}, &code);
     ASSERT_EQ(code, 0);

@@ -1,15 +1,15 @@
 // velmora_eval_test.cpp - runs the built velmora-eval tool and checks its output lines:
 // values, persisting variables, statuses, expression files, languages and usage errors.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/os/os.h"
+#include "support/temp_folder.h"
+#include "support/tool_run.h"
 
 namespace {
 
@@ -19,38 +19,10 @@ std::string ToolPath() {
     return env != nullptr && *env != '\0' ? env : "./velmora-eval";
 }
 
-// A shell word in single quotes.
-std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-struct RunResult {
-    std::vector<std::string> lines;
-    int exitCode = -1;
-};
-
 RunResult RunTool(const std::vector<std::string>& args) {
     std::string command = Quote(ToolPath());
     for (const std::string& a : args) command += " " + Quote(a);
-    command += " 2>/dev/null";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        result.lines.push_back(line);
-        line.clear();
-    }
-    if (!line.empty()) result.lines.push_back(line);
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunCommand(command + " 2>/dev/null");
 }
 
 class VelmoraEvalTest : public ::testing::Test {
@@ -81,10 +53,7 @@ TEST_F(VelmoraEvalTest, FailuresPrintTheirStatus) {
 
 TEST_F(VelmoraEvalTest, ExpressionFiles) {
     std::string file = "velmora_eval_test_" + OsTempName() + ".txt";
-    {
-        std::ofstream out(file, std::ios::binary);
-        out << "n=2\r\nm=n*3\n";
-    }
+    WriteFile(file, "n=2\r\nm=n*3\n");
     RunResult r = RunTool({"--file", file, "-e", "m", "--file", "no_such_file_here.txt"});
     std::remove(file.c_str());
     EXPECT_EQ(r.exitCode, 0);

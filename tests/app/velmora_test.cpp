@@ -1,14 +1,13 @@
 // velmora_test.cpp - whole-program runs of the velmora binary built next to the tests: the
 // exit codes of the start-up probe, of an unknown RUN module and of a plain start.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -30,31 +29,23 @@ protected:
     void SetUp() override {
         binary_ = VelmoraBinary();
         if (binary_.empty()) GTEST_SKIP() << "velmora is not built";
-        char pattern[] = "/tmp/velmora_test_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
+        ASSERT_TRUE(folder_.Make("velmora_test_"));
     }
-    void TearDown() override {
-        if (!folder_.empty()) fs::remove_all(folder_);
-    }
+    void TearDown() override { folder_.Remove(); }
     // Runs velmora in the temporary folder; the exit code, or -1 when it did not exit.
     int Run(const std::string& arguments) {
-        std::string command = "cd '" + folder_.string() + "' && '" + binary_.string() + "' " +
-                              arguments + " >out.txt 2>err.txt";
+        std::string command = "cd '" + folder_.path().string() + "' && '" + binary_.string() +
+                              "' " + arguments + " >out.txt 2>err.txt";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    std::string Read(const std::string& name) {
-        std::ifstream in(folder_ / name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path binary_, folder_;
+    std::string Read(const std::string& name) { return ReadFile(folder_.path() / name); }
+    fs::path binary_;
+    TempFolder folder_;
 };
 
 TEST_F(VelmoraTest, StartupProbeExitsWith121) {
-    std::ofstream(folder_ / "log.txt") << "previous run\r\n";
+    WriteFile(folder_.path() / "log.txt", "previous run\r\n");
     EXPECT_EQ(Run("/TRACE:256"), 121);
     EXPECT_EQ(Read("log.txt"), "0,EN\r\n");
 }
@@ -71,7 +62,7 @@ TEST_F(VelmoraTest, RunModuleIsMatchedAsTyped) {
 TEST_F(VelmoraTest, LanguageFileInTheCurrentFolderIsUsed) {
     fs::path shipped = fs::path(__FILE__).parent_path().parent_path().parent_path() / "apps" /
                        "velmora" / "languages" / "QX_LANG_ES.MSJ";
-    fs::copy_file(shipped, folder_ / "QX_LANG_ES.MSJ");
+    fs::copy_file(shipped, folder_.path() / "QX_LANG_ES.MSJ");
     EXPECT_EQ(Run("/RUN:menu,X"), 163);
     std::string shown = Read("out.txt") + Read("err.txt");
     EXPECT_NE(shown.find("Proceso no definido"), std::string::npos) << shown;

@@ -92,5 +92,5 @@ TEST_F(BuiltinsTest, ExecWithoutRunnerAndExpressionFiles) {
     });
     HookReset();
     EXPECT_EQ(Eval("EXEC$('ENTRY';'P.PRC')"), "#148");
-    EXPECT_NE(Str(StatusDetail()).find("EXEC$()"), std::string::npos);
+    EXPECT_NE(S(StatusDetail()).find("EXEC$()"), std::string::npos);
 }

@@ -3,14 +3,6 @@
 #include "builtins_fixture.h"
 #include "core/strarea.h"
 
-namespace {
-void WriteProc(const std::string& name, std::initializer_list<const char*> lines) {
-    std::string text;
-    for (const char* line : lines) text += std::string(line) + "\r\n";
-    std::ofstream(name, std::ios::binary | std::ios::trunc) << text;
-}
-}  // namespace
-
 TEST_F(BuiltinsTest, ExecReturnsTheValueBeforeEnd) {
     WriteProc("P.PRC", {"A=2", "B$='r'+FN$CHRS(65;A)", "END", "C=1", "DEF_FN NUM", "A*3", "END"});
     WriteProc("RET.PRC", {"X=1", "RETURN"});

@@ -144,7 +144,7 @@ TEST_F(BuiltinsTest, FailedPlainOpenIsReportedUnlessQuiet) {
         StatusDetailClear();
         EXPECT_EQ(Eval(std::string("FILESEL('no/such/dir/f.txt';") + mode + ")"), "#164");
         EXPECT_EQ(LastError().code, 164);
-        bool named = Str(StatusDetail()).rfind("no/such/dir/f.txt\r\n", 0) == 0;
+        bool named = S(StatusDetail()).rfind("no/such/dir/f.txt\r\n", 0) == 0;
         EXPECT_EQ(named, std::string(mode) == "8") << mode;
     }
 }
@@ -157,7 +157,7 @@ struct RelatedCall {
 };
 RelatedCall gRelatedCall;
 StatusCode RecordRelated(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest, i32* result) {
-    gRelatedCall = RelatedCall{file, flags, p1, p2, Str(rest)};
+    gRelatedCall = RelatedCall{file, flags, p1, p2, S(rest)};
     *result = p1 + p2;
     return 0;
 }

@@ -1,8 +1,5 @@
 // dictionary.cpp - fuzz target: random bytes as a dictionary file, loaded as at start-up.
 // The loader must answer every input with a status, and what it loads must be usable.
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,17 +8,11 @@
 #include "core/strvalue.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
+#include "support/fuzz_input.h"
 
 namespace {
 
-std::string& Folder() {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/velmora-fuzz-dict-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return FuzzFolder("velmora-fuzz-dict-"); }
 
 StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
 
@@ -31,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CoreReset();
     DictReset();
     std::string path = Folder() + "/FZDICC.DAT";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!WriteFuzzInput(path, data, size)) return 0;
     DictLoad(View(Folder()), StrLit("FZ"), View(Folder()));
     // Whatever was loaded must be readable without going past any record.
     for (u16 t = 1; t <= DictFileCount(); ++t) {

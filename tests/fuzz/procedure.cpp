@@ -3,9 +3,6 @@
 // targets that lie inside the procedure.
 #include "proc/procedure.h"
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -13,17 +10,11 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/variables.h"
+#include "support/fuzz_input.h"
 
 namespace {
 
-std::string& Folder() {
-    static std::string folder = [] {
-        char pattern[] = "/tmp/velmora-fuzz-proc-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made != nullptr ? made : "/tmp");
-    }();
-    return folder;
-}
+const std::string& Folder() { return FuzzFolder("velmora-fuzz-proc-"); }
 
 }  // namespace
 
@@ -31,10 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CoreReset();
     VariablesInit();
     std::string path = Folder() + "/FUZZ.PRC";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return 0;
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
+    if (!WriteFuzzInput(path, data, size)) return 0;
     TempMarkT mark = TempMark();
     u16 number = 0;
     StatusCode status = LoadProcedure(StrMake(path.data(), static_cast<u32>(path.size())), &number);

@@ -49,7 +49,7 @@ TEST_F(ProcTest, EndLeavesTheLatestValueForExecOnly) {
         ASSERT_EQ(AreaCount(AREA_RESULTS), before + (c.result != nullptr ? 1 : 0))
             << *c.lines.begin();
         if (c.result != nullptr) {
-            EXPECT_EQ(Str(AreaTake(AREA_RESULTS)), c.result);
+            EXPECT_EQ(S(AreaTake(AREA_RESULTS)), c.result);
         }
     }
 }
@@ -114,7 +114,7 @@ StatusCode Recorder(u16 code, u16 count, const u16* kinds, const i16* integers,
     for (u16 i = 0; i < count; ++i) {
         s.kinds.push_back(kinds[i]);
         s.integers.push_back(integers[i]);
-        s.texts.push_back(Str(texts[i]));
+        s.texts.push_back(S(texts[i]));
     }
     gSeen.push_back(s);
     return code == 53 ? 174 : 0;  // SYSTEM fails

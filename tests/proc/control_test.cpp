@@ -54,8 +54,8 @@ TEST_F(ProcTest, LinkingSetsTargets) {
     EXPECT_EQ(ProcStatementTarget(n, 2), 5);  // the ELSE jumps past the ENDIF
     EXPECT_EQ(ProcStatementTarget(n, 4), 2);
     EXPECT_EQ(ProcStatementTarget(n, 6), 5);  // LOOP back to its DO
-    EXPECT_EQ(Str(ProcStatementRaw(n, 0)), "A");
-    EXPECT_EQ(Str(ProcStatementRaw(n, 1)), "B=1");
+    EXPECT_EQ(S(ProcStatementRaw(n, 0)), "A");
+    EXPECT_EQ(S(ProcStatementRaw(n, 1)), "B=1");
     UnloadProcedure(n);
     EXPECT_EQ(LoadedProcedureCount(), 0);
 }
