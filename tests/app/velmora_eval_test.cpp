@@ -67,6 +67,23 @@ TEST_F(VelmoraEvalTest, LanguagesAndUsage) {
     RunResult r = RunTool({"--lang", "es", "-e", "2.5*2"});
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.lines, std::vector<std::string>{"5"});  // stored numbers keep "."
+    // The language's conventions reach the built-ins: day-first dates, its month names and its
+    // decimal comma in masks; English keeps month first and the decimal point.
+    struct Case {
+        const char* lang;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"EN", {"12-31-2024", "Dec 2024", " 1,234.50"}},
+        {"ES", {"31-12-2024", "Dic 2024", " 1.234,50"}},
+        {"FR", {"31-12-2024", "D\xe9\x63 2024", " 1.234,50"}},
+    };
+    for (const Case& c : cases) {
+        RunResult shown = RunTool({"--lang", c.lang, "-e", "FN$DATE(20241231;2)", "-e",
+                                   "FN$DATE(20241231;3)", "-e", "FN$MASK('##,###.##';1234.5)"});
+        EXPECT_EQ(shown.exitCode, 0) << c.lang;
+        EXPECT_EQ(shown.lines, c.lines) << c.lang;
+    }
     EXPECT_EQ(RunTool({"--lang", "QQ", "-e", "1"}).exitCode, 1);  // no such language file
     EXPECT_EQ(RunTool({}).exitCode, 2);
     EXPECT_EQ(RunTool({"-e"}).exitCode, 2);
