@@ -67,6 +67,7 @@ StatusCode FnArea(BuiltinCall& c) {
     FETCH(IntegerArgument(c, 2, 0, &slot));
     FETCH(IntegerArgument(c, 1, kFirstStack, &group));
     if (group < 0 || group > 0xffff) group = AREA_GROUPS;
+    if (slot > 0xffff) slot = 0xffff;  // beyond every group, not wrapped onto a low slot
     u16 g = static_cast<u16>(group);
     if (slot < 0 && g < kFirstStack) return SINTAXERROR;
     if (c.count >= 3) {

@@ -61,7 +61,8 @@ StatusCode FnDate(BuiltinCall& c) {
     AnyValue value;
     FETCH(IntegerArgument(c, 2, 0, &mode));
     FETCH(AnyArgument(c, 1, {"", 0}, &value));
-    StrValue date = value.absent ? StrValue{"", 0} : value.text;  // empty: today
+    // Not written: the empty text, today; written as nothing: the number 0.
+    StrValue date = value.text;
     if ((mode & kFileTimeBit) && value.kind == KIND_STRING && !value.absent) {
         i32 number = FileDate(value.text, kLastWrite, kFileDateKind);
         date = StrFormat(16, "%08d", static_cast<int>(number));

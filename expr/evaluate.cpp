@@ -32,7 +32,7 @@ struct DepthGuard {
 
 bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
 
-// B.2.7: a string literal loses one pair of enclosing quotes; an operand that holds a quote
+// A string literal loses one pair of enclosing quotes; an operand that holds a quote
 // without being enclosed is its own text in upper case.
 StatusCode PushLiteral(StrValue operand) {
     const char* p = operand.text;
@@ -47,7 +47,7 @@ StatusCode PushLiteral(StrValue operand) {
     return 0;
 }
 
-// B.2.3: a subscripted name. Names beginning with "_" belong to the application array
+// A subscripted name. Names beginning with "_" belong to the application array
 // provider; without one they have no value (0 or the empty string) and are not an error.
 StatusCode ArrayOperand(ExprToken& t) {
     StrValue name{t.text + t.start, static_cast<u16>(t.operandLength + 1)};
@@ -70,7 +70,7 @@ StatusCode CallOperand(ExprToken& t) {
     return status;
 }
 
-// B.2: the operand's value by class, in the order the classes are tested.
+// The operand's value by class, in the order the classes are tested.
 StatusCode OperandValue(ExprToken& t) {
     StrValue operand = TokenOperand(t);
     if (t.cls & CLASS_PAREN) {
@@ -147,7 +147,7 @@ ExprToken ApplyOperators(ExprToken r, u16 minPrecedence) {
     return r;
 }
 
-// C.2 to C.5 for one operator: the right operand, the tighter operators after it, and the
+// One operator: the right operand, the tighter operators after it, and the
 // operation itself. Leaves one value above base.
 ExprToken EvalApplyOne(const ExprToken& r, TempMarkT base) {
     StrValue left = TempTop();
@@ -174,7 +174,7 @@ ExprToken EvalApplyOne(const ExprToken& r, TempMarkT base) {
     return n;
 }
 
-// C.5: the operator of r on the left value and the value on top; n receives the kind.
+// The operator of r on the left value and the value on top; n receives the kind.
 StatusCode EvalOperate(const ExprToken& r, ExprToken& n, StrValue left, TempMarkT base) {
     StrValue right = TempTop();
     bool leftString = (r.cls & CLASS_STRING) != 0, rightString = (n.cls & CLASS_STRING) != 0;
@@ -199,7 +199,7 @@ StatusCode EvalOperate(const ExprToken& r, ExprToken& n, StrValue left, TempMark
     return NumPush(number);
 }
 
-// D: assignment of the value on top to the target named by r. A right operand that is
+// Assignment of the value on top to the target named by r. A right operand that is
 // itself a target is assigned first (A=B=1).
 StatusCode EvalAssignTo(const ExprToken& r, ExprToken& n, TempMarkT base) {
     if (n.op == OP_ASSIGN) {

@@ -23,7 +23,7 @@ const Macro kMacros[] = {
     {"_ACCEPT$(", "FN$TRIM(FN$PARM(_$(.envvar;.dialog);", ");'FIT')"},
 };
 
-// Step 1a: "(" and ")" outside quotes must balance.
+// Syntax check: "(" and ")" outside quotes must balance.
 StatusCode CheckParentheses(StrValue text) {
     u32 open = 0, close = 0;
     u32 i = 0;
@@ -41,7 +41,7 @@ StatusCode CheckParentheses(StrValue text) {
     return StatusMessage(LOOPFAILURE, text, false);
 }
 
-// Step 1b: a run of blanks must touch an operator character on one side.
+// Syntax check: a run of blanks must touch an operator character on one side.
 StatusCode CheckBlanks(StrValue text) {
     const char* p = text.text;
     u32 i = 0;
@@ -69,7 +69,7 @@ StatusCode CheckBlanks(StrValue text) {
     return 0;
 }
 
-// Step 2: a copy of the text without the blanks outside quotes.
+// A copy of the text without the blanks outside quotes.
 StrValue RemoveBlanks(StrValue text) {
     if (text.length == 0) return StrValue{"", 0};
     char* out = TempAllocPtr(text.length, 255);
@@ -129,7 +129,7 @@ StrValue ExpandAt(StrValue text, u16 pos, const Macro& macro) {
     return StrValue{out, static_cast<u16>(total)};
 }
 
-// Step 3: every occurrence of "_ACCEPT#(", then of "_ACCEPT$(", replaced by its template.
+// Macro expansion: every occurrence of "_ACCEPT#(", then of "_ACCEPT$(", replaced by its template.
 // The result is one temporary above `base` (or the text itself when nothing was found).
 StrValue ExpandMacros(StrValue text, TempMarkT base) {
     u16 expansions = 0;

@@ -50,7 +50,7 @@ u16 FieldClass(StrValue operand) {
     return CLASS_FIELD;
 }
 
-// Step 5 of the token: the operator at offset `at`; sets op, precedence and next.
+// The operator at offset `at`; sets op, precedence and next.
 void ReadOperator(ExprToken& t, u16 at) {
     u8 a = static_cast<u8>(t.text[at]);
     if (a == ';' || a == ',') {
@@ -124,7 +124,9 @@ ExprToken NextToken(const ExprToken& t) {
 
 ExprToken SkipSubexpression(const ExprToken& t) {
     ExprToken n = NextToken(t);
-    while (n.op != OP_NONE && n.next < n.length) n = NextToken(n);
+    // A text that ends with an operator still ends in a token of operator 0: the empty
+    // operand at the end, so every loop of this kind terminates.
+    while (n.op != OP_NONE) n = NextToken(n);
     return n;
 }
 

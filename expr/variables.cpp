@@ -31,7 +31,7 @@ FixedNumber StoredFixed(u16 n) {
     return v;
 }
 
-// Step 1 of a read: the provider's raw text converted to the name's kind.
+// A read through the provider: its raw text converted to the name's kind.
 StatusCode ProviderRead(ScreenFieldProvider provider, StrValue name, VarKind kind) {
     TempMarkT mark = TempMark();
     StatusCode status = provider(name, FIELDVAR_READ, StrValue{"", 0});
@@ -46,7 +46,7 @@ StatusCode ProviderRead(ScreenFieldProvider provider, StrValue name, VarKind kin
     return NumPush(n);
 }
 
-// Step 1 of an assignment: the value offered to the provider as text.
+// An assignment through the provider: the value offered to it as text.
 StatusCode ProviderAssign(ScreenFieldProvider provider, StrValue name, VarKind kind) {
     TempScope scope;
     StrValue value = TempTop();

@@ -93,7 +93,7 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
     std::string cls = Text(className);
     if (!WsClassExists(cls)) {
         // The first registration's procedure serves every later window of the class.
-        if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc, 0, BRUSH_BUTTONFACE})) {
+        if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc, CLASS_HREDRAW | CLASS_VREDRAW, BRUSH_BUTTONFACE})) {
             gLastError = 0xFFFF;
             return 0;
         }
@@ -190,7 +190,7 @@ void WinScroll(WinHandle window, u32 message, WParam request) {
     case SCROLL_LINEDOWN: pos += 2; break;
     case SCROLL_PAGEUP: pos -= page; break;
     case SCROLL_PAGEDOWN: pos += page; break;
-    case SCROLL_THUMBTRACK: pos = s.position; break;
+    case SCROLL_THUMBTRACK: pos = info.trackPos; break;  // the bar's own, not cut to 16 bits
     case SCROLL_TOP: pos = info.min; break;
     case SCROLL_BOTTOM: pos = info.max; break;
     default: return;

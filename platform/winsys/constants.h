@@ -59,6 +59,8 @@ enum : uint32_t {
     EXSTYLE_TOPMOST = 0x00000008,
     EXSTYLE_CLIENTEDGE = 0x00000200,
 };
+// --- class styles: redraw the whole window when its width or height changes ---
+enum : uint32_t { CLASS_VREDRAW = 0x0001, CLASS_HREDRAW = 0x0002 };
 
 // --- show commands ---
 enum : int { SHOW_HIDE = 0, SHOW_NORMAL = 1, SHOW_MAXIMIZED = 3, SHOW_SHOW = 5 };

@@ -17,6 +17,7 @@ TEST_F(BuiltinsTest, AreaStacksQueuesAndSlots) {
         {"_$(37;-1);_$(37)", "'second'"},
         {"_$(14;2;'slot');_$(14;2)", "'slot'"},
         {"_$(14;1)", "''"},
+        {"_$(14;65536;'far');_$(14;0)", "''"},  // a slot beyond the area is not slot 0
         {"_$(14;-1)", "#147"},
         {"_$(14;0;5)", "#128"},
         {"_$(40;0)", "''"},
@@ -77,7 +78,13 @@ TEST_F(BuiltinsTest, NumbersDatesAndTimes) {
         {"TIME$(5)", "#128"},
         {"FN$DATE('20240315')", "'20240315'"},
         {"FN$DATE()", "'20240315'"},
+        {"FN$DATE('')", "'20240315'"},
+        {"FN$DATE(20240315;1)", "'03-15-24'"},
+        {"FN$DATE('03/15/2024')", "'20240315'"},
     });
+    // An empty value is the number 0, not today.
+    EXPECT_EQ(Eval("FN$DATE(;1)"), Eval("FN$DATE(0;1)"));
+    EXPECT_NE(Eval("FN$DATE(;1)"), Eval("FN$DATE('';1)"));
     CalendarSetToday(0);
     TimeSetNow(-1);
 }

@@ -17,6 +17,8 @@ TEST_F(BuiltinsTest, ChecksEvaluateOnlyTheChosenBranch) {
         {"CHK$(1;)", "''"},
         {"CHK#(1;'a')", "''"},
         {"X=CHK#(1;'a')", "#128"},
+        {"CHK$(1;5)", "#125"},  // a numeric value keeps the warning
+        {"X$=CHK$(1;5)", "#128"},
         {"CHK#('a';1)", "#128"},
         {"CHK#(1;'a'*'b')", "#147"},
     });

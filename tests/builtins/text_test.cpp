@@ -14,12 +14,16 @@ TEST_F(BuiltinsTest, SubstringsAndParameterLists) {
         {"FN$PARM('a,b')", "''"},
         {"FN$PARM('a,b';0)", "''"},
         {"FN$PARM('a,b';3)", "''"},
+        {"FN$PARM('a,b';;)", "''"},  // an empty index is -1
+        {"FN$PARM('a,b';2;)", "'b'"},
         {"FN#PARM('A,B,C')", "3"},
         {"FN#PARM('A,B,C';'C')", "3"},
         {"FN#PARM('A,B,C';'D')", "0"},
         {"FN#PARM('1-9,10-99';42;0)", "2"},
         {"FN#PARM('A,B';'B';'10,20')", "20"},
         {"FN#PARM('5,7';7)", "2"},
+        {"FN#PARM('5,7-9';8;0)", "2"},
+        {"FN#PARM('A,B';;'10,20')", "0"},  // an empty key reads as the number 0
         {"FN#SLEN('abc')", "3"},
         {"FN#SLEN(5)", "#128"},
         {"FN#SLEN('a';'b')", "#147"},
@@ -45,7 +49,12 @@ TEST_F(BuiltinsTest, TrimCaseAndReplacement) {
         {"FN$CHNG('aabb';'FILTER';'aabb';'xy')", "'xy'"},
         {"FN$CHNG(\"x'-'-\";'-';'+')", "'x'-'+'"},
         {"FN$CHNG(\"x'-'-\";'-';'+';1)", "'x'+'+'"},
+        {"FN$CHNG(\"x'-'-\";'-';'+';'1')", "'x'-'+'"},  // only a numeric 1 ignores quotes
         {"FN$CHNG('abc';;'x')", "#128"},
+        {"FN$CHNG('abc';'UCASE';)", "#128"},
+        {"FN$CHNG('abc')", "#147"},
+        {"FN$TRIM('x';)", "#128"},
+        {"FN$CHRS(66;)", "'B'"},
         {"FN$CHRS(65;3)", "'AAA'"},
         {"FN$CHRS('ab';2)", "'abab'"},
         {"FN$CHRS(66)", "'B'"},
@@ -53,6 +62,8 @@ TEST_F(BuiltinsTest, TrimCaseAndReplacement) {
         {"ENVELOP$('x')", "''x''"},
         {"ENVELOP$('x';123)", "'{x}'"},
         {"ENVELOP$('x';35)", "'#x#'"},
+        {"ENVELOP$('x';)", "''x''"},
+        {"ENVELOP$('x';'(')", "#128"},
         {"FN$MASK('###.##';3.5;1)", "'  3.50'"},
     });
 }

@@ -76,6 +76,34 @@ TEST_F(ExprTest, TokenStreams) {
     ExpectStream("a:b", {{"a", 2, 0}, {"b", 2, 0}});
 }
 
+// Offsets of each operand class: a call or subscript measures its name and its parenthesis,
+// and the following token begins after the operator found beyond the matching ")".
+TEST_F(ExprTest, TokenOffsetsForEveryClass) {
+    const struct {
+        u16 start, operandLength, parenLength, cls, op, next, function;
+    } expected[] = {
+        {0, 4, 0, CLASS_FIELD, OP_ADD, 5, 0},                  // x{F}
+        {5, 7, 3, CLASS_STRVAR + CLASS_CALL, OP_MUL, 18, 19},  // FN$TRIM(a;b)
+        {18, 0, 1, CLASS_PAREN + CLASS_ARRAY, OP_SUB, 22, 0},  // (c)
+        {22, 2, 3, CLASS_FIXVAR + CLASS_ARRAY, OP_NONE, 30, 0},  // A#(1,2);
+        {30, 3, 0, CLASS_STRING, OP_NONE, 33, 0},              // 'q'
+    };
+    TempScope scope;
+    ExprToken t = OpenExpression(StrLit("x{F}+FN$TRIM(a;b)*(c)-A#(1,2);'q'"));
+    ASSERT_EQ(t.status, 0u);
+    for (const auto& e : expected) {
+        t = NextToken(t);
+        EXPECT_EQ(t.start, e.start);
+        EXPECT_EQ(t.operandLength, e.operandLength) << e.start;
+        EXPECT_EQ(t.parenLength, e.parenLength) << e.start;
+        EXPECT_EQ(t.cls, e.cls) << e.start;
+        EXPECT_EQ(t.op, e.op) << e.start;
+        EXPECT_EQ(t.next, e.next) << e.start;
+        EXPECT_EQ(t.function, e.function) << e.start;
+    }
+    EXPECT_EQ(t.next, t.length);
+}
+
 TEST_F(ExprTest, BuiltinNames) {
     EXPECT_EQ(LookupFunction(StrLit("_#")), 1);
     EXPECT_EQ(LookupFunction(StrLit("FN$TRIM")), 19);
@@ -146,6 +174,12 @@ TEST_F(ExprTest, ArgumentsAndSubexpressions) {
         EXPECT_EQ(std::string(call.text + spans[i].offset, spans[i].length), expected[i]);
     ExprToken trailing = ArgumentList(NextToken(OpenExpression(StrLit("G(1;)"))));
     EXPECT_EQ(SplitArguments(trailing, spans, 8), 2);
+    // An argument that ends with an operator keeps it: the sub-expression runs on to the
+    // empty operand that closes it.
+    ExprToken dangling = ArgumentList(NextToken(OpenExpression(StrLit("G(a+)"))));
+    ASSERT_EQ(SplitArguments(dangling, spans, 8), 1);
+    EXPECT_EQ(std::string(dangling.text + spans[0].offset, spans[0].length), "a+");
+    EXPECT_EQ(S(NthSubexpression(StrLit("b;a*"), 2)), "a*");
     ExprToken none = ArgumentList(NextToken(OpenExpression(StrLit("IER()"))));
     EXPECT_EQ(SplitArguments(none, spans, 8), 0);
     EXPECT_EQ(S(NthSubexpression(StrLit("a;b+c;d"), 2)), "b+c");

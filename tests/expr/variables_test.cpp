@@ -99,6 +99,26 @@ TEST_F(ExprTest, KindsAndNames) {
     EXPECT_EQ(IntegerVariable(StrLit("Q")), 42);
 }
 
+// Each failure is latched once, with the error class of the layer that met it.
+TEST_F(ExprTest, FailuresAreLatchedWithTheirClass) {
+    const struct {
+        const char* expression;  // evaluated after "A(2)" created a three-element array
+        StatusCode code;
+        u16 errorClass;
+    } cases[] = {{"A(3)", DATAOUTBOUND, EC_NONE}, {"A(-1)=1", DATAOUTBOUND, EC_NONE}};
+    for (const auto& c : cases) {
+        ClearError();
+        EXPECT_EQ(Eval("A(2)"), "0");
+        EXPECT_EQ(Eval(c.expression), "#" + std::to_string(c.code)) << c.expression;
+        EXPECT_EQ(LastError().code, c.code) << c.expression;
+        EXPECT_EQ(LastError().errorClass, c.errorClass) << c.expression;
+    }
+    ClearError();
+    EXPECT_EQ(AssignInteger(StrLit("a,b"), 1), VARNAMEERROR);  // cannot join the name list
+    EXPECT_EQ(LastError().code, VARNAMEERROR);
+    EXPECT_EQ(LastError().errorClass, EC_VARNMASSIGN);
+}
+
 TEST_F(ExprTest, AssignByNameNormalisesNumbers) {
     EXPECT_EQ(AssignByName(StrLit("P#"), StrLit("1.235"), false), 0);
     EXPECT_EQ(FixedVariable(StrLit("P#")), 124);
@@ -271,6 +291,7 @@ TEST_F(ExprTest, FieldReferencesThroughTheProvider) {
     ClearError();
     EXPECT_EQ(Eval("TOTAL{1}='bad'"), "#151");
     EXPECT_EQ(LastError().code, 151);
+    EXPECT_EQ(LastError().errorClass, EC_BUFFERFLD);
     EXPECT_EQ(Eval("X{9}"), "#161");
     EXPECT_EQ(NumberFileVariables(), 0);
     EXPECT_EQ(IntegerVariable(StrLit("customer")), 1);

@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/registers.h"
 #include "core/status.h"
+#include "core/strarea.h"
 #include "platform/winsys/fonts.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/scroll.h"
@@ -183,6 +184,19 @@ TEST_F(WindowTest, FontSlotsMeasureMissingSizesAndStopAtSeven) {
     EXPECT_EQ(wide.averageWidth, 15);
 }
 
+TEST_F(WindowTest, ControlsGetTheSystemFontOrTheCurrentSlotsFont) {
+    WinHandle w = Open(KIND_MAIN, 10, 4);
+    WinHandle c = WsCreateWindow(WsCreateParams{kEditClass, "", STYLE_CHILD | STYLE_VISIBLE, 0, 4, 60, 30, 20, w, 2000});
+    EXPECT_EQ(ControlSetFont(c, 2), 0);
+    EXPECT_EQ(WsFontOf(c), FontOfSlot(0));
+    EXPECT_EQ(ControlSetFont(c, 0), 0);
+    EXPECT_EQ(WsFontOf(c), FONT_SYSTEM);
+    EXPECT_EQ(ControlSetFont(c, 1), BADINPUTDATA);
+    FontsReset();
+    EXPECT_EQ(ControlSetFont(c, 2), 0);
+    EXPECT_EQ(WsFontOf(c), FONT_OEMFIXED);
+}
+
 TEST_F(WindowTest, FontSetupFileAddsASlot) {
     TempFolder folder;
     ASSERT_TRUE(folder.Make("ui_font_"));
@@ -247,6 +261,15 @@ TEST_F(WindowTest, ATallerWindowGetsTheScreenHeightRoomForABarAndAVerticalBar) {
     EXPECT_EQ(WsScrollBar(w, BAR_VERT).pos, 255);
     WinScroll(w, MSG_VSCROLL, ScrollMessage{SCROLL_TOP, 0}.wParam());
     EXPECT_EQ(WsWindowRect(child).top - WsClientToScreen(w, WsPoint{0, 0}).y, 100);
+    // Dragging the thumb goes to the track position the bar holds.
+    WsSetScrollTrack(w, BAR_VERT, 40);
+    WinScroll(w, MSG_VSCROLL, ScrollMessage{SCROLL_THUMBTRACK, 7}.wParam());
+    EXPECT_EQ(WsScrollBar(w, BAR_VERT).pos, 40);
+    WinScroll(w, MSG_VSCROLL, ScrollMessage{SCROLL_PAGEUP, 0}.wParam());
+    WinScroll(w, MSG_VSCROLL, ScrollMessage{SCROLL_LINEUP, 0}.wParam());
+    EXPECT_EQ(WsScrollBar(w, BAR_VERT).pos, 40 - 26 - 2);
+    WinScroll(w, MSG_VSCROLL, ScrollMessage{SCROLL_ENDSCROLL, 0}.wParam());
+    EXPECT_EQ(WsScrollBar(w, BAR_VERT).pos, 12);
 }
 
 TEST_F(WindowTest, WiderAndTallerWindowsAreFittedOnceEachWay) {
@@ -258,6 +281,31 @@ TEST_F(WindowTest, WiderAndTallerWindowsAreFittedOnceEachWay) {
     EXPECT_EQ(r.height(), 294 + 24);
     EXPECT_TRUE(WsStyle(w) & STYLE_VSCROLL);
     EXPECT_TRUE(WsStyle(w) & STYLE_HSCROLL);
+    // The horizontal bar pages by the cell width.
+    WinScroll(w, MSG_HSCROLL, ScrollMessage{SCROLL_PAGEDOWN, 0}.wParam());
+    WinScroll(w, MSG_HSCROLL, ScrollMessage{SCROLL_LINEUP, 0}.wParam());
+    EXPECT_EQ(WsScrollBar(w, BAR_HORZ).pos, 9 - 2);
+    EXPECT_EQ(WsScrollBar(w, BAR_VERT).pos, 0);
+}
+
+TEST_F(WindowTest, WinPlaceMovesBackOntoTheScreenAndFitsWithoutSnapping) {
+    LayoutSetDefault(10, 4);
+    WinHandle w = Open(KIND_MAIN, 10, 4);  // 99 x 133 at 70, 80
+    ASSERT_EQ(WsWindowRect(w).left, 70);
+    ASSERT_EQ(WsWindowRect(w).top, 80);
+    WinPlace(200, 400);
+    WsRect r = WsWindowRect(w);
+    EXPECT_EQ(r.left, 40);  // 240 - 200
+    EXPECT_EQ(r.top, 0);    // taller than the screen
+    EXPECT_EQ(r.width(), 224);
+    EXPECT_EQ(r.height(), 294);
+    EXPECT_EQ(WsScrollBar(w, BAR_VERT).max, 400 - 294);
+    // Within a cell of the screen: fitted, not snapped.
+    WinPlace(243, 289);
+    r = WsWindowRect(w);
+    EXPECT_EQ(r.width(), 240);
+    EXPECT_EQ(r.height(), 289 + 24);
+    EXPECT_EQ(r.left, 0);
 }
 
 TEST_F(WindowTest, PlacementCentresCascadesAndDropsDown) {
@@ -302,14 +350,31 @@ TEST_F(WindowTest, FirstWindowCascadesWhenTheStartModuleWasDispatched) {
 }
 
 TEST_F(WindowTest, KindsGiveStylesClassNamesAndTheMaximisedShowState) {
-    EXPECT_EQ(WinKindStyle(KIND_MAIN), STYLE_CAPTION | STYLE_SYSMENU | STYLE_MINIMIZEBOX);
-    EXPECT_EQ(WinKindStyle(KIND_DIALOGX), STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | 0x80);
-    EXPECT_EQ(WinKindStyle(KIND_MAXIMIZED), 0u);
+    const u32 frame = STYLE_CAPTION | STYLE_SYSMENU | STYLE_MINIMIZEBOX;
+    const u32 dialog = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | 0x80;
+    struct Kind {
+        const char* name;
+        u32 style;
+    };
+    const Kind kinds[] = {{"", frame},         {"LnMant", frame},  {"Mant", frame},   {"MantDlg", dialog},
+                          {"Grid", dialog},    {"Dialogx", dialog}, {"DevSel", dialog}, {"Progress", dialog},
+                          {"", frame},         {"", dialog},        {"", dialog},       {"", 0u}};
+    for (u16 k = 0; k < 12; ++k) {
+        StrValue name = WinKindName(k);
+        EXPECT_EQ(std::string(name.text, name.length), kinds[k].name) << k;
+        EXPECT_EQ(WinKindStyle(k), kinds[k].style) << k;
+    }
     WinHandle w = Open(KIND_MANTDLG, 5, 2);
     EXPECT_EQ(WsClassName(w), "MantDlg");
+    WsClassInfo registered;
+    ASSERT_TRUE(WsClassExists("MantDlg", &registered));
+    EXPECT_EQ(registered.style, CLASS_HREDRAW | CLASS_VREDRAW);
+    EXPECT_EQ(registered.background, BRUSH_BUTTONFACE);
     EXPECT_EQ(WinOpen(KIND_MAIN, 0, StrLit(""), 0, 5, 2, FrameWindowProc), 0u);  // no class name at all
     WinHandle titled = WinOpen(KIND_MAIN, 0, StrLit("Velmora"), 0, 5, 2, FrameWindowProc);
     EXPECT_EQ(WsClassName(titled), "Velmora");
+    AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001:Orders"));  // the application code comes first
+    EXPECT_EQ(WsClassName(WinOpen(8, 0, StrLit("Velmora"), 0, 5, 2, FrameWindowProc)), "VL0001");
     WinHandle big = Open(KIND_MAXIMIZED, 5, 2);
     EXPECT_EQ(WinShowState(big), SHOWSTATE_MAXIMIZED);
     SetFixedScreenSize(0, 0);
@@ -454,6 +519,33 @@ TEST_F(WindowTest, KeyClassesAndTheKeyMapRows) {
     EXPECT_EQ(KeyEvent(40), 0);
 }
 
+TEST_F(WindowTest, TheKeyMapHoldsItsListedEntriesAndNothingElse) {
+    struct Entry {
+        u16 keyClass;
+        EventCode row0, row1;
+    };
+    const Entry listed[] = {
+        {0, 0x0001, 0x0001},  {3, 0x0015, 0x0015},  {8, 0x0002, 0x0002},  {9, 0x0001, 0x0001},
+        {11, 0x0013, 0x0013}, {12, 0x0014, 0x0014}, {13, 0x0D19, 0x0F19}, {14, 0x0C19, 0},
+        {15, 0x1119, 0x1119}, {16, 0x0719, 0x0719}, {17, 0x0E19, 0x0E19}, {18, 0x0A19, 0x0A19},
+        {19, 0x0919, 0x0919}, {20, 0x1019, 0x1019}, {21, 0x1019, 0x0F19}, {22, 0x0020, 0x0020},
+        {23, 0x0319, 0x0319}, {28, 0x001F, 0x001F}, {29, 0x0519, 0x0519}, {32, 0x0016, 0x0016},
+    };
+    for (u16 keyClass = 0; keyClass < 34; ++keyClass) {
+        EventCode want[2] = {0, 0};
+        for (const Entry& e : listed)
+            if (e.keyClass == keyClass) want[0] = e.row0, want[1] = e.row1;
+        for (i16 row = 0; row < 2; ++row) {
+            WordSet(SV_KEYMAP, row);
+            EXPECT_EQ(KeyEvent(keyClass), want[row]) << "class " << keyClass << " row " << row;
+        }
+    }
+    // Every function key F1..F11 has its own class 11..21.
+    for (u16 n = 0; n < 11; ++n) EXPECT_EQ(KeyClassOf(static_cast<u16>(KEY_F1 + n)), 11 + n) << n;
+    WordSet(SV_KEYMAP, -1);
+    EXPECT_EQ(KeyEvent(KEYCLASS_ESCAPE), 0);
+}
+
 TEST_F(WindowTest, ClicksBecomeEventsByIdentifierAndSetLastKey) {
     struct Case {
         u16 id;
@@ -463,7 +555,9 @@ TEST_F(WindowTest, ClicksBecomeEventsByIdentifierAndSetLastKey) {
         {1502, 0x0210}, {1699, 0xC710}, {1700, 0x000F}, {1949, 0xF90F}, {2000, 0},      {3005, 0x0519},
         {3020, 0x1419}, {3021, 0},      {3100, 0x6419}, {3101, 0x6519}, {3350, 0},      {3601, 0x012B},
         {3650, 0x002C}, {3660, 0x0A2C}, {4000, static_cast<EventCode>(((4000 - 3650) << 8) | 44)},
-        {1499, 0},      {0, 0},
+        {1499, 0},      {0, 0},         {1500, 0x0010}, {1950, 0},      {1999, 0},      {2999, 0},
+        {3000, 0x0019}, {3099, 0},      {3102, 0},      {3499, 0},      {3599, 0},      {3600, 0x002B},
+        {3649, 0x312B}, {65535, 0xBD2C},  // (65535 - 3650) << 8 keeps its low 16 bits
     };
     for (const Case& c : cases) {
         WordSet(SV_LASTKEY, 0);
@@ -500,7 +594,9 @@ TEST_F(WindowTest, MessageBoxAnswersPerKindAreTheCatalogueLetters) {
         {0, ANSWER_OK, yes, 0x40},    {1, ANSWER_OK, yes, 0x30},  {2, ANSWER_CANCEL, 3, 0x41},
         {3, ANSWER_OK, yes, 0x10},    {4, ANSWER_RETRY, yes, 0x15}, {4, ANSWER_CANCEL, 3, 0x15},
         {5, ANSWER_NO, no, 0x44},     {5, ANSWER_YES, yes, 0x44}, {6, ANSWER_CANCEL, 3, 0x43},
-        {9, ANSWER_OK, yes, 0},       {0, ANSWER_NONE, 0, 0x40},
+        {9, ANSWER_OK, yes, 0},       {0, ANSWER_NONE, 0, 0x40},  {2, ANSWER_OK, yes, 0x41},
+        {6, ANSWER_YES, yes, 0x43},   {6, ANSWER_NO, no, 0x43},   {7, ANSWER_OK, yes, 0},
+        {3, ANSWER_ABORT, 3, 0x10},   {3, ANSWER_IGNORE, 3, 0x10},
     };
     for (const Case& c : cases) {
         boxes.answer = c.answer;
@@ -513,7 +609,7 @@ TEST_F(WindowTest, MessageBoxAnswersPerKindAreTheCatalogueLetters) {
     boxes.answer = ANSWER_NO;
     EXPECT_EQ(WinConfirm(StrLit("Sure?")), 0);
     // An empty caption is the kind's catalogue message.
-    const std::pair<u16, u16> captions[] = {{0, 14}, {1, 12}, {3, 13}, {4, 12}, {6, 14}};
+    const std::pair<u16, u16> captions[] = {{0, 14}, {1, 12}, {2, 14}, {3, 13}, {4, 12}, {5, 14}, {6, 14}, {7, 14}};
     for (auto [kind, code] : captions) {
         WinMessageBox(StrLit("x"), StrLit(""), kind);
         EXPECT_EQ(boxes.boxes.back().caption, std::string(MessageCode(code).text, MessageCode(code).length));
