@@ -171,10 +171,13 @@ StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB) {
 }
 
 // The array is 8-byte aligned inside its entry; a list whose array would pass 65535 bytes
-// gives an empty list.
+// gives an empty list. An empty list still gets its (empty) entry, like every other result.
 StrList ListSplit(StrValue list, char sep) {
     u16 count = ListFieldCount(list, sep);
-    if (count == 0) return StrList{};
+    if (count == 0) {
+        NewTemp(0);
+        return StrList{};
+    }
     u32 bytes = static_cast<u32>(count) * sizeof(StrValue) + 4;
     if (bytes > 0xffff) return StrList{};
     char* p = NewTemp(static_cast<u16>(bytes));

@@ -72,9 +72,12 @@ StatusCode TableLine(const LoadFrame& frame, StrValue line) {
         if (name.length < 2) return LineFailure(frame, BADINPUTDATA);
         TempScope scope;
         StrValue prefix = StrCopy(StrMid(name, 0, 2));
-        StatusCode status = LoadDictionaryFile(frame, prefix, DICT_FILE_DICC, DictFileCount(), true);
+        // Both included files number their key and relation lines from the tables
+        // defined before the include.
+        u16 base = DictFileCount();
+        StatusCode status = LoadDictionaryFile(frame, prefix, DICT_FILE_DICC, base, true);
         if (status == STATUS_OK)
-            status = LoadDictionaryFile(frame, prefix, DICT_FILE_REL, DictFileCount(), false);
+            status = LoadDictionaryFile(frame, prefix, DICT_FILE_REL, base, false);
         return status;
     }
     if (folder.length == 0) folder = frame.defaultFolder;

@@ -56,7 +56,9 @@ u16 DictFileByName(StrValue text) {
         }
         return 0;
     }
-    u32 n = LeadingNumber(text, nullptr);
+    u16 from = 0;
+    while (from < text.length && (text.at(from) == ' ' || text.at(from) == '\t')) ++from;
+    u32 n = LeadingNumber(StrMid(text, from, 0xffff), nullptr);
     return n > 0xffff ? 0 : static_cast<u16>(n);
 }
 
@@ -140,11 +142,13 @@ StrValue FileFieldPair(u16 f, u16 k) {
 
 namespace {
 
-// The relation key of file g and key number `key` ("2R1K"), and the number after it.
-u16 RelationLookup(u16 f, u16 g, u16 key, StrValue* keyText) {
+// The relation key of file g and key number `key` ("2R1K"), and the number after it;
+// `found` tells an absent key from one followed by 0.
+u16 RelationLookup(u16 f, u16 g, u16 key, StrValue* keyText, bool* found) {
     StrValue relations = DictRelations(f);
     *keyText = StrFormat(24, "%uR%uK", g, key);
     u16 at = StrFind(relations, *keyText, QuoteAware);
+    *found = at != kNotFound;
     if (at == kNotFound) return 0;
     StrValue rest = StrMid(relations, at + keyText->length, 0xffff);
     u32 n = LeadingNumber(rest, nullptr);
@@ -156,14 +160,16 @@ u16 RelationLookup(u16 f, u16 g, u16 key, StrValue* keyText) {
 u16 RelationNumber(u16 f, u16 g, u16 key) {
     TempScope scope;
     StrValue keyText;
-    return RelationLookup(f, g, key, &keyText);
+    bool found = false;
+    return RelationLookup(f, g, key, &keyText, &found);
 }
 
 StrValue RelationText(u16 f, u16 g, u16 key) {
     TempScope scope;
     StrValue keyText;
-    u16 number = RelationLookup(f, g, key, &keyText);
-    if (number == 0) return scope.Return(StrCopy(StrLit("")));
+    bool found = false;
+    u16 number = RelationLookup(f, g, key, &keyText, &found);
+    if (!found) return scope.Return(StrCopy(StrLit("")));
     StrValue name = StrConcat(keyText, StrFormat(8, "%u", number));
     StrValue value = ParamRaw(StrCopy(DictRelations(f)), name);
     if (!value.defined()) return scope.Return(StrCopy(StrLit("")));

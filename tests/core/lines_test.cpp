@@ -51,6 +51,8 @@ TEST_F(LinesTest, EachLineKindFindsItsKeyAndData) {
         {1, keyed, "5", {}},
         {2, "A03 TEXT;\nA04 NO;\n", "3", {" TEXT"}},
         {3, "0250 Title\n0025 Other\n2500 x\n", "250", {"Title"}},
+        {3, " 25  Late\n25   Early\n", "250", {"Late"}},  // blanks in a key read as "0"
+        {6, "   12 x\n  12  y\n", "12", {"   12 x"}},
         {4, "07Text\n08Else\n", "7", {"Text"}},
         {5, "x\ny\n", "0", {"x", "y"}},
         {6, "00012 whole\n00013 not\n", "12", {"00012 whole"}},

@@ -2,7 +2,9 @@
 // parameter texts, packed arrays and the bounded StrBuffer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/core.h"
 #include "core/status.h"
@@ -44,6 +46,7 @@ TEST_F(StrListTest, FieldWalk) {
     const FieldCase cases[] = {
         {"a,'b,c',d", 2, "'b,c'"}, {"a,'b,c',d", 3, "d"}, {"a,b", 3, ""}, {"a,b", 0, ""},
         {"a,b,", 3, ""},           {"a,,c", 2, ""},       {"abc", 1, "abc"}, {"", 1, ""},
+        {"a,'b,c", 2, "'b,c"},     {"a,'b,c", 3, ""},  // an unclosed quote hides the rest
     };
     for (const auto& c : cases) {
         StrValue f = ListField(StrFromC(c.list), ',', c.n);
@@ -94,6 +97,7 @@ TEST_F(StrListTest, SetFieldReplacesAppendsAndDeletes) {
         {"a,b,c", "", -2, "a,c"},   {"a,b", "", -1, "b"},     {"a,b,c", "XY", 2, "a,XY,c"},
         {"a,b,c", "", -3, "a,b"},   {"a", "", -1, ""},        {"a,b", "", -3, "a,b"},
         {"", "x", 3, ",,x"},        {"a", "x", 1, "x"},       {"'a,b',c", "z", 2, "'a,b',z"},
+        {"a,b,", "", -3, "a,b"},    {",b", "", -1, "b"},      {"'a,b',c", "", -1, "c"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(ListSetField(StrFromC(c.list), StrFromC(c.value), ',', c.n)), c.result)
@@ -104,6 +108,10 @@ TEST_F(StrListTest, SetFieldReplacesAppendsAndDeletes) {
     EXPECT_EQ(LastError().code, STRINGTOOLONG);
     EXPECT_EQ(LastError().errorClass, EC_NONE);
     EXPECT_EQ(StrStatus(ListSetField(StrLit("a"), StrUndefined(159), ',', 1)), 159);
+    EXPECT_EQ(StrStatus(ListSetField(StrUndefined(130), StrLit("x"), ',', 1)), 130);
+    EXPECT_EQ(S(ListSetField(StrLit("a"), StrUndefined(159), ',', -1)), "");  // delete ignores it
+    StrValue nul = ListSetField(StrLit("a\0'b\0c'"), StrLit("X"), '\0', 2);
+    EXPECT_EQ(S(nul), std::string("a\0X\0c'", 6));
 }
 
 TEST_F(StrListTest, UnionAndExcept) {
@@ -172,6 +180,8 @@ TEST_F(StrListTest, ParamFindNeedsAnItemStart) {
         {"'/K:1' /K:2", "K", "2"},            // keys inside quotes do not count
         {"/K:", "K", ""},
         {"/K", "K", nullptr},
+        {"XK:1 K=2", "K", "2"},               // "=" is tried when no "K:" starts an item
+        {"K=1&XK:2", "K", "1"},
     };
     for (const auto& c : cases) {
         StrValue text = StrFromC(c.text);
@@ -187,6 +197,14 @@ TEST_F(StrListTest, ParamFindNeedsAnItemStart) {
     StrSpan s = ParamFind(nul, StrLit("B"), true);
     ASSERT_NE(s.pos, 0xffff);
     EXPECT_EQ(std::string(nul.text + s.pos, s.length), "3 4");
+    // In a NUL-separated text only a NUL starts an item, and quotes hide nothing.
+    EXPECT_EQ(ParamFind(StrLit("A:1 B:2"), StrLit("B"), true).pos, 0xffff);
+    StrValue quoted = StrLit("A:'x\0B:2'");
+    s = ParamFind(quoted, StrLit("B"), true);
+    ASSERT_NE(s.pos, 0xffff);
+    EXPECT_EQ(std::string(quoted.text + s.pos, s.length), "2'");
+    EXPECT_EQ(ParamFind(StrLit("K:1"), StrLit(""), false).pos, 0xffff);
+    EXPECT_EQ(ParamFind(StrLit("a\0K:1"), StrLit("K"), false).pos, 4);  // NUL starts an item too
 }
 
 TEST_F(StrListTest, ParamValueAndRaw) {
@@ -232,9 +250,54 @@ TEST_F(StrListTest, BufferIsBoundedAndSticky) {
     EXPECT_EQ(S(StrBufferValue(b)), "aXcde");  // nothing written
     EXPECT_EQ(StrBufferWrite(b, StrLit("f"), 0xffff).length, 0);  // sticky
     EXPECT_EQ(b.used, 5);
+    StrBuffer u = StrBufferMake(storage, 6);
+    EXPECT_EQ(StrBufferWrite(u, StrUndefined(145), 0xffff).length, 0);
+    EXPECT_EQ(u.status, 145);  // an undefined value fails the buffer too
+    EXPECT_EQ(StrBufferWrite(u, StrLit("a"), 0).length, 0);
+    EXPECT_EQ(u.used, 0);
     StrBuffer none = StrBufferMake(nullptr, 10);
     EXPECT_EQ(StrBufferWrite(none, StrLit("a"), 0xffff).length, 0);
     EXPECT_EQ(none.status, STRCONCATERR);
+}
+
+// Every temporary-making list operation leaves exactly one new entry above the caller's mark,
+// also for an empty result; the views and numbers leave none.
+TEST_F(StrListTest, TemporariesLeaveOneEntryAndViewsNone) {
+    const StrValue list = StrLit("a,'b,c',d");
+    const StrValue params = StrLit("/A:x /B:'y'");
+    const std::vector<std::function<void()>> temporaries = {
+        [&] { ListSetField(list, StrLit("z"), ',', 2); },
+        [&] { ListSetField(list, StrLit(""), ',', -9); },  // nothing deleted: a copy
+        [&] { ListSetField(list, StrLit("z"), ',', 7); },
+        [&] { ListUnion(list, ',', StrLit("d;e;f"), ';'); },
+        [&] { ListExcept(list, ',', StrLit("a"), ','); },
+        [&] { ListExcept(list, ',', list, ','); },
+        [&] { ListSplit(list, ','); },
+        [&] { ListSplit(StrLit(""), ','); },
+        [&] { ParamValue(params, StrLit("A")); },
+        [&] { ParamValue(params, StrLit("Z")); },
+        [&] { ParamRaw(params, StrLit("B")); },
+    };
+    for (size_t i = 0; i < temporaries.size(); ++i) {
+        TempMarkT mark = TempMark();
+        temporaries[i]();
+        EXPECT_EQ(TempMark(), mark + 1) << "temporary " << i;
+        TempRelease(mark);
+    }
+    const std::vector<std::function<void()>> views = {
+        [&] { ListField(list, ',', 2); },
+        [&] { ListFieldCount(list, ','); },
+        [&] { ListFindWord(list, StrLit("d"), ','); },
+        [&] { ListFieldInt(StrLit("x,'si'"), ',', 2); },
+        [&] { ListMaxFieldLen(list, ',', true); },
+        [&] { ListFindRange(StrLit("1-3,5"), 5); },
+        [&] { ParamFind(params, StrLit("B"), false); },
+    };
+    for (size_t i = 0; i < views.size(); ++i) {
+        TempMarkT mark = TempMark();
+        views[i]();
+        EXPECT_EQ(TempMark(), mark) << "view " << i;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // numbers, including undefined values and the limits of 16-bit lengths.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,9 @@ TEST_F(StrValueTest, CharSearchSkipsQuotedParts) {
     }
     EXPECT_EQ(StrFindCharFrom(StrLit("a,b,c"), 2, ',', Plain), 3);
     EXPECT_EQ(StrFindCharFrom(StrLit("a,b,c"), 5, ',', Plain), 0xffff);
+    // Started past an opening quote, the closing quote opens a new quoted part.
+    EXPECT_EQ(StrFindCharFrom(StrLit("'a,b',c"), 2, ',', QuoteAware), 2);
+    EXPECT_EQ(StrFindCharFrom(StrLit("'a,b',c,d'"), 5, ',', QuoteAware), 5);
     EXPECT_EQ(StrFindChar(StrUndefined(163), ',', Plain), 0xffff);
 }
 
@@ -224,7 +228,8 @@ TEST_F(StrValueTest, NormalizeUppercasesOnlyBareWords) {
     struct {
         const char *in, *out;
     } cases[] = {{"  abc ", "abc"}, {"abc", "ABC"}, {"'abc'", "abc"},
-                 {"\"a B\"", "a B"}, {"", ""},      {"Mixed1", "MIXED1"}};
+                 {"\"a B\"", "a B"}, {"", ""},      {"Mixed1", "MIXED1"},
+                 {"  'Ab'\t", "Ab"},   {"'ab", "'AB"}, {"'ab\"", "'AB\""}};
     for (const auto& c : cases) EXPECT_EQ(S(StrNormalize(StrFromC(c.in))), c.out) << c.in;
 }
 
@@ -244,10 +249,13 @@ TEST_F(StrValueTest, BracketedAndInnermost) {
         const char* result;
     } cases[] = {{"f(a(b)c)d", '(', "a(b)c"}, {"x%NAME%y", '%', "NAME"},
                  {"f(a(b", '(', ""},          {"none", '(', ""},
-                 {"[a][b]", '[', "a"},        {"(a')'b)", '(', "a')'b"}};
+                 {"[a][b]", '[', "a"},        {"(a')'b)", '(', "a')'b"},
+                 {"x%NAME", '%', ""},         {"(a'('b)", '(', "a'('b"},
+                 {"<a<b>>c>", '<', "a<b>"}};
     for (const auto& c : cases)
         EXPECT_EQ(S(StrBracketed(StrFromC(c.text), c.open, QuoteAware)), c.result) << c.text;
     EXPECT_EQ(S(StrBracketed(StrLit("(a')'b)"), '(', Plain)), "a'");
+    EXPECT_EQ(S(StrBracketed(StrLit("(a'('b)"), '(', Plain)), "");  // the quoted "(" counts
 
     StrSpan s = StrInnermost(StrLit("a(b(cd)e)"), '(', ')', Plain);
     EXPECT_EQ(s.pos, 4);
@@ -256,6 +264,12 @@ TEST_F(StrValueTest, BracketedAndInnermost) {
     EXPECT_EQ(s.pos, 4);
     EXPECT_EQ(s.length, 1);
     EXPECT_EQ(StrInnermost(StrLit("abc)"), '(', ')', Plain).pos, 0xffff);
+    s = StrInnermost(StrLit("((a)(bc))"), '(', ')', Plain);
+    EXPECT_EQ(s.pos, 2);
+    EXPECT_EQ(s.length, 1);
+    s = StrInnermost(StrLit("(a')'b)"), '(', ')', QuoteAware);  // the quoted close is skipped
+    EXPECT_EQ(s.pos, 1);
+    EXPECT_EQ(s.length, 5);
     EXPECT_EQ(StrInnermost(StrLit("'(a)'"), '(', ')', QuoteAware).pos, 0xffff);
 }
 
@@ -271,6 +285,8 @@ TEST_F(StrValueTest, ReplaceKeepsQuotedPartsAndDoesNotRescan) {
         {"abab", "ab", "", Plain, ""},
         {"abc", "", "x", Plain, "abc"},
         {"it's 'x'", "'", "\"", QuoteAware, "it\"s \"x\""},  // one quote: byte-wise
+        {"ab'ab'ab", "ab", "X", QuoteAware, "X'ab'X"},
+        {"ab'ab", "ab", "X", QuoteAware, "X'ab"},  // an unclosed quote hides the rest
     };
     for (const auto& c : cases)
         EXPECT_EQ(S(StrReplace(StrFromC(c.text), StrFromC(c.find), StrFromC(c.repl), c.mode)),
@@ -306,7 +322,8 @@ TEST_F(StrValueTest, TruthWordsAndNumbers) {
         {"si", true, 1},     {"YES", true, 1},   {"on", true, 1},     {"y", true, 1},
         {" yes", false, 0},  {"12x", false, 12}, {"", false, 0},      {"  -42", false, -42},
         {"+7", false, 7},    {"no", false, 0},   {"40000", false, -25536},  // kept to 16 bits
-        {"YESS", false, 0},
+        {"YESS", false, 0},  {"oN", true, 1},    {"-", false, 0},     {"\t 5", false, 5},
+        {"-12-3", false, -12},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StrIsTrue(StrFromC(c.text)), c.truth) << c.text;
@@ -343,6 +360,57 @@ TEST_F(StrValueTest, FullStackGivesOutOfMemory) {
     EXPECT_EQ(StrStatus(StrCase(StrLit("a"), true)), OUTOFMEMORY);
     EXPECT_EQ(StrStatus(StrFromInt(3)), OUTOFMEMORY);
     EXPECT_EQ(StrStatus(StrFormat(10, "x")), OUTOFMEMORY);
+}
+
+// Every temporary-making operation leaves exactly one new entry above the caller's mark,
+// however many it made on the way; views and numbers leave none.
+TEST_F(StrValueTest, TemporariesLeaveOneEntryAndViewsNone) {
+    const StrValue t = StrLit(" a'b,c'(d(e)f) ");
+    const std::vector<std::function<void()>> temporaries = {
+        [&] { StrCopy(t); },
+        [&] { StrCString(t); },
+        [&] { StrRepeat(t, 3); },
+        [&] { StrChar('x'); },
+        [&] { StrFormat(40, "%d %s", 7, "x"); },
+        [&] { StrOverwrite(t, 2, StrLit("ZZ")); },
+        [&] { StrConcat(t, t); },
+        [&] { StrJoin(t, StrLit(","), t); },
+        [&] { StrCase(t, false); },
+        [&] { StrNormalize(t); },
+        [&] { StrNormalize(StrLit("abc")); },
+        [&] { StrEnclose(t, '['); },
+        [&] { StrQuote(StrLit("ab"), '"'); },
+        [&] { StrReplace(t, StrLit("b"), StrLit("xyz"), QuoteAware); },
+        [&] { StrReplaceTokens(t, StrLit("a(d"), StrLit("1-")); },
+        [&] { StrTranslate(t, StrLit("abc"), StrLit("xyz")); },
+        [&] { StrKeepChars(t, StrLit("abc")); },
+        [&] { StrSqueeze(t, ' ', Plain); },
+        [&] { StrFromInt(-123); },
+    };
+    for (size_t i = 0; i < temporaries.size(); ++i) {
+        TempMarkT mark = TempMark();
+        temporaries[i]();
+        EXPECT_EQ(TempMark(), mark + 1) << "temporary " << i;
+        TempRelease(mark);
+    }
+    const std::vector<std::function<void()>> views = {
+        [&] { StrMid(t, -3, 2); },
+        [&] { StrTrim(t, TrimBoth); },
+        [&] { StrTrimSet(t, TrimBoth, StrLit(" )")); },
+        [&] { StrUnquote(StrLit("'q'")); },
+        [&] { StrBracketed(t, '(', QuoteAware); },
+        [&] { StrInnermost(t, '(', ')', QuoteAware); },
+        [&] { StrFind(t, StrLit("e)"), QuoteAware); },
+        [&] { StrCount(t, StrLit("d"), Plain); },
+        [&] { StrIsTrue(StrLit("yes")); },
+        [&] { StrToInt(StrLit(" 42")); },
+        [&] { StrCompare(t, StrLit("a")); },
+    };
+    for (size_t i = 0; i < views.size(); ++i) {
+        TempMarkT mark = TempMark();
+        views[i]();
+        EXPECT_EQ(TempMark(), mark) << "view " << i;
+    }
 }
 
 }  // namespace

@@ -53,6 +53,37 @@ TEST_F(DictionaryTest, FieldsKeysAndDefaultKeys) {
     EXPECT_EQ(DictAddKey(4, 1, &at6), BADINPUTDATA);
     EXPECT_EQ(DictCheckKey(1, 4), DATAOUTBOUND);
     EXPECT_EQ(DictKeyLength(1, 1, 0), 10);
+    KeySegment pair[2] = {{10, 5}, {0, 6}};
+    ASSERT_EQ(DictAddKey(1, 2, pair), 0);
+    EXPECT_EQ(DictKeyLength(1, 4, 1), 5);
+    EXPECT_EQ(DictKeyLength(1, 4, -1), 11);
+    KeyFieldList both = DictKeyFields(1, 4);
+    ASSERT_EQ(both.count, 2);
+    EXPECT_EQ(both.fields[0], 3);
+    EXPECT_EQ(both.fields[1], 1);
+    ASSERT_EQ(DictAddKey(1, 0, nullptr), 0);
+    KeyFieldList none = DictKeyFields(1, 5);
+    ASSERT_EQ(none.count, 1);
+    EXPECT_EQ(none.fields[0], 1);
+    EXPECT_EQ(DictKeyFields(1, 9).count, 0);
+    WordSet(2, 1);  // _CURFIL
+    EXPECT_EQ(DictKeyCount(-1), 5);
+    EXPECT_EQ(DictKeyCount(2), 0);
+    FieldDef text = DictField(1, 3);
+    EXPECT_EQ(text.file, 1);
+    EXPECT_EQ(text.field, 3);
+    EXPECT_EQ(text.width, 30);
+    EXPECT_EQ(text.type, 'A');
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(DictField(1, 4).file, 0);
+
+    // Without an N_LINE field the default key covers field 1.
+    ASSERT_EQ(DictAddFile(7, V("plain"), V("")), 0);
+    ASSERT_EQ(DictAddField(V("A"), 3, 'A'), 0);
+    ASSERT_EQ(DictAddField(V("B"), 8, 'N'), 0);
+    EXPECT_EQ(DictFile(2).declared, 7);
+    ASSERT_EQ(DictDefaultKeys(2), 0);
+    EXPECT_EQ(DictKey(2, 1).segments[0].length, 3);
 }
 
 TEST_F(DictionaryTest, KeysForALaterFileGiveDefaultKeysInBetween) {
@@ -88,9 +119,31 @@ TEST_F(DictionaryTest, FileNamesAndCase) {
     EXPECT_EQ(S(DictFileName(1, DICT_NAME_INDEX)), "DATA\\clients.NDX");
     EXPECT_EQ(S(DictFileNames(DICT_NAME_STORED)), "clients");
 
+    WordSet(20, 2 | 8);  // _COMPAT bit 8: names cut to 8 characters
+    ASSERT_EQ(DictAddFile(3, V("Movements"), V("")), 0);
+    struct NameCase {
+        u16 file, kind;
+        const char* name;
+    } names[] = {
+        {2, DICT_NAME_STORED, "movements"}, {2, DICT_NAME_DATA, "movement.FD"},
+        {2, DICT_NAME_INDEX, "movement.NDX"}, {1, DICT_NAME_NDX, "DATA\\clients.NDX"},
+        {1, DICT_NAME_TEXT, "DATA\\clients.TXT"}, {9, DICT_NAME_DATA, ""},
+    };
+    for (const NameCase& c : names)
+        EXPECT_EQ(S(DictFileName(c.file, c.kind)), c.name) << c.file << " kind " << c.kind;
+    WordSet(20, 0);
+    u16 pushed = AreaCount(AREA_PARAMSETS);
+    std::string temp = S(DictFileName(1, DICT_NAME_TEMP));
+    EXPECT_EQ(temp.rfind(getenv("TEMP"), 0), 0u) << temp;
+    EXPECT_EQ(AreaCount(AREA_PARAMSETS), pushed + 1);
+    EXPECT_EQ(S(DictFolderFile(V("VL"), DICT_FILE_RELUPSQL)), "VLRELUPSQL.DAT");
+    EXPECT_EQ(S(DictFolderFile(V("VL"), DICT_FILE_MENU)), "VLMENU.PPN");
+    EXPECT_EQ(DictFileByName(V(" 1")), 1);  // the number the text begins with
+    EXPECT_EQ(S(DictFileNames(DICT_NAME_STORED)), "clients,movements");
+
     WordSet(0, 8);  // _AUXSTAT bit 8: names keep their case
     ASSERT_EQ(DictAddFile(2, V("Orders"), V("")), 0);
-    EXPECT_EQ(DictFileByName(V("Orders")), 2);
+    EXPECT_EQ(DictFileByName(V("Orders")), 3);
     EXPECT_EQ(DictFileByName(V("orders")), 0);
     WordSet(2, 2);  // _CURFIL
     EXPECT_EQ(DictFileByName(V("")), 2);
@@ -111,6 +164,8 @@ TEST_F(DictionaryTest, FieldReferences) {
         {"TEXT{2", SINTAXERROR, 0, 0}, {"TEXT}2{", SINTAXERROR, 0, 0},
         {"TEXT{2}x", SINTAXERROR, 0, 0}, {"NOPE{2}", SINTAXERROR, 0, 0},
         {"0{2}", SINTAXERROR, 0, 0}, {"7{2}", DATAOUTBOUND, 0, 0},
+        {"TEXT{ 2}", 0, 2, 3},     {"TEXT{0}", FILEOUTBOUND, 0, 0},
+        {"TEXT{Nope}", FILEOUTBOUND, 0, 0}, {"'{'TEXT{2}", SINTAXERROR, 0, 0},
     };
     for (const Case& c : cases) {
         FieldDef def = ParseFieldRef(V(c.text));
@@ -120,6 +175,13 @@ TEST_F(DictionaryTest, FieldReferences) {
             EXPECT_EQ(def.field, c.field) << c.text;
         }
     }
+    FieldDef whole = ParseFieldRef(V("{2}"));
+    EXPECT_EQ(whole.width, 0);
+    EXPECT_EQ(whole.type, 'N');
+    FieldDef text = ParseFieldRef(V("TEXT{more}"));
+    EXPECT_EQ(text.offset, 10);
+    EXPECT_EQ(text.width, 30);
+    EXPECT_EQ(text.type, 'A');
     ParseFieldRef(V("TEXT{2"));
     EXPECT_EQ(S(StatusDetail()), "Field:TEXT{2");
     EXPECT_EQ(S(FileRefText(0)), "{}");
@@ -140,6 +202,9 @@ TEST_F(DictionaryTest, Relations) {
     EXPECT_EQ(RelationNumber(1, 2, 2), 0);
     EXPECT_EQ(S(RelationText(1, 2, 1)), "CODE{2}");
     EXPECT_EQ(S(RelationText(1, 3, 1)), "");
+    ASSERT_EQ(DictAddRelation(1, V("4R2K0=NAME{4}")), 0);
+    EXPECT_EQ(RelationNumber(1, 4, 2), 0);
+    EXPECT_EQ(S(RelationText(1, 4, 2)), "NAME{4}");
 }
 
 class LoaderTest : public DictionaryTest {};
@@ -156,10 +221,12 @@ TEST_F(LoaderTest, LoadsTablesFieldsKeysRelationsAndIncludes) {
               "31 <0005020>\r\n"
               "95 ignored\r\n");
     WriteFile("app/XXDICC.DAT",
-              "01*SUB*01Products\n"
+              "01*SUB  *01Products  \n"
               "01       006 ACODE\n"
               "31 <0001006>\n");
     WriteFile("app/VLREL.DAT", "61 rel:2R1K1=ID{1}\n61 more:x\n");
+    // The include's relation lines count from the tables before the include, like its keys.
+    WriteFile("app/XXREL.DAT", "61 rel:sub\n");
     ASSERT_EQ(DictLoad(V("app"), V("VL"), V("HOME")), 0);
     ASSERT_EQ(DictFileCount(), 3);
     EXPECT_EQ(S(DictFileName(1, DICT_NAME_DATA)), "DATA\\clients.FD");
@@ -179,6 +246,8 @@ TEST_F(LoaderTest, LoadsTablesFieldsKeysRelationsAndIncludes) {
     EXPECT_EQ(DictFile(3).keyCount, 1);  // default key
     EXPECT_EQ(DictKey(3, 1).segments[0].length, 10);
     EXPECT_EQ(S(DictRelations(1)), "2R1K1=ID{1}:x");
+    EXPECT_EQ(S(DictRelations(2)), "sub");
+    EXPECT_EQ(S(DictFileFolder(2)), "SUB");
 }
 
 TEST_F(LoaderTest, FailuresGetAStatus) {

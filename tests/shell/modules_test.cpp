@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/core.h"
@@ -184,6 +185,7 @@ TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
     EXPECT_EQ(DispatchModule(StrLit("Report LPT1,DOC"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("Report LPT1:DOC"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("Report DOC"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Report LPT1:DOC /FILE=cli.dat"), DefaultModuleHandler), 0);
     std::vector<std::string> expected = {
         "menu VLMENU,1",
         "dialog PED.PPN,3 82 -1",
@@ -191,6 +193,7 @@ TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
         "report 1 [LPT1] [DOC] [] [] []",
         "report 1 [LPT1] [DOC] [] [] []",
         "report 1 [] [DOC] [] [] []",
+        "report 1 [LPT1] [DOC /FILE=cli.dat] [] [CLI.DAT] []",  // FILE= names the files
     };
     EXPECT_EQ(calls.log, expected);
 
@@ -328,6 +331,92 @@ TEST_F(ModulesFileTest, KindFilesAndTheirLookUp) {
     AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit("none,app"));
     EXPECT_EQ(S(FindKindFile(StrLit("VLMENU"), KIND_PMT)), "app\\VLMENU.PMT");
     EXPECT_EQ(S(FindKindFile(StrLit("NOMENU"), KIND_PMT)), "");
+}
+
+TEST_F(ModulesTest, EveryModuleNameHasItsNumber) {
+    const char* names[] = {"Menu",      "Accept",    "AcceptRun", "MantAux",  "MantMain",
+                           "MantAuto",  "MantMovs",  "LnManMain", "LnNavMain", "PrcExec",
+                           "Report",    "Reorg",     "Copy",      "FileTrans", "Help",
+                           "Perform",   "FontSet",   "WizzSelect", "ExpEval"};
+    const u16 numbers[] = {MODULE_MENU,      MODULE_ACCEPT,    MODULE_ACCEPTRUN, MODULE_MANTAUX,
+                           MODULE_MANTMAIN,  MODULE_MANTAUTO,  MODULE_MANTMOVS,  MODULE_LNMANMAIN,
+                           MODULE_LNNAVMAIN, MODULE_PRCEXEC,   MODULE_REPORT,    MODULE_REORG,
+                           MODULE_COPY,      MODULE_FILETRANS, MODULE_HELP,      MODULE_PERFORM,
+                           MODULE_FONTSET,   MODULE_WIZZSELECT, MODULE_EXPEVAL};
+    for (u16 n = 1; n <= 19; ++n) {
+        SCOPED_TRACE(names[n - 1]);
+        EXPECT_EQ(numbers[n - 1], n);
+        ModuleCall call = ParseModuleCall(StrFromC((std::string(names[n - 1]) + " X,1").c_str()));
+        EXPECT_EQ(call.code, static_cast<ModuleCode>(n) * 65536u);
+        EXPECT_EQ(S(call.parameters), "X,1");
+    }
+    EXPECT_EQ(ParseModuleCall(StrLit("Nothing,1")).code, 163u);  // number 0, status 163
+}
+
+TEST_F(ModulesTest, ModulesWithoutAnActionAreNotDefined) {
+    for (u16 n : {2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
+        SCOPED_TRACE(n);
+        StatusDetailClear();
+        EXPECT_EQ(DefaultModuleHandler(MakeModuleCode(n, 0), StrLit("X")), BADINPUTDATA);
+        EXPECT_EQ(S(StatusDetail()), "Process not defined");
+    }
+}
+
+TEST_F(ModulesTest, EveryParameterNameOfEveryList) {
+    struct List {
+        u16 base;
+        std::vector<const char*> names;
+    } lists[] = {
+        {100, {"ACCEPT_PRC%", "WINNAME$", "PROG_MODE$", "PARM_FILE$", "PARM_FILE_WRITE$",
+               "SOURCEFILE%", "IMP_MODE%", "RD_EXP$", "WR_EXP$", "EOT_EXP$", "RD_COND$",
+               "TARGET$", "LOAD_IMPORT$", "MNU_IMPORT$", "AUTO_IMPORT$", "STRUCT$"}},
+        {90, {"DEVICE$", "DOCNAME$", "ACBOUND$", "INDEX%", "LIMITS$", "AUXLOAD$", "RESET$",
+              "STEPS$", "PRCNAME$"}},
+        {70, {"ATEND$", "BRKEND$", "BREAK$", "COND$", "MAXLINE%", "LINESTEP%", "TOTALBASE%",
+              "CONTINUE%", "EXTRASTEP%", "TITLE$", "WD"}},
+        {50, {"FD$", "ALARM$", "ASSIGN$", "LNASSIGN$", "FILEDEF$", "PERFORM$", "UPDFIELDS$",
+              "WIDTHS$", "TYPES$", "WINDOWS$", "CLEAR$", "ON_CONFIRM$", "ON_CANCEL$",
+              "USR_COND$", "IK$(1)", "IK$(2)", "IK$(3)"}},
+        {30, {"NUMCAB$", "WRITECAB0$", "WRITECABS$", "WRITELINS$", "FITCLC$", "FTCLC$",
+              "READCABS$", "READLINS$", "LNINS$", "LNDEL$", "ALARMLINS$", "BOUNDS$",
+              "DOCTYPETXT$", "MODE$", "FASTFIND$", "FLDUPDATE$", "BEGINFLD%", "MAXLIN%"}},
+        {10, {"SCREENSIZE$", "SET$", "OPEN$", "EDIT$", "NOEDIT$", "WRITE$", "DOC$", "DOCSETS$",
+              "HELP$", "SAVED$", "HIDDEN$", "RELOPT%", "UNICNDX%", "AUTONDX%", "KEYMAP%",
+              "SCANDEF$", "SCANWIN$", "SCANSET$", "VOIDMODE%"}},
+        {0, {"MODULES$", "MENU$", "CALLER$", "SUBMENU$", "LOAD$", "EXEC$", "COUNTER$",
+             "MAX_IDS_ATTR%", "STATMSG$"}},
+    };
+    for (const List& list : lists) {
+        EXPECT_EQ(S(ParamName(list.base)), "") << list.base;
+        for (size_t i = 0; i < list.names.size(); ++i) {
+            u16 n = static_cast<u16>(list.base + 1 + i);
+            EXPECT_EQ(S(ParamName(n)), list.names[i]) << n;
+        }
+        u16 after = static_cast<u16>(list.base + 1 + list.names.size());
+        if (list.base == 100 || after % 10 != 0) {
+            EXPECT_EQ(S(ParamName(after)), "") << after;
+        }
+    }
+    const std::pair<u16, const char*> named[] = {
+        {PARM_MODULES, "MODULES$"}, {PARM_MENU, "MENU$"},         {PARM_EXEC, "EXEC$"},
+        {PARM_SET, "SET$"},         {PARM_OPEN, "OPEN$"},         {PARM_DOCSETS, "DOCSETS$"},
+        {PARM_MAXLIN, "MAXLIN%"},   {PARM_LNASSIGN, "LNASSIGN$"}, {PARM_WINDOWS, "WINDOWS$"},
+        {PARM_ON_CONFIRM, "ON_CONFIRM$"}, {PARM_DEVICE, "DEVICE$"}, {PARM_DOCNAME, "DOCNAME$"},
+        {PARM_STEPS, "STEPS$"},     {PARM_PRCNAME, "PRCNAME$"},   {PARM_ACCEPT_PRC, "ACCEPT_PRC%"},
+        {PARM_PARM_FILE, "PARM_FILE$"}, {PARM_SOURCEFILE, "SOURCEFILE%"},
+    };
+    for (const auto& [n, name] : named) EXPECT_EQ(S(ParamName(n)), name) << n;
+}
+
+TEST_F(ModulesTest, EveryFileKindExtension) {
+    const char* extensions[] = {"PPN", "PAN", "STP", "DAT", "DAT", "PDC", "PRX",
+                                "QXA", "PMT", "PDF", "TXT", "PDI", "HLP", "CFG"};
+    for (u16 kind = 1; kind <= 14; ++kind)
+        EXPECT_EQ(S(KindFile(StrLit("F"), kind)), std::string("F.") + extensions[kind - 1]) << kind;
+    EXPECT_EQ(KIND_PPN, 1);
+    EXPECT_EQ(KIND_PAN, 2);
+    EXPECT_EQ(KIND_PMT, 9);
+    EXPECT_EQ(KIND_HLP, 13);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -142,6 +143,58 @@ TEST_F(PathsTest, MakeFolders) {
     EXPECT_EQ(MakeFolders(V(deep)), 0);  // already there
     EXPECT_EQ(MakeFolders(StrLit("NOFOLDER")), BADINPUTDATA);
     EXPECT_NE(S(StatusDetail()).find("NOFOLDER"), std::string::npos);
+}
+
+TEST_F(PathsTest, EveryFolderNameAndItsReference) {
+    const char* names[] = {"APPPATH_RUNPATH", "APPPATH_DEFAULT", "APPPATH_DATA",
+                           "APPPATH_DOCS",    "APPPATH_HELP",    "APPPATH_BACKUP",
+                           "APPPATH_BACKREL"};
+    const u16 numbers[] = {APPPATH_RUNPATH, APPPATH_DEFAULT, APPPATH_DATA,   APPPATH_DOCS,
+                           APPPATH_HELP,    APPPATH_BACKUP,  APPPATH_BACKREL};
+    Slot(ENV_APPFOLDER, "C:\\VL\\APP");
+    Slot(ENV_DOCFOLDER, "D:\\DOCS");
+    for (u16 n = 1; n <= 7; ++n) {
+        SCOPED_TRACE(names[n - 1]);
+        EXPECT_EQ(numbers[n - 1], n);
+        EXPECT_EQ(S(AppPathName(n)), names[n - 1]);
+        std::string reference = std::string("<%") + names[n - 1] + "%>";
+        EXPECT_EQ(S(ExpandReferences(V(reference))), "<" + S(AppPath(n)) + ">");
+        std::string lower = reference;
+        for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(S(ExpandReferences(V(lower))), "<>");  // folder names match exactly
+    }
+}
+
+TEST_F(PathsTest, EveryWindowsVariableAndEnvironmentSlot) {
+    const char* variables[] = {"ALLUSERSPROFILE", "APPDATA",     "CommonProgramFiles",
+                               "HOMEDRIVE",       "HOMEPATH",    "ProgramFiles",
+                               "SYSTEMDRIVE",     "SystemRoot",  "TEMP",
+                               "USERPROFILE"};
+    for (const char* name : variables) {
+        SCOPED_TRACE(name);
+        setenv(name, "VAL", 1);
+        EXPECT_EQ(S(ExpandReferences(V(std::string("a%") + name + "%b"))), "aVALb");
+        std::string upper = name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(S(ExpandReferences(V("%" + upper + "%"))), "VAL");
+        unsetenv(name);  // an unset variable reads as the host's stand-in, if any
+        EXPECT_EQ(S(ExpandReferences(V(std::string("a%") + name + "%b"))),
+                  "a" + S(EnvValue(StrFromC(name))) + "b");
+    }
+    const char* slots[] = {"COMMANDLINE", "APNAME",   "APDESCRIP", "LANGMODULE",
+                           "DOCPATH",     "DATAPATH", "HELPPATH"};
+    for (u16 slot = 1; slot <= 7; ++slot) Slot(slot, ("S" + std::to_string(slot)).c_str());
+    Slot(ENV_APNAME, "ABCD:x");
+    Slot(ENV_DATABASE, "h,d,u,p");
+    const char* slotValues[] = {"S1", "AB", "S3", "S4", "S5", "S6", "S7"};
+    for (u16 slot = 1; slot <= 7; ++slot)
+        EXPECT_EQ(S(ExpandReferences(V(std::string("%") + slots[slot - 1] + "%"))),
+                  slotValues[slot - 1])
+            << slots[slot - 1];
+    EXPECT_EQ(S(ExpandReferences(StrLit("%DATABASE_HOST%.%DATABASE_DBNAME%.%DATABASE_USER%."
+                                        "%DATABASE_PASSW%"))),
+              "H.D.U.P");
+    EXPECT_EQ(S(ExpandReferences(StrLit("%apname%"))), "");  // slot names match exactly
 }
 
 }  // namespace
