@@ -60,7 +60,9 @@ StatusCode ReportDirect(StrValue p) {
 
 // A report described by a keyed parameter set of a PPN file.
 StatusCode ReportFromParameters(StrValue file, StrValue key) {
-    if (PushParameterSet(file, 1, key) != 0) return 0;  // nothing found: no action
+    StatusCode pushed = PushParameterSet(file, 1, key);
+    if (pushed == kNotFound) return 0;  // nothing found: no action
+    if (pushed != 0) return pushed;     // found, but the set could not be stored
     StatusCode status = 0;
     StrValue set = CurrentParamRaw(PARM_SET, 0);
     if (set.length > 0) {

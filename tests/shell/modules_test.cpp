@@ -236,6 +236,21 @@ TEST_F(ModulesFileTest, ReportFromAParameterFile) {
     EXPECT_TRUE(calls.log.empty());  // no line with the key: no action
 }
 
+// Two lines "A" and "B" fit in the line queue, but their joined set "A:B" is one byte longer:
+// with the string area filled to that point the report must fail, not run or report success.
+TEST_F(ModulesFileTest, ReportWhoseParameterSetCannotBeStoredFails) {
+    std::ofstream("INF.PPN") << "02 A\n02 B\n";
+    ModuleServices& s = ModuleServicesTable();
+    s.reportRun = FakeReport;
+    const u16 kAreaData = 61361;  // bytes the string area holds, the limit being strict
+    u16 fill = static_cast<u16>(kAreaData - 3 - AreaStatistics().usedBytes);
+    std::string filler(fill, 'x');
+    ASSERT_EQ(AreaSet(20, 0, V(filler)), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Report INF.PPN,2"), DefaultModuleHandler), STROUTBOUND);
+    EXPECT_TRUE(calls.log.empty());
+    EXPECT_EQ(AreaCount(AREA_PARAMSETS), 0);
+}
+
 TEST_F(ModulesTest, ParseModuleSpecFields) {
     ModuleSpec full = ParseModuleSpec(StrLit("SCR;ALT,2,3,4,5,6,7,T8,T9,10"));
     EXPECT_EQ(S(full.name), "SCR");
