@@ -18,6 +18,7 @@
 #include "expr/variables.h"
 #include "proc/arguments.h"
 #include "proc/procedure.h"
+#include "support/eval_text.h"
 #include "support/proc_file.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
@@ -25,19 +26,9 @@
 // A number as its default text, a string in apostrophes, a status as "#N". Checks that
 // the evaluation left exactly one entry above the mark and an empty argument area.
 inline std::string Eval(const std::string& text) {
-    TempMarkT mark = TempMark();
     u16 args = ArgAreaCount();
-    u16 k = Evaluate(V(text));
-    EXPECT_EQ(TempMark(), mark + 1) << "stack discipline for " << text;
+    std::string out = EvalText(text);
     EXPECT_EQ(ArgAreaCount(), args) << "argument area for " << text;
-    std::string out;
-    if (k == KIND_NUMBER)
-        out = S(NumToText(NumTop()));
-    else if (k == KIND_STRING)
-        out = "'" + S(TempTop()) + "'";
-    else
-        out = "#" + std::to_string(k);
-    TempRelease(mark);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "expr/variables.h"
+#include "support/eval_text.h"
 #include "support/str_text.h"
 
 class ExprTest : public ::testing::Test {
@@ -20,19 +21,4 @@ protected:
     }
 };
 
-// A number as its default text, a string in apostrophes, a status as "#N". Checks that the
-// evaluation left exactly one entry above the mark.
-inline std::string Eval(const std::string& text) {
-    TempMarkT mark = TempMark();
-    u16 k = Evaluate(V(text));
-    EXPECT_EQ(TempMark(), mark + 1) << "stack discipline for " << text;
-    std::string out;
-    if (k == KIND_NUMBER)
-        out = S(NumToText(NumTop()));
-    else if (k == KIND_STRING)
-        out = "'" + S(TempTop()) + "'";
-    else
-        out = "#" + std::to_string(k);
-    TempRelease(mark);
-    return out;
-}
+inline std::string Eval(const std::string& text) { return EvalText(text); }
