@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "core/strlist.h"
 #include "core/tempstack.h"
+#include "support/mark_rule.h"
 #include "support/str_text.h"
 
 namespace {
@@ -265,7 +266,7 @@ TEST_F(StrListTest, BufferIsBoundedAndSticky) {
 TEST_F(StrListTest, TemporariesLeaveOneEntryAndViewsNone) {
     const StrValue list = StrLit("a,'b,c',d");
     const StrValue params = StrLit("/A:x /B:'y'");
-    const std::vector<std::function<void()>> temporaries = {
+    const Operations temporaries = {
         [&] { ListSetField(list, StrLit("z"), ',', 2); },
         [&] { ListSetField(list, StrLit(""), ',', -9); },  // nothing deleted: a copy
         [&] { ListSetField(list, StrLit("z"), ',', 7); },
@@ -278,13 +279,7 @@ TEST_F(StrListTest, TemporariesLeaveOneEntryAndViewsNone) {
         [&] { ParamValue(params, StrLit("Z")); },
         [&] { ParamRaw(params, StrLit("B")); },
     };
-    for (size_t i = 0; i < temporaries.size(); ++i) {
-        TempMarkT mark = TempMark();
-        temporaries[i]();
-        EXPECT_EQ(TempMark(), mark + 1) << "temporary " << i;
-        TempRelease(mark);
-    }
-    const std::vector<std::function<void()>> views = {
+    const Operations views = {
         [&] { ListField(list, ',', 2); },
         [&] { ListFieldCount(list, ','); },
         [&] { ListFindWord(list, StrLit("d"), ','); },
@@ -293,11 +288,7 @@ TEST_F(StrListTest, TemporariesLeaveOneEntryAndViewsNone) {
         [&] { ListFindRange(StrLit("1-3,5"), 5); },
         [&] { ParamFind(params, StrLit("B"), false); },
     };
-    for (size_t i = 0; i < views.size(); ++i) {
-        TempMarkT mark = TempMark();
-        views[i]();
-        EXPECT_EQ(TempMark(), mark) << "view " << i;
-    }
+    ExpectMarkRule(temporaries, views);
 }
 
 }  // namespace

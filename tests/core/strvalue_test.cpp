@@ -10,6 +10,7 @@
 #include "core/status.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "support/mark_rule.h"
 #include "support/str_text.h"
 
 namespace {
@@ -366,7 +367,7 @@ TEST_F(StrValueTest, FullStackGivesOutOfMemory) {
 // however many it made on the way; views and numbers leave none.
 TEST_F(StrValueTest, TemporariesLeaveOneEntryAndViewsNone) {
     const StrValue t = StrLit(" a'b,c'(d(e)f) ");
-    const std::vector<std::function<void()>> temporaries = {
+    const Operations temporaries = {
         [&] { StrCopy(t); },
         [&] { StrCString(t); },
         [&] { StrRepeat(t, 3); },
@@ -387,13 +388,7 @@ TEST_F(StrValueTest, TemporariesLeaveOneEntryAndViewsNone) {
         [&] { StrSqueeze(t, ' ', Plain); },
         [&] { StrFromInt(-123); },
     };
-    for (size_t i = 0; i < temporaries.size(); ++i) {
-        TempMarkT mark = TempMark();
-        temporaries[i]();
-        EXPECT_EQ(TempMark(), mark + 1) << "temporary " << i;
-        TempRelease(mark);
-    }
-    const std::vector<std::function<void()>> views = {
+    const Operations views = {
         [&] { StrMid(t, -3, 2); },
         [&] { StrTrim(t, TrimBoth); },
         [&] { StrTrimSet(t, TrimBoth, StrLit(" )")); },
@@ -406,11 +401,7 @@ TEST_F(StrValueTest, TemporariesLeaveOneEntryAndViewsNone) {
         [&] { StrToInt(StrLit(" 42")); },
         [&] { StrCompare(t, StrLit("a")); },
     };
-    for (size_t i = 0; i < views.size(); ++i) {
-        TempMarkT mark = TempMark();
-        views[i]();
-        EXPECT_EQ(TempMark(), mark) << "view " << i;
-    }
+    ExpectMarkRule(temporaries, views);
 }
 
 }  // namespace
