@@ -26,7 +26,9 @@ void SetUpScreen() {
 
 }  // namespace
 
-ScreenSetup& AppScreenSetup() { return screenSetup; }
+ScreenSetup& AppScreenSetup() {
+    return screenSetup;
+}
 
 u16 ProgramEntry(void* instance) {
     BlockTableConfigure(kBlockEntries, kTempStackSize);

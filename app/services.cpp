@@ -18,7 +18,9 @@
 namespace {
 
 // Brackets of module calls are plain substitutions: no quoting, no key list.
-StrValue SubstituteCall(StrValue text) { return SubstituteExpressions(text, 0, StrLit("")); }
+StrValue SubstituteCall(StrValue text) {
+    return SubstituteExpressions(text, 0, StrLit(""));
+}
 
 // A module parameter missing from its set is the variable of that name; a name that is no
 // variable reads as empty rather than as an undefined variable's 0.

@@ -21,9 +21,13 @@ void AddFontSlot(i16 cellHeight, i16 cellWidth, u16 weight, StrValue face) {
     FontSlotAdd(cellHeight, cellWidth, static_cast<i16>(weight), face);
 }
 
-bool AnyWindowOpen() { return WinCount() > 0; }
+bool AnyWindowOpen() {
+    return WinCount() > 0;
+}
 
-void MainLoop() { WinModalLoop(0); }
+void MainLoop() {
+    WinModalLoop(0);
+}
 
 // An option that is absent reads as empty.
 StrValue OptionOrEmpty(StrValue name) {

@@ -27,7 +27,9 @@ struct Row {
     std::string code, name, qty;  // 10 + 20 + 10 bytes
 };
 
-StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+StrValue View(const std::string& s) {
+    return StrMake(s.data(), static_cast<u32>(s.size()));
+}
 
 double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -63,7 +65,8 @@ bool DefineTable() {
     DictReset();
     KeySegment code{0, 10}, name{10, 20};
     return DictAddFile(1, StrLit("bench"), StrLit("")) == 0 &&
-           DictAddField(StrLit("CODE"), 10, 'A') == 0 && DictAddField(StrLit("NAME"), 20, 'A') == 0 &&
+           DictAddField(StrLit("CODE"), 10, 'A') == 0 &&
+           DictAddField(StrLit("NAME"), 20, 'A') == 0 &&
            DictAddField(StrLit("QTY"), 10, 'A') == 0 && DictAddKey(1, 1, &code) == 0 &&
            DictAddKey(1, 1, &name) == 0;
 }
@@ -94,7 +97,9 @@ bool RunOurs(const std::vector<Row>& rows, const std::vector<int>& probes, Times
     return found == kFinds && seen == kRecords;
 }
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 bool RunSqlite(const std::vector<Row>& rows, const std::vector<int>& probes, Times* t) {
     sqlite3* db = nullptr;
@@ -105,9 +110,13 @@ bool RunSqlite(const std::vector<Row>& rows, const std::vector<int>& probes, Tim
     sqlite3_stmt* insert = nullptr;
     sqlite3_stmt* find = nullptr;
     sqlite3_stmt* scan = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO bench VALUES(?,?,?)", -1, &insert, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db, "SELECT code, name, qty FROM bench WHERE code = ?", -1, &find, nullptr) == SQLITE_OK &&
-         sqlite3_prepare_v2(db, "SELECT code, name, qty FROM bench ORDER BY name", -1, &scan, nullptr) == SQLITE_OK;
+    ok = ok &&
+         sqlite3_prepare_v2(db, "INSERT INTO bench VALUES(?,?,?)", -1, &insert, nullptr) ==
+             SQLITE_OK &&
+         sqlite3_prepare_v2(db, "SELECT code, name, qty FROM bench WHERE code = ?", -1, &find,
+                            nullptr) == SQLITE_OK &&
+         sqlite3_prepare_v2(db, "SELECT code, name, qty FROM bench ORDER BY name", -1, &scan,
+                            nullptr) == SQLITE_OK;
     auto start = std::chrono::steady_clock::now();
     ok = ok && Exec(db, "BEGIN");
     for (size_t i = 0; ok && i < rows.size(); ++i) {

@@ -1,11 +1,10 @@
 // expr_vs_lua.cpp - the expression evaluator against Lua 5.4 on typical business formulas,
 // each evaluated from its text every time (ours: Evaluate; Lua: luaL_loadstring and a call).
 // Prints evaluations per second for both and `expr-vs-lua: ours X s, lua Y s, ratio R`.
-#include <lua.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <lua.hpp>
 
 #include "builtins/builtins.h"
 #include "core/core.h"
@@ -43,7 +42,8 @@ double RunOurs(long* evaluations) {
     CoreReset();
     VariablesInit();
     BuiltinsRegister();
-    EvaluateForStatus(StrLit("QTY#=3;PRICE#=12.75;VAT#=21;CODE$='A-100';NAME$='Espresso';UNIT$='cup'"));
+    EvaluateForStatus(
+        StrLit("QTY#=3;PRICE#=12.75;VAT#=21;CODE$='A-100';NAME$='Espresso';UNIT$='cup'"));
     auto start = std::chrono::steady_clock::now();
     long count = 0;
     for (int r = 0; r < kRounds; ++r) {
@@ -85,8 +85,8 @@ int main() {
     long oursCount = 0, luaCount = 0;
     double ours = RunOurs(&oursCount);
     double lua = RunLua(&luaCount);
-    std::printf("expr-vs-lua: ours %.0f evaluations/s, lua %.0f evaluations/s\n",
-                oursCount / ours, luaCount / lua);
+    std::printf("expr-vs-lua: ours %.0f evaluations/s, lua %.0f evaluations/s\n", oursCount / ours,
+                luaCount / lua);
     std::printf("expr-vs-lua: ours %.3f s, lua %.3f s, ratio %.2f\n", ours, lua, ours / lua);
     return 0;
 }

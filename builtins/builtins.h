@@ -1,6 +1,7 @@
 // builtins.h - the built-in function library of the expression language: its registration
 // into the evaluator's function table and the hooks it offers to higher layers.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 #include "expr/tokenizer.h"
 
@@ -19,3 +20,5 @@ using RelatedRecordsOperation = StatusCode (*)(u16 file, i32 p1, i32 p2, u16 fla
                                                i32* result);
 void SetRelatedRecordsOperation(RelatedRecordsOperation operation);
 // The application's own provider (HookTable entry 3) has the same form.
+inline Hook<StatusCode(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest, i32* result)>
+    RelatedRecordsHook{"related records", HOOK_RELATED};

@@ -119,8 +119,7 @@ StatusCode FnFileRelated(BuiltinCall& c) {
     StrValue rest{c.list.text + restStart, static_cast<u16>(c.list.length - restStart)};
     RelatedRecordsOperation op = gRelated;
     if ((flags & 4) && (WordGet(SV_UPSTAT) & 4)) {
-        auto provider = HookGetFn<StatusCode(u16, i32, i32, u16, StrValue, i32*)>(HOOK_RELATED);
-        if (provider != nullptr) op = provider;
+        if (RelatedRecordsHook) op = RelatedRecordsHook.get();
     }
     if (op == nullptr) return BuiltinFailure(FEATUREREMOVED, StrLit("FILEREL"));
     i32 result = 0;

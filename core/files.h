@@ -7,7 +7,7 @@
 using FileSlot = u16;
 
 inline constexpr u16 FILE_READWRITE = 1;
-inline constexpr u16 FILE_WRITE = 2;    // create or truncate
+inline constexpr u16 FILE_WRITE = 2;  // create or truncate
 inline constexpr u16 FILE_APPEND = 4;
 inline constexpr u16 FILE_READONLY = 8;  // no update access; a missing file is not created
 inline constexpr u16 FILE_QUIET = 128;   // failures returned, not reported
@@ -81,10 +81,10 @@ inline constexpr u32 ATTR_SYSTEM = 4;
 inline constexpr u32 ATTR_FOLDER = 16;
 inline constexpr u32 ATTR_ARCHIVE = 32;
 i32 FileDate(StrValue name, u16 which, u16 kind);  // which 0 created 1 accessed 2 written
-StatusCode MakeFolder(StrValue name);  // 0 or 0xffff
-StrValue TempFileName(StrValue folder);  // T
-StrValue EnvValue(StrValue name);  // T
-StrValue CurrentFolder();  // T
+StatusCode MakeFolder(StrValue name);              // 0 or 0xffff
+StrValue TempFileName(StrValue folder);            // T
+StrValue EnvValue(StrValue name);                  // T
+StrValue CurrentFolder();                          // T
 i32 Today();
 i32 DateOf(i64 time);
 i32 TimeOfDayOf(i64 time);  // seconds since midnight, local time

@@ -21,12 +21,18 @@ struct LineLayout {
 
 LineLayout LayoutOf(u16 kind) {
     switch (kind) {
-        case 1: return {0, 2, 3, false};
-        case 2: return {1, 2, 3, true};
-        case 3: return {0, 4, 5, false};
-        case 4: return {0, 2, 2, false};
-        case 6: return {0, 5, 0, false};
-        default: return {0, 0, 0, false};  // 0, 5 and unknown kinds: whole lines, key 0
+        case 1:
+            return {0, 2, 3, false};
+        case 2:
+            return {1, 2, 3, true};
+        case 3:
+            return {0, 4, 5, false};
+        case 4:
+            return {0, 2, 2, false};
+        case 6:
+            return {0, 5, 0, false};
+        default:
+            return {0, 0, 0, false};  // 0, 5 and unknown kinds: whole lines, key 0
     }
 }
 

@@ -15,7 +15,9 @@ namespace {
 
 constexpr u8 kGuard[4] = {0x00, 0x21, 0x21, 0x00};  // "\0!!\0" after every block
 
-MemBlockTable& Table() { return gCoreMemory.blocks; }
+MemBlockTable& Table() {
+    return gCoreMemory.blocks;
+}
 
 // Index of the entry holding `pointer`, kNotFound if none.
 u16 FindEntry(const void* pointer) {
@@ -65,7 +67,9 @@ void BlockTableConfigure(u16 capacity, u16 tempSize) {
     Table().tempSize = tempSize;
 }
 
-u16 BlockTempSize() { return Table().tempSize; }
+u16 BlockTempSize() {
+    return Table().tempSize;
+}
 
 StatusCode BlockTableInit() {
     MemBlockTable& t = Table();

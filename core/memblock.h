@@ -21,9 +21,9 @@ u16 BlockTempSize();
 
 StatusCode BlockTableInit();  // also creates the temporary stack; 124 if it exists, 145
 void* BlockAlloc(u16 owner, u32 size);
-u16 BlockAllocFill(u16 owner, u32 size, u8 fill);  // entry index, 0xffff if full
-StatusCode BlockFree(u16 owner, void* pointer);    // 0, 154, 180, 141
-StatusCode BlockEntry(u16 index, BlockEntryInfo* out);  // 0 or 163
+u16 BlockAllocFill(u16 owner, u32 size, u8 fill);           // entry index, 0xffff if full
+StatusCode BlockFree(u16 owner, void* pointer);             // 0, 154, 180, 141
+StatusCode BlockEntry(u16 index, BlockEntryInfo* out);      // 0 or 163
 StatusCode BlockWrite(void* pointer, u32 pos, StrValue v);  // 0 or 168
 u16 BlockShutdown(bool force);  // owner class of the last live block, 0 if none
 void* BlockResize(u16 owner, void* old, u32 used, u32 size);

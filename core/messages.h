@@ -3,10 +3,10 @@
 #pragma once
 #include "core/types.h"
 
-StrValue MessageText(StrValue ref);  // V; ref "0049" or "0049 Default text"
-StrValue MessageCode(u16 code);       // V; MessageText of the 4-digit form of code
-StrValue BuiltinMessage(u16 code);    // V; empty when the code has no built-in text
-u16 LanguageIndex();                  // 1-based in "EN,ES,FR,DE,IT", 0 if absent
+StrValue MessageText(StrValue ref);                   // V; ref "0049" or "0049 Default text"
+StrValue MessageCode(u16 code);                       // V; MessageText of the 4-digit form of code
+StrValue BuiltinMessage(u16 code);                    // V; empty when the code has no built-in text
+u16 LanguageIndex();                                  // 1-based in "EN,ES,FR,DE,IT", 0 if absent
 StrValue LanguageFileName(StrValue name, u16 index);  // T; index 0xffff = current
 void SetDefaultLanguage();
 

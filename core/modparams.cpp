@@ -68,8 +68,12 @@ StrValue VariableFallback(StrValue name) {
 
 }  // namespace
 
-void SetParamVariableHook(ParamVariableHook hook) { variableHook = hook; }
-ParamVariableHook GetParamVariableHook() { return variableHook; }
+void SetParamVariableHook(ParamVariableHook hook) {
+    variableHook = hook;
+}
+ParamVariableHook GetParamVariableHook() {
+    return variableHook;
+}
 
 StrValue ParamName(u16 n) {
     TempScope scope;

@@ -54,7 +54,8 @@ struct ModuleSpec {
 };
 ModuleSpec ParseModuleSpec(StrValue parameters);  // texts are views or temporaries
 
-// Definition-file kinds, numbered from 1 in "PPN,PAN,STP,DAT,DAT,PDC,PRX,QXA,PMT,PDF,TXT,PDI,HLP,CFG".
+// Definition-file kinds, numbered from 1 in
+// "PPN,PAN,STP,DAT,DAT,PDC,PRX,QXA,PMT,PDF,TXT,PDI,HLP,CFG".
 enum : u16 { KIND_PPN = 1, KIND_PAN = 2, KIND_PMT = 9, KIND_HLP = 13 };
 StrValue KindFile(StrValue name, u16 kind);      // T; name + "." + extension
 StrValue FindKindFile(StrValue name, u16 kind);  // T; KindFile looked up in slot 5's folders

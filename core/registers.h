@@ -30,7 +30,7 @@ inline constexpr u16 W_USER01 = 41;
 
 StatusCode RegisterCreate();  // 176 on failure
 bool RegisterReady();
-void* RegisterGet(u16 r, u16 n);  // null when absent
+void* RegisterGet(u16 r, u16 n);                               // null when absent
 void* RegisterSet(u16 r, u16 n, const void* data, u16 width);  // null on width mismatch
 StatusCode RegisterDelete(u16 r, u16 n);
 u16 RegisterInfo(u16 r, u16 what);  // 0 count, 1 width

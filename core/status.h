@@ -4,7 +4,7 @@
 #include "core/status_codes.h"
 #include "core/types.h"
 
-StrValue StatusName(StatusCode code);   // V (static text); "Undefined" for unnamed codes
+StrValue StatusName(StatusCode code);     // V (static text); "Undefined" for unnamed codes
 StrValue ErrorClassName(u16 errorClass);  // V; empty for 0 or unknown classes
 
 // mode 0 nothing; 1 latch if empty and code >= 128; 2 latch unconditionally (0 clears).

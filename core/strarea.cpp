@@ -19,9 +19,13 @@ constexpr u32 kDataCapacity = kAreaBytes - (kGroups + kSlots) * 2;  // 61361
 constexpr u16 kFirstQueue = 37;
 const char kEmptyText[] = "";
 
-StrAreaCtl& Area() { return gCoreMemory.area; }
+StrAreaCtl& Area() {
+    return gCoreMemory.area;
+}
 
-StrValue Empty() { return StrValue{kEmptyText, 0}; }
+StrValue Empty() {
+    return StrValue{kEmptyText, 0};
+}
 
 // Global index of the first slot of `group`.
 u32 GroupBase(u16 group) {
@@ -82,9 +86,13 @@ u16 TopSlot(u16 group) {
 
 }  // namespace
 
-void AreaForget() { Area() = StrAreaCtl{}; }
+void AreaForget() {
+    Area() = StrAreaCtl{};
+}
 
-bool AreaReady() { return Area().block != nullptr; }
+bool AreaReady() {
+    return Area().block != nullptr;
+}
 
 // An existing table is kept (its 124 is not a failure here); a second area gives 124.
 StatusCode AreaInit() {
@@ -226,7 +234,9 @@ u16 AreaShutdown() {
     return BlockShutdown(true);
 }
 
-AreaStats AreaStatistics() { return AreaStats{Area().usedSlots, Area().usedBytes}; }
+AreaStats AreaStatistics() {
+    return AreaStats{Area().usedSlots, Area().usedBytes};
+}
 
 // Keeps the configured table capacity; only the stack size changes.
 StatusCode CoreMemoryReset(u16 tempSize) {

@@ -4,12 +4,12 @@
 #include "core/types.h"
 
 // Well-known groups and slots.
-inline constexpr u16 AREA_ENV = 0;          // environment values (slots below)
+inline constexpr u16 AREA_ENV = 0;  // environment values (slots below)
 inline constexpr u16 AREA_MENU_CALLS = 5;
 inline constexpr u16 AREA_DATA_TEXTS = 6;
 inline constexpr u16 AREA_DOC_TEXTS = 7;
 inline constexpr u16 AREA_REPORT = 8;
-inline constexpr u16 AREA_SYSTEM = 9;       // system texts (slots below)
+inline constexpr u16 AREA_SYSTEM = 9;  // system texts (slots below)
 inline constexpr u16 AREA_ORDERS = 10;
 inline constexpr u16 AREA_VARNAMES = 12;
 inline constexpr u16 AREA_STRVARS = 13;
@@ -43,7 +43,7 @@ inline constexpr u16 SYS_PARAM_PREFIXES = 8;
 inline constexpr u16 SYS_DETAIL = 9;
 inline constexpr u16 SYS_LOGFILE = 10;
 
-StatusCode AreaInit();  // block table (with temporary stack) first, then the area
+StatusCode AreaInit();                  // block table (with temporary stack) first, then the area
 StrValue AreaGet(u16 group, u16 slot);  // V, valid until the area changes
 StatusCode AreaSet(u16 group, u16 slot, StrValue v);
 u16 AreaCount(u16 group);  // 39: groups 30..38 together

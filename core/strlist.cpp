@@ -13,7 +13,9 @@ using namespace strdetail;
 
 namespace {
 
-SearchMode ModeFor(char sep) { return sep == '\0' ? Plain : QuoteAware; }
+SearchMode ModeFor(char sep) {
+    return sep == '\0' ? Plain : QuoteAware;
+}
 
 // One step of the field walk: the end of the field starting at `pos` (the next separator, or
 // the end of the list).
@@ -111,8 +113,10 @@ StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n) {
         FieldBounds(list, sep, static_cast<u16>(t), &start, &length);
         u32 from = start + length;
         if (remove && count > 1) {
-            if (t > 1) --start;  // the separator before the field goes with it
-            else ++from;         // the first field takes the one after it
+            if (t > 1)
+                --start;  // the separator before the field goes with it
+            else
+                ++from;  // the first field takes the one after it
         }
         before = StrValue{list.text, static_cast<u16>(start)};
         after = StrValue{list.text + from, static_cast<u16>(list.length - from)};

@@ -6,7 +6,7 @@
 
 StrValue ListField(StrValue list, char sep, u16 n);  // V
 u16 ListFieldCount(StrValue list, char sep);
-u16 ListFindWord(StrValue list, StrValue word, char sep);  // 1-based, 0 if none
+u16 ListFindWord(StrValue list, StrValue word, char sep);               // 1-based, 0 if none
 StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n);  // T
 StrValue ListUnion(StrValue a, char sepA, StrValue b, char sepB);       // T
 StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB);      // T
@@ -43,4 +43,6 @@ struct StrBuffer {
 };
 StrBuffer StrBufferMake(char* storage, u16 capacity);
 StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos);  // pos 0xffff appends
-inline StrValue StrBufferValue(const StrBuffer& b) { return StrValue{b.text, b.used}; }
+inline StrValue StrBufferValue(const StrBuffer& b) {
+    return StrValue{b.text, b.used};
+}

@@ -10,7 +10,9 @@ using namespace strdetail;
 
 namespace {
 
-bool EndsValue(u8 c) { return c == ':' || c == ' ' || c == '&' || c == '/'; }
+bool EndsValue(u8 c) {
+    return c == ':' || c == ' ' || c == '&' || c == '/';
+}
 
 bool StartsItem(StrValue text, u16 pos, bool nulSeparated) {
     if (pos == 0) return true;
@@ -46,8 +48,8 @@ StrSpan ParamFind(StrValue text, StrValue key, bool nulSeparated) {
     if (hit == kNotFound) return absent;
     u32 start = static_cast<u32>(hit) + key.length + 1;
     StrValue rest{text.text + start, static_cast<u16>(text.length - start)};
-    u16 end = nulSeparated ? StrFindChar(rest, '\0', Plain)
-                           : ScanFrom(rest, 0, QuoteAware, EndsValue);
+    u16 end =
+        nulSeparated ? StrFindChar(rest, '\0', Plain) : ScanFrom(rest, 0, QuoteAware, EndsValue);
     u16 length = end == kNotFound ? rest.length : end;
     return StrSpan{static_cast<u16>(start), length};
 }

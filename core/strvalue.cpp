@@ -1,19 +1,24 @@
 // strvalue.cpp - construction and status of StrValue texts, copies, repeats and formatting.
 // Temporaries are made on the TempStrStack; an undefined input is passed on untouched.
+#include "core/strvalue.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "core/status.h"
-#include "core/strvalue.h"
 #include "core/strvalue_internal.h"
 #include "core/tempstack.h"
 
 using namespace strdetail;
 
-char* strdetail::NewTemp(u16 length) { return TempAllocPtr(length, 255); }
+char* strdetail::NewTemp(u16 length) {
+    return TempAllocPtr(length, 255);
+}
 
-StrValue StrMake(const char* p, u32 length) { return StrValue{p, static_cast<u16>(length)}; }
+StrValue StrMake(const char* p, u32 length) {
+    return StrValue{p, static_cast<u16>(length)};
+}
 
 // A text of more than 65535 bytes cannot be a value: it gives an undefined value with 146
 // (only the first 65536 bytes are ever looked at).
@@ -24,13 +29,23 @@ StrValue StrFromC(const char* cstring) {
     return StrValue{cstring, static_cast<u16>(n)};
 }
 
-StatusCode StrStatus(StrValue v) { return v.defined() ? StatusCode{STATUS_OK} : StatusOf(v); }
+StatusCode StrStatus(StrValue v) {
+    return v.defined() ? StatusCode{STATUS_OK} : StatusOf(v);
+}
 
-StrValue StrOr(StrValue a, StrValue b) { return a.length != 0 ? a : b; }
+StrValue StrOr(StrValue a, StrValue b) {
+    return a.length != 0 ? a : b;
+}
 
-i16 NumOr(i16 a, i16 b) { return a != 0 ? a : b; }
-i16 NumMax(i16 a, i16 b) { return a > b ? a : b; }
-i16 NumMin(i16 a, i16 b) { return a < b ? a : b; }
+i16 NumOr(i16 a, i16 b) {
+    return a != 0 ? a : b;
+}
+i16 NumMax(i16 a, i16 b) {
+    return a > b ? a : b;
+}
+i16 NumMin(i16 a, i16 b) {
+    return a < b ? a : b;
+}
 
 StrValue StrCopy(StrValue v) {
     if (!v.defined()) return v;
@@ -60,7 +75,8 @@ StrValue StrRepeat(StrValue v, u16 count) {
     if (total > 0xffff) return StrUndefined(STRINGTOOLONG);
     char* p = NewTemp(static_cast<u16>(total));
     if (p == nullptr) return StrUndefined(OUTOFMEMORY);
-    for (u16 i = 0; i < count; ++i) std::memcpy(p + static_cast<u32>(i) * v.length, v.text, v.length);
+    for (u16 i = 0; i < count; ++i)
+        std::memcpy(p + static_cast<u32>(i) * v.length, v.text, v.length);
     return StrValue{p, static_cast<u16>(total)};
 }
 
@@ -96,11 +112,16 @@ StrValue StrFormat(u16 maxlen, const char* format, ...) {
 
 char StrPartner(char ch) {
     switch (ch) {
-        case '[': return ']';
-        case '(': return ')';
-        case '{': return '}';
-        case '<': return '>';
-        default: return ch;
+        case '[':
+            return ']';
+        case '(':
+            return ')';
+        case '{':
+            return '}';
+        case '<':
+            return '>';
+        default:
+            return ch;
     }
 }
 

@@ -18,10 +18,10 @@ StrValue StrOr(StrValue a, StrValue b);       // V
 i16 NumOr(i16 a, i16 b);
 i16 NumMax(i16 a, i16 b);
 i16 NumMin(i16 a, i16 b);
-StrValue StrCopy(StrValue v);                 // T
-const char* StrCString(StrValue v);           // T (NUL-terminated), static "" when undefined
-StrValue StrRepeat(StrValue v, u16 count);    // T
-StrValue StrChar(char ch);                    // T
+StrValue StrCopy(StrValue v);               // T
+const char* StrCString(StrValue v);         // T (NUL-terminated), static "" when undefined
+StrValue StrRepeat(StrValue v, u16 count);  // T
+StrValue StrChar(char ch);                  // T
 StrValue StrFormat(u16 maxlen, const char* format, ...)  // T
     __attribute__((format(printf, 2, 3)));
 
@@ -42,8 +42,8 @@ bool StrIsEnclosed(StrValue v, char ch);
 bool StrEquals(StrValue a, StrValue b);  // same length and bytes (both defined)
 
 // --- editing ---
-StrValue StrMid(StrValue v, i32 start, u16 count);  // V; start < 0 counts from the end
-StatusCode StrPut(StrValue target, i32 pos, StrValue source);  // target must be writable
+StrValue StrMid(StrValue v, i32 start, u16 count);              // V; start < 0 counts from the end
+StatusCode StrPut(StrValue target, i32 pos, StrValue source);   // target must be writable
 StrValue StrOverwrite(StrValue v, i32 pos, StrValue source);    // T
 StrValue StrConcat(StrValue a, StrValue b);                     // T
 StrValue StrJoin(StrValue a, StrValue sep, StrValue b);         // T
@@ -69,6 +69,6 @@ struct StrSpan {
 StrSpan StrInnermost(StrValue v, char open, char close, SearchMode mode);
 
 // --- numbers and truth values ---
-bool StrIsTrue(StrValue v);    // a whole word of "YES,SI,Y,S,ON", upper-cased, untrimmed
-i16 StrToInt(StrValue v);      // 1 for a truth word, else the leading decimal number
-StrValue StrFromInt(i16 n);    // T
+bool StrIsTrue(StrValue v);  // a whole word of "YES,SI,Y,S,ON", upper-cased, untrimmed
+i16 StrToInt(StrValue v);    // 1 for a truth word, else the leading decimal number
+StrValue StrFromInt(i16 n);  // T

@@ -130,7 +130,9 @@ StrValue StrNormalize(StrValue v) {
     return StrCopy(inner);
 }
 
-StrValue StrEnclose(StrValue v, char ch) { return Surround(ch, v, StrPartner(ch)); }
+StrValue StrEnclose(StrValue v, char ch) {
+    return Surround(ch, v, StrPartner(ch));
+}
 
 StrValue StrQuote(StrValue v, char preferred) {
     if (!v.defined()) return v;

@@ -12,13 +12,21 @@ namespace strdetail {
 inline constexpr char kEmptyText[] = "";
 
 // A defined empty value that points at static storage.
-inline StrValue EmptyValue() { return StrValue{kEmptyText, 0}; }
+inline StrValue EmptyValue() {
+    return StrValue{kEmptyText, 0};
+}
 
-inline StatusCode StatusOf(StrValue v) { return v.length == 0 ? StatusCode{STATUS_NONE} : v.length; }
+inline StatusCode StatusOf(StrValue v) {
+    return v.length == 0 ? StatusCode{STATUS_NONE} : v.length;
+}
 
-inline bool IsQuote(u8 c) { return c == '\'' || c == '"'; }
+inline bool IsQuote(u8 c) {
+    return c == '\'' || c == '"';
+}
 
-inline bool IsBlank(u8 c) { return c == ' ' || c == '\t'; }
+inline bool IsBlank(u8 c) {
+    return c == ' ' || c == '\t';
+}
 
 // Membership table of the bytes of a value (an undefined value is the empty set).
 struct ByteSet {

@@ -117,7 +117,8 @@ StrValue StrSqueeze(StrValue v, char ch, SearchMode mode) {
         char c = v.text[i];
         if (mode == QuoteAware && IsQuote(static_cast<u8>(c))) {
             const void* close = std::memchr(v.text + i + 1, c, v.length - i - 1);
-            u32 end = close ? static_cast<u32>(static_cast<const char*>(close) - v.text) + 1 : v.length;
+            u32 end =
+                close ? static_cast<u32>(static_cast<const char*>(close) - v.text) + 1 : v.length;
             std::memcpy(p + n, v.text + i, end - i);
             n += end - i;
             i = end - 1;

@@ -13,7 +13,8 @@ u16 FindCharAt(StrValue v, u32 from, char ch, SearchMode mode) {
     if (!v.defined() || from >= v.length) return kNotFound;
     if (mode == Plain) {
         const void* hit = std::memchr(v.text + from, ch, v.length - from);
-        return hit == nullptr ? kNotFound : static_cast<u16>(static_cast<const char*>(hit) - v.text);
+        return hit == nullptr ? kNotFound
+                              : static_cast<u16>(static_cast<const char*>(hit) - v.text);
     }
     const u8 want = static_cast<u8>(ch);
     return ScanFrom(v, from, mode, [want](u8 c) { return c == want; });
@@ -40,7 +41,9 @@ u16 strdetail::FindFrom(StrValue v, u32 from, StrValue needle, SearchMode mode) 
     return kNotFound;
 }
 
-u16 StrFindChar(StrValue v, char ch, SearchMode mode) { return FindCharAt(v, 0, ch, mode); }
+u16 StrFindChar(StrValue v, char ch, SearchMode mode) {
+    return FindCharAt(v, 0, ch, mode);
+}
 
 u16 StrFindCharFrom(StrValue v, u16 from, char ch, SearchMode mode) {
     return FindCharAt(v, from, ch, mode);
@@ -51,7 +54,9 @@ u16 StrFindAny(StrValue v, StrValue set, SearchMode mode) {
 }
 
 // An empty needle is never found.
-u16 StrFind(StrValue v, StrValue needle, SearchMode mode) { return FindFrom(v, 0, needle, mode); }
+u16 StrFind(StrValue v, StrValue needle, SearchMode mode) {
+    return FindFrom(v, 0, needle, mode);
+}
 
 u16 StrFindLastChar(StrValue v, char ch, SearchMode mode) {
     u16 last = kNotFound;
@@ -116,7 +121,8 @@ StrValue StrBracketed(StrValue v, char open, SearchMode mode) {
 StrSpan StrInnermost(StrValue v, char open, char close, SearchMode mode) {
     if (!v.defined()) return StrSpan{};
     u32 from = 0;
-    for (u16 c = FindCharAt(v, 0, close, mode); c != kNotFound; c = FindCharAt(v, from, close, mode)) {
+    for (u16 c = FindCharAt(v, 0, close, mode); c != kNotFound;
+         c = FindCharAt(v, from, close, mode)) {
         StrValue before{v.text + from, static_cast<u16>(c - from)};
         u16 o = StrFindLastChar(before, open, mode);
         if (o != kNotFound) {

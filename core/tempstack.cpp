@@ -10,11 +10,17 @@
 
 namespace {
 
-TempStrStack& Stack() { return gCoreMemory.temp; }
+TempStrStack& Stack() {
+    return gCoreMemory.temp;
+}
 
-u32 Round4(u32 n) { return (n + 3) & ~3u; }
+u32 Round4(u32 n) {
+    return (n + 3) & ~3u;
+}
 
-u32 UsedBytes(const TempStrStack& t) { return static_cast<u32>(t.cur - t.data); }
+u32 UsedBytes(const TempStrStack& t) {
+    return static_cast<u32>(t.cur - t.data);
+}
 
 char* EntryEnd(const TempStrStack& t, u16 i) {
     const StrValue& e = t.marks[i];
@@ -37,7 +43,9 @@ char* PushRaw(u16 length) {
     return p;
 }
 
-StatusCode StatusOf(StrValue v) { return v.length == 0 ? StatusCode{STATUS_NONE} : v.length; }
+StatusCode StatusOf(StrValue v) {
+    return v.length == 0 ? StatusCode{STATUS_NONE} : v.length;
+}
 
 void* BlockPointer(u16 index) {
     BlockEntryInfo info;
@@ -71,12 +79,18 @@ StatusCode TempInit(u16 size) {
     return STATUS_OK;
 }
 
-void TempForget() { Stack() = TempStrStack{}; }
+void TempForget() {
+    Stack() = TempStrStack{};
+}
 
-bool TempReady() { return Stack().data != nullptr; }
+bool TempReady() {
+    return Stack().data != nullptr;
+}
 
 // Without a stack the mark is 0xffff, which every release ignores.
-TempMarkT TempMark() { return Stack().data != nullptr ? Stack().top : kNotFound; }
+TempMarkT TempMark() {
+    return Stack().data != nullptr ? Stack().top : kNotFound;
+}
 
 // A mark above the current top was already released by someone below; it changes nothing, so
 // that stale entries are never brought back.

@@ -10,7 +10,7 @@ using TempMarkT = u16;
 
 StatusCode TempInit(u16 size);  // size x 1024 bytes, size marks
 TempMarkT TempMark();
-u16 TempRelease(TempMarkT mark);  // keeps entry `mark`; 0xffff changes nothing
+u16 TempRelease(TempMarkT mark);            // keeps entry `mark`; 0xffff changes nothing
 StatusCode TempAlloc(u16 length, u8 fill);  // fill 255 leaves the bytes as they are
 char* TempAllocPtr(u16 length, u8 fill);
 StatusCode TempPush(StrValue v);
@@ -32,7 +32,7 @@ bool TempReady();
 // RAII helper for C++ callers: releases to the mark taken at construction unless the result
 // was returned through it.
 class TempScope {
-public:
+  public:
     TempScope() : mark_(TempMark()) {}
     ~TempScope() {
         if (!done_) TempRelease(mark_);
@@ -45,7 +45,7 @@ public:
     }
     TempMarkT mark() const { return mark_; }
 
-private:
+  private:
     TempMarkT mark_;
     bool done_ = false;
 };

@@ -32,7 +32,9 @@ struct StrValue {
 };
 
 // An undefined value carrying status `code`.
-inline StrValue StrUndefined(StatusCode code) { return StrValue{nullptr, code}; }
+inline StrValue StrUndefined(StatusCode code) {
+    return StrValue{nullptr, code};
+}
 
 // A view of a string literal (length below 65536); for tests and keyword tables.
 template <size_t N>

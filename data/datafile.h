@@ -13,8 +13,8 @@ enum : u16 {
 
 // Move codes and flags of DatMove / DatFind.
 enum : u16 {
-    MOVE_NEW = 1,      // DatMove: clear the copies, result 3; DatFind: prepare a new record
-    MOVE_NEAR = 2,     // also read the record on result 1 (next greater key)
+    MOVE_NEW = 1,   // DatMove: clear the copies, result 3; DatFind: prepare a new record
+    MOVE_NEAR = 2,  // also read the record on result 1 (next greater key)
     MOVE_NEXT = 16,
     MOVE_PREVIOUS = 20,
     MOVE_BOTTOM = 32,
@@ -24,7 +24,7 @@ enum : u16 {
     FIND_NOREAD = 0x80,  // search only: the copies are left as they are
     DELETE_REPOSITION = 2,
     BOUND_BACKWARD = 4,
-    SCAN_INSERT = 4,     // DatScan: insert the record when the text is not found
+    SCAN_INSERT = 4,  // DatScan: insert the record when the text is not found
 };
 
 // Results of moves and searches (numbers below 122, not statuses).
@@ -58,20 +58,20 @@ StatusCode DatOpenSet(StrValue list);
 StatusCode DatFind(u16 table, i16 key, StrValue text, u16 flags);
 StatusCode DatMove(u16 table, u16 code);
 StatusCode DatBound(u16 table, u16 flags, StrValue bound);  // 0 or 2
-u16 DatSelect(u16 table);                  // the current table afterwards
-u16 DatCurrent();                          // the current table (_CURFIL resolved), 0 if none
-u16 DatCurrentKey(u16 table, i16 key);     // -1 keeps, 0 means 1; the key afterwards
-u16 DatLastResult(u16 table);              // the IER word of the table
+u16 DatSelect(u16 table);                                   // the current table afterwards
+u16 DatCurrent();                       // the current table (_CURFIL resolved), 0 if none
+u16 DatCurrentKey(u16 table, i16 key);  // -1 keeps, 0 means 1; the key afterwards
+u16 DatLastResult(u16 table);           // the IER word of the table
 void DatSetLastResult(u16 table, u16 result);
-u32 DatRecordCount(u16 table);             // live records (index count); file size based with
-                                           // DAT_NOINDEX
-u32 DatPosition(u16 table);                // current position in the current key's list
-u32 DatRecordNumber(u16 table);            // record number at that position, 0xffffffff none
+u32 DatRecordCount(u16 table);   // live records (index count); file size based with
+                                 // DAT_NOINDEX
+u32 DatPosition(u16 table);      // current position in the current key's list
+u32 DatRecordNumber(u16 table);  // record number at that position, 0xffffffff none
 
 // --- changing ---
-StatusCode DatInsert(u16 table);                   // result 0 or 6, or a status
-StatusCode DatRewrite(u16 table);                  // 0 or a status
-StatusCode DatDelete(u16 table, u16 flags);        // 0 or a status
+StatusCode DatInsert(u16 table);             // result 0 or 6, or a status
+StatusCode DatRewrite(u16 table);            // 0 or a status
+StatusCode DatDelete(u16 table, u16 flags);  // 0 or a status
 // Called for each record of a scan; an undefined result stops the scan with its status.
 using DatScanHandler = StrValue (*)(u16 table, void* argument);
 StatusCode DatScan(u16 table, i16 key, StrValue text, u16 flags, void* argument,
@@ -81,10 +81,10 @@ using DatProgressHandler = void (*)(u32 record, u32 recordCount);
 StatusCode DatReorganize(u16 table, DatProgressHandler progress);
 
 // --- record copies (area group 6, slot table - 1) ---
-StrValue RecordCopy(u16 table, u16 copy);           // V; undefined 169 when not prepared
-StrValue RecordClear(u16 table, u16 mode);          // V of both copies; mode 2 marks copy 1
+StrValue RecordCopy(u16 table, u16 copy);   // V; undefined 169 when not prepared
+StrValue RecordClear(u16 table, u16 mode);  // V of both copies; mode 2 marks copy 1
 bool RecordChanged(u16 table);
-StatusCode RecordSync(u16 table, u16 direction);    // 1: copy 1 -> 2, 2: copy 2 -> 1
+StatusCode RecordSync(u16 table, u16 direction);  // 1: copy 1 -> 2, 2: copy 2 -> 1
 StatusCode RecordPut(u16 table, u16 copy, StrValue text);
 StatusCode RecordRead(u16 table, u32 record, u16 copy);  // 0 or 136
 StatusCode RecordWrite(u16 table, u32 record);           // 0 or 137
@@ -92,19 +92,19 @@ StatusCode RecordWrite(u16 table, u32 record);           // 0 or 137
 // --- keys and fields ---
 StrValue KeyText(u16 table, u16 key, StrValue record);  // T
 StatusCode KeyFill(u16 table, u16 key, StrValue text);
-StrValue FieldGet(u16 table, u16 field, u16 copy);  // V
-StrValue FieldRead(u16 table, u16 field);           // T, compatibility forms applied
+StrValue FieldGet(u16 table, u16 field, u16 copy);       // V
+StrValue FieldRead(u16 table, u16 field);                // T, compatibility forms applied
 StrValue FieldReadFrom(u16 table, u16 field, u16 copy);  // T, the same from copy 1 or 2
 StatusCode FieldPut(u16 table, u16 field, StrValue value);
 
 // --- lock files and names ---
-bool DatLockFilesInUse();                // false while _UPSTAT bit 2 is set
-StrValue DatLockFileName(u16 table);     // T: bare name + ".lock"
+bool DatLockFilesInUse();             // false while _UPSTAT bit 2 is set
+StrValue DatLockFileName(u16 table);  // T: bare name + ".lock"
 bool DatLockFileExists(u16 table);
-StatusCode DatUnlock(u16 table);         // deletes the lock file
+StatusCode DatUnlock(u16 table);  // deletes the lock file
 
 // --- per-table words used by other layers ---
-i16 DatRelatedMark(u16 table);           // -1 until related updates were loaded
+i16 DatRelatedMark(u16 table);  // -1 until related updates were loaded
 void DatSetRelatedMark(u16 table, i16 mark);
 StatusCode DatReportPush(u16 table, u16 buffer);  // 159 when the stack of 3 is full
 u16 DatReportPop(u16 table);                      // 0xffff when empty

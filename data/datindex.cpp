@@ -134,7 +134,8 @@ StatusCode IndexSave(TableState& state) {
     u32 pos = 0;
     StatusCode status = WriteInts(state, &pos, header, 2);
     if (status == STATUS_OK)
-        status = WriteInts(state, &pos, state.freeList.data(), static_cast<u32>(state.freeList.size()));
+        status =
+            WriteInts(state, &pos, state.freeList.data(), static_cast<u32>(state.freeList.size()));
     std::vector<i32> piece(kPiece);
     for (size_t k = 0; status == STATUS_OK && k < state.keys.size(); ++k) {
         for (u32 from = 0; status == STATUS_OK && from < state.live; from += kPiece) {
@@ -192,7 +193,8 @@ u32 KeyPositionOf(TableState& state, u16 key, i32 record, StatusCode* status) {
         bool ok = true;
         for (; pos != kNoPosition && pos < list.size(); ++pos) {
             if (list.at(pos) == record) return pos;
-            if (CompareWithRecord(state, key, list.at(pos), text.data(), n, status, &ok) != 0 || !ok)
+            if (CompareWithRecord(state, key, list.at(pos), text.data(), n, status, &ok) != 0 ||
+                !ok)
                 break;
         }
     }

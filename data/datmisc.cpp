@@ -35,7 +35,9 @@ u16 DatReportPop(u16 table) {
     return state.reportStack[--state.reportCount];
 }
 
-void SetWaitNoticeHandler(WaitNoticeHandler handler) { gWaitNotice = handler; }
+void SetWaitNoticeHandler(WaitNoticeHandler handler) {
+    gWaitNotice = handler;
+}
 
 StatusCode WaitNotice(StrValue text) {
     return gWaitNotice != nullptr ? gWaitNotice(text) : STATUS_OK;

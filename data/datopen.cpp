@@ -25,8 +25,12 @@ void ResetControl(TableState& state) {
     state.lockOwned = false;
 }
 
-std::string HostText(StrValue v) { return v.defined() ? std::string(v.text, v.length) : std::string(); }
-StrValue ViewOf(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+std::string HostText(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : std::string();
+}
+StrValue ViewOf(const std::string& s) {
+    return StrMake(s.data(), static_cast<u32>(s.size()));
+}
 
 // The table's layout as the engine uses it while open; 163 for a key outside the record.
 StatusCode CaptureLayout(u16 table, TableState& state) {
@@ -69,7 +73,8 @@ void ChooseNames(u16 table, TableState& state) {
 
 StatusCode FillBlankCopies(u16 table, u16 length) {
     TempScope scope;
-    return AreaSet(AREA_DATA_TEXTS, table - 1, StrRepeat(StrLit(" "), static_cast<u16>(2 * length)));
+    return AreaSet(AREA_DATA_TEXTS, table - 1,
+                   StrRepeat(StrLit(" "), static_cast<u16>(2 * length)));
 }
 
 u16 OpenDataSlot(const TableState& state, bool readOnly) {
@@ -143,7 +148,9 @@ StatusCode LockRefused(u16 table) {
 
 }  // namespace
 
-bool DatLockFilesInUse() { return !WordTest(SV_UPSTAT, 2); }
+bool DatLockFilesInUse() {
+    return !WordTest(SV_UPSTAT, 2);
+}
 
 StrValue DatLockFileName(u16 table) {
     TempScope scope;
@@ -320,8 +327,10 @@ void DatPrepareTable(u16 table) {
 void DatReset() {
     for (u16 t = 1; t <= DICT_MAX_FILES; ++t) {
         TableState& state = TableAt(t);
-        if (state.dataSlot != kClosedSlot && FileSlotOpen(state.dataSlot)) FileClose(state.dataSlot);
-        if (state.indexSlot != kClosedSlot && FileSlotOpen(state.indexSlot)) FileClose(state.indexSlot);
+        if (state.dataSlot != kClosedSlot && FileSlotOpen(state.dataSlot))
+            FileClose(state.dataSlot);
+        if (state.indexSlot != kClosedSlot && FileSlotOpen(state.indexSlot))
+            FileClose(state.indexSlot);
         state = TableState{};
     }
     if (AreaReady()) AreaTruncate(AREA_OPENSETS, 0);

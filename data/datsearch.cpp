@@ -33,7 +33,9 @@ u16 DatSelect(u16 table) {
     return static_cast<u16>(WordGet(SV_CURFIL));
 }
 
-u16 DatCurrent() { return ResolveTable(0); }
+u16 DatCurrent() {
+    return ResolveTable(0);
+}
 
 u16 DatCurrentKey(u16 table, i16 key) {
     u16 t = ResolveTable(table);
@@ -94,7 +96,8 @@ StatusCode DatFind(u16 table, i16 key, StrValue text, u16 flags) {
         i32 record = state.keys[state.currentKey - 1].at(pos);
         const char* found = CachedKey(state, static_cast<u32>(record), state.currentKey, &status);
         if (found == nullptr) return status;
-        result = n == 0 || std::memcmp(found, wanted.data(), n) == 0 ? RESULT_FOUND : RESULT_NOTFOUND;
+        result =
+            n == 0 || std::memcmp(found, wanted.data(), n) == 0 ? RESULT_FOUND : RESULT_NOTFOUND;
     }
     state.position = pos;
     if (!(flags & FIND_NOREAD)) {
@@ -127,10 +130,18 @@ StatusCode DatMove(u16 table, u16 code) {
     }
     i64 p = state.position;
     switch (code & ~3u) {
-        case MOVE_TOP: p = 0; break;
-        case MOVE_BOTTOM: p = static_cast<i64>(count) - 1; break;
-        case MOVE_PREVIOUS: p -= 1; break;
-        default: p += 1; break;
+        case MOVE_TOP:
+            p = 0;
+            break;
+        case MOVE_BOTTOM:
+            p = static_cast<i64>(count) - 1;
+            break;
+        case MOVE_PREVIOUS:
+            p -= 1;
+            break;
+        default:
+            p += 1;
+            break;
     }
     u16 result = RESULT_FOUND;
     if (p < 0) {

@@ -62,16 +62,20 @@ StatusCode FillCache(TableState& state) {
         u32 offset = 0;
         if (!RecordOffset(state, first + n - 1, &offset)) return DISKREADERROR;
         u16 bytes = static_cast<u16>(n * state.recordLength);
-        if (FileRead(state.dataSlot, first * state.recordLength, bytes, block.data(), bytes) != bytes)
+        if (FileRead(state.dataSlot, first * state.recordLength, bytes, block.data(), bytes) !=
+            bytes)
             return DISKREADERROR;
-        for (u32 i = 0; i < n; ++i) StoreRecord(state, first + i, block.data() + i * state.recordLength);
+        for (u32 i = 0; i < n; ++i)
+            StoreRecord(state, first + i, block.data() + i * state.recordLength);
     }
     return STATUS_OK;
 }
 
 }  // namespace
 
-TableState& TableAt(u16 table) { return gTables[table <= DICT_MAX_FILES ? table : 0]; }
+TableState& TableAt(u16 table) {
+    return gTables[table <= DICT_MAX_FILES ? table : 0];
+}
 
 u16 ResolveTable(u16 table) {
     u16 count = DictFileCount();
@@ -81,7 +85,9 @@ u16 ResolveTable(u16 table) {
     return 0;
 }
 
-bool TableOpen(const TableState& state) { return state.dataSlot != kClosedSlot; }
+bool TableOpen(const TableState& state) {
+    return state.dataSlot != kClosedSlot;
+}
 
 StatusCode TableNumberFailure(u16 table) {
     TempScope scope;

@@ -16,11 +16,11 @@ constexpr u16 kClosedSlot = 0xffff;
 // writes; dropped on refresh and close. Records put into the copies are always read from
 // the data file, so another process's writes are seen as soon as they are on disk.
 struct KeyCache {
-    u32 stride = 0;                // key bytes per record: all key texts end to end
-    std::vector<char> bytes;       // stride bytes per record number
-    std::vector<u8> known;         // 1 when the record's key texts are cached
-    bool filled = false;           // the data file has been read once
-    bool disabled = false;         // too large to keep: every record is read from the file
+    u32 stride = 0;           // key bytes per record: all key texts end to end
+    std::vector<char> bytes;  // stride bytes per record number
+    std::vector<u8> known;    // 1 when the record's key texts are cached
+    bool filled = false;      // the data file has been read once
+    bool disabled = false;    // too large to keep: every record is read from the file
     void clear() {
         disabled = false;
         bytes.clear();
@@ -42,20 +42,20 @@ struct TableState {
     u16 reportCount = 0;
     u8 flags = 0;
     // the index in memory
-    std::vector<i32> freeList;     // most recently freed last
-    std::vector<KeyList> keys;     // one list per key, each of `live` entries
-    u32 live = 0;                  // C
-    u32 position = 0;              // in the list of the current key
+    std::vector<i32> freeList;  // most recently freed last
+    std::vector<KeyList> keys;  // one list per key, each of `live` entries
+    u32 live = 0;               // C
+    u32 position = 0;           // in the list of the current key
     bool changed = false;
     // the table as it was opened
     u16 recordLength = 0;
     std::vector<KeyDef> keyDefs;
-    std::vector<u16> keyLength;    // sum of each key's segment lengths
-    std::vector<u32> keyOffset;    // where each key's text starts in a cache stride
+    std::vector<u16> keyLength;  // sum of each key's segment lengths
+    std::vector<u32> keyOffset;  // where each key's text starts in a cache stride
     bool hasLineField = false;
-    u32 dataRecords = 0;           // records in the data file (whole ones)
+    u32 dataRecords = 0;              // records in the data file (whole ones)
     std::string dataName, indexName;  // the names the files were opened under
-    bool lockOwned = false;        // this process wrote the lock file
+    bool lockOwned = false;           // this process wrote the lock file
     KeyCache cache;
 };
 

@@ -64,7 +64,8 @@ u16 RepeatedKeyCheck(TableState& state, u32 where, const std::vector<char>& text
     StatusCode status = STATUS_OK;
     i32 previous = state.keys[state.currentKey - 1].at(where - 1);
     const char* found = CachedKey(state, static_cast<u32>(previous), state.currentKey, &status);
-    bool equal = found != nullptr && (text.empty() || std::memcmp(found, text.data(), text.size()) == 0);
+    bool equal =
+        found != nullptr && (text.empty() || std::memcmp(found, text.data(), text.size()) == 0);
     return equal ? RESULT_REPEATED : RESULT_FOUND;
 }
 
@@ -77,14 +78,16 @@ StatusCode DatInsert(u16 table) {
     bool reused = !state.freeList.empty();
     // Without a free number the record goes after the last one of the data file, so that an
     // index that lost track of records never leads to overwriting them.
-    i32 record = reused ? state.freeList.back()
-                        : static_cast<i32>(state.live > state.dataRecords ? state.live : state.dataRecords);
+    i32 record =
+        reused ? state.freeList.back()
+               : static_cast<i32>(state.live > state.dataRecords ? state.live : state.dataRecords);
     std::vector<char> image(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
     // Every position is found before anything changes: a failed read leaves the table as it was.
     u16 keyCount = static_cast<u16>(state.keys.size());
     std::vector<u32> where(keyCount, 0);
     for (u16 key = 1; key <= keyCount; ++key) {
-        StatusCode status = EntryPosition(state, key, KeyOf(state, key, image.data()), &where[key - 1]);
+        StatusCode status =
+            EntryPosition(state, key, KeyOf(state, key, image.data()), &where[key - 1]);
         if (status != STATUS_OK) return status;
     }
     StatusCode status = RecordWrite(o.table, static_cast<u32>(record));
@@ -166,7 +169,8 @@ StatusCode DatDelete(u16 table, u16 flags) {
     if (state.live > 0) --state.live;
     state.changed = true;
     if (flags & DELETE_REPOSITION) {
-        StatusCode found = DatFind(o.table, -1, StrMake(saved.data(), static_cast<u32>(saved.size())), flags);
+        StatusCode found =
+            DatFind(o.table, -1, StrMake(saved.data(), static_cast<u32>(saved.size())), flags);
         if (found >= TYPEMISMATCH) return found;
     }
     return STATUS_OK;
@@ -206,6 +210,7 @@ StatusCode DatScan(u16 table, i16 key, StrValue text, u16 flags, void* argument,
     state.currentKey = savedKey;
     state.lastResult = savedResult;
     state.position = savedPos;
-    RecordPut(o.table, COPY_BOTH, StrMake(savedCopies.data(), static_cast<u32>(savedCopies.size())));
+    RecordPut(o.table, COPY_BOTH,
+              StrMake(savedCopies.data(), static_cast<u32>(savedCopies.size())));
     return status;
 }

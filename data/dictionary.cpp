@@ -85,9 +85,13 @@ StatusCode AddDefaultKey(u16 f) {
 
 }  // namespace
 
-u16 DictFileCount() { return RegisterInfo(REG_DICT_FILES, 0); }
+u16 DictFileCount() {
+    return RegisterInfo(REG_DICT_FILES, 0);
+}
 
-u16 DictLastKeyedFile() { return DictFileCount() == 0 ? 0 : gLastKeyed; }
+u16 DictLastKeyedFile() {
+    return DictFileCount() == 0 ? 0 : gLastKeyed;
+}
 
 StatusCode DictAddFile(u8 declared, StrValue name, StrValue folder) {
     u16 n = DictFileCount();
@@ -112,12 +116,15 @@ StatusCode DictAddField(StrValue name, u16 width, char type) {
     if (def == nullptr) return FILEOUTBOUND;
     if (def->recordLength + static_cast<u32>(width) > kMaxRecordLength) return STRINGTOOLONG;
     u16 index = RegisterInfo(REG_DICT_FIELDS, 0);
-    FieldDef field{static_cast<u8>(f), static_cast<u16>(def->fieldCount + 1), def->recordLength,
-                   width, type, 0};
+    FieldDef field{static_cast<u8>(f),
+                   static_cast<u16>(def->fieldCount + 1),
+                   def->recordLength,
+                   width,
+                   type,
+                   0};
     StatusCode status = AreaSet(3, index, name);
     if (status != STATUS_OK) return status;
-    if (RegisterSet(REG_DICT_FIELDS, index, &field, sizeof field) == nullptr)
-        return STRUCTMEMERROR;
+    if (RegisterSet(REG_DICT_FIELDS, index, &field, sizeof field) == nullptr) return STRUCTMEMERROR;
     def = FileDefPtr(f);
     ++def->fieldCount;
     def->recordLength = static_cast<u16>(def->recordLength + width);
@@ -164,9 +171,15 @@ FieldDef DictField(u16 f, u16 k) {
     return def;
 }
 
-u16 DictFieldOffset(u16 f, u16 k) { return DictField(f, k).offset; }
-u16 DictFieldWidth(u16 f, u16 k) { return DictField(f, k).width; }
-char DictFieldType(u16 f, u16 k) { return DictField(f, k).type; }
+u16 DictFieldOffset(u16 f, u16 k) {
+    return DictField(f, k).offset;
+}
+u16 DictFieldWidth(u16 f, u16 k) {
+    return DictField(f, k).width;
+}
+char DictFieldType(u16 f, u16 k) {
+    return DictField(f, k).type;
+}
 
 StrValue DictFieldName(u16 f, u16 k) {
     FileDef file = DictFile(f);
@@ -187,7 +200,9 @@ u16 DictFieldByName(u16 f, StrValue name) {
     return kNotFound;
 }
 
-u16 DictLineField(u16 f) { return DictFieldByName(f, StrLit("N_LINE")); }
+u16 DictLineField(u16 f) {
+    return DictFieldByName(f, StrLit("N_LINE"));
+}
 
 StatusCode DictCheckField(u16 f, u16 k) {
     u16 count = DictFile(f).fieldCount;

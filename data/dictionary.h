@@ -15,14 +15,19 @@ enum : u16 {
     DICT_NAME_DATA = 2,    // folder + name + ".FD"
     DICT_NAME_INDEX = 3,   // ".DIR" (".NDX" with _COMPAT bit 2)
     DICT_NAME_NDX = 4,
-    DICT_NAME_REORG = 5,   // ".TMP", the reorganisation copy
-    DICT_NAME_TEXT = 6,    // ".TXT"
-    DICT_NAME_TEMP = 7,    // a temporary file in the TEMP folder (also pushed on group 31)
+    DICT_NAME_REORG = 5,  // ".TMP", the reorganisation copy
+    DICT_NAME_TEXT = 6,   // ".TXT"
+    DICT_NAME_TEMP = 7,   // a temporary file in the TEMP folder (also pushed on group 31)
 };
 
 // Entries of DictFolderFile.
-enum : u16 { DICT_FILE_DICC = 1, DICT_FILE_REL = 2, DICT_FILE_RELUP = 3, DICT_FILE_RELUPSQL = 4,
-             DICT_FILE_MENU = 5 };
+enum : u16 {
+    DICT_FILE_DICC = 1,
+    DICT_FILE_REL = 2,
+    DICT_FILE_RELUP = 3,
+    DICT_FILE_RELUPSQL = 4,
+    DICT_FILE_MENU = 5
+};
 
 struct FileDef {
     u8 number = 0;    // position in the dictionary (1-based)
@@ -37,7 +42,7 @@ struct FieldDef {
     u16 field = 0;   // 1-based within the file; 0 = the file itself (ParseFieldRef)
     u16 offset = 0;  // byte offset in the record
     u16 width = 0;
-    char type = 0;   // type letter
+    char type = 0;          // type letter
     StatusCode status = 0;  // 0 in the dictionary; the reference's status from ParseFieldRef
 };
 
@@ -58,10 +63,10 @@ struct KeyFieldList {
 };
 
 // --- adding (used by the loader) ---
-StatusCode DictAddFile(u8 declared, StrValue name, StrValue folder);  // 0 or 161
-StatusCode DictAddField(StrValue name, u16 width, char type);         // 0 or 161
+StatusCode DictAddFile(u8 declared, StrValue name, StrValue folder);     // 0 or 161
+StatusCode DictAddField(StrValue name, u16 width, char type);            // 0 or 161
 StatusCode DictAddKey(u16 file, u16 count, const KeySegment* segments);  // 0 or 163
-StatusCode DictAddRelation(u16 file, StrValue text);                  // 0 or 151
+StatusCode DictAddRelation(u16 file, StrValue text);                     // 0 or 151
 StatusCode DictDefaultKeys(u16 n);
 
 // --- reading ---
@@ -72,20 +77,20 @@ FieldDef DictField(u16 f, u16 k);  // all zero when invalid
 u16 DictFieldOffset(u16 f, u16 k);
 u16 DictFieldWidth(u16 f, u16 k);
 char DictFieldType(u16 f, u16 k);
-StrValue DictFieldName(u16 f, u16 k);      // V (string area), empty when invalid
+StrValue DictFieldName(u16 f, u16 k);       // V (string area), empty when invalid
 u16 DictFieldByName(u16 f, StrValue name);  // 1-based, 0xffff when none
 u16 DictLineField(u16 f);                   // the "N_LINE" field, 0xffff when none
 StatusCode DictCheckField(u16 f, u16 k);    // 0 or 168 with "(File:%s, Field:%s)"
 StatusCode DictCheckKey(u16 f, u16 key);    // 0 or 168
 KeyDef DictKey(u16 f, u16 key);
 KeyFieldList DictKeyFields(u16 f, u16 key);
-u16 DictKeyLength(u16 f, u16 key, i16 n);   // first n segments; n 0 or -1: all
-u16 DictKeyCount(i16 f);                    // f -1: the file in _CURFIL
-u16 DictFileByName(StrValue text);          // 0 when unknown
-StrValue DictFileName(u16 f, u16 kind);     // T
-StrValue DictFileNames(u16 kind);           // T, comma list over all files
-StrValue DictFileFolder(u16 f);             // V
-StrValue DictRelations(u16 f);              // V, the file's relation text
+u16 DictKeyLength(u16 f, u16 key, i16 n);         // first n segments; n 0 or -1: all
+u16 DictKeyCount(i16 f);                          // f -1: the file in _CURFIL
+u16 DictFileByName(StrValue text);                // 0 when unknown
+StrValue DictFileName(u16 f, u16 kind);           // T
+StrValue DictFileNames(u16 kind);                 // T, comma list over all files
+StrValue DictFileFolder(u16 f);                   // V
+StrValue DictRelations(u16 f);                    // V, the file's relation text
 StrValue DictFolderFile(StrValue prefix, u16 n);  // T
 
 // --- field references and relations ---

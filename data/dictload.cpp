@@ -51,8 +51,8 @@ StrValue TrimRight(StrValue v) {
 
 StatusCode LineFailure(const LoadFrame& frame, StatusCode status) {
     TempScope scope;
-    StatusMessage(status, StrFormat(400, "%s line %u", StrCString(frame.fileName), frame.lineNumber),
-                  false);
+    StatusMessage(
+        status, StrFormat(400, "%s line %u", StrCString(frame.fileName), frame.lineNumber), false);
     RaiseStatus(1, EC_DATAFILE, status);
     return status;
 }
@@ -82,7 +82,8 @@ StatusCode TableLine(const LoadFrame& frame, StrValue line) {
     }
     if (folder.length == 0) folder = frame.defaultFolder;
     TempScope scope;
-    StatusCode status = DictAddFile(static_cast<u8>(declared & 0xff), StrCopy(name), StrCopy(folder));
+    StatusCode status =
+        DictAddFile(static_cast<u8>(declared & 0xff), StrCopy(name), StrCopy(folder));
     return status == STATUS_OK ? status : LineFailure(frame, status);
 }
 
@@ -93,7 +94,8 @@ StatusCode FieldLine(const LoadFrame& frame, StrValue line) {
     if (width < 0) return LineFailure(frame, BADINPUTDATA);
     StrValue name = TrimRight(StrMid(line, 14, 0xffff));
     TempScope scope;
-    StatusCode status = DictAddField(StrCopy(name), static_cast<u16>(width), static_cast<char>(line.at(13)));
+    StatusCode status =
+        DictAddField(StrCopy(name), static_cast<u16>(width), static_cast<char>(line.at(13)));
     return status == STATUS_OK ? status : LineFailure(frame, status);
 }
 
@@ -193,7 +195,8 @@ StatusCode CheckKeySegments() {
             KeyDef k = DictKey(f, key);
             bool bad = k.count > DICT_MAX_SEGMENTS;
             for (u16 s = 0; !bad && s < k.count; ++s)
-                bad = static_cast<u32>(k.segments[s].position) + k.segments[s].length > def.recordLength;
+                bad = static_cast<u32>(k.segments[s].position) + k.segments[s].length >
+                      def.recordLength;
             if (bad) {
                 TempScope scope;
                 StatusMessage(BADINPUTDATA, StrFormat(64, "(File:%u, Key:%u)", f, key), false);

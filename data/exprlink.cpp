@@ -33,14 +33,22 @@ StatusCode Assign(const FieldRef& ref, StrValue text) {
     return FieldPut(ref.file, ref.field, text);
 }
 
-u16 FileCount() { return DictFileCount(); }
+u16 FileCount() {
+    return DictFileCount();
+}
 
-StrValue FileBareName(u16 file) { return DictFileName(file, DICT_NAME_STORED); }
+StrValue FileBareName(u16 file) {
+    return DictFileName(file, DICT_NAME_STORED);
+}
 
 const FieldRefProvider kProvider{Parse, Read, Assign, FileCount, FileBareName};
 
 }  // namespace
 
-void DataRegisterWithExpr() { SetFieldRefProvider(&kProvider); }
+void DataRegisterWithExpr() {
+    SetFieldRefProvider(&kProvider);
+}
 
-void DataAnnounceFiles() { NumberFileVariables(); }
+void DataAnnounceFiles() {
+    NumberFileVariables();
+}

@@ -16,7 +16,9 @@ i32 KeyList::at(u32 pos) const {
 
 void KeyList::rebuildStarts(u32 fromChunk) {
     starts_.resize(chunks_.size());
-    u32 start = fromChunk == 0 ? 0 : starts_[fromChunk - 1] + static_cast<u32>(chunks_[fromChunk - 1].size());
+    u32 start = fromChunk == 0
+                    ? 0
+                    : starts_[fromChunk - 1] + static_cast<u32>(chunks_[fromChunk - 1].size());
     for (u32 c = fromChunk; c < chunks_.size(); ++c) {
         starts_[c] = start;
         start += static_cast<u32>(chunks_[c].size());

@@ -9,7 +9,7 @@
 // each chunk's first entry, so a position is found by a binary search over the chunks and an
 // insertion moves at most one chunk's entries and adjusts the starts after it.
 class KeyList {
-public:
+  public:
     u32 size() const { return size_; }
     i32 at(u32 pos) const;
     void insert(u32 pos, i32 record);
@@ -27,7 +27,7 @@ public:
     template <typename Before>
     u32 partition(Before before) const;
 
-private:
+  private:
     static constexpr u32 kChunkMax = 1024;
     u32 chunkOf(u32 pos) const;  // the chunk holding pos (pos < size)
     void rebuildStarts(u32 fromChunk);

@@ -19,7 +19,9 @@ namespace {
 constexpr u16 kDisguiseMask = 0x55;  // disguised numbers: "D" + (value xor mask)
 constexpr u8 kDeletedMark = 27;
 
-u16 RecordLength(u16 table) { return DictFile(table).recordLength; }
+u16 RecordLength(u16 table) {
+    return DictFile(table).recordLength;
+}
 
 StatusCode BadField(StatusCode status) {
     RaiseStatus(1, EC_BUFFERFLD, BADFILENUMBER);
@@ -30,8 +32,9 @@ StatusCode BadField(StatusCode status) {
 StrValue CompactDateRead(StrValue stored) {
     TempScope scope;
     char out[8];
-    const char* prefix = stored.length > 0 && stored.at(0) > '@' ? "20"
-                         : stored.length == 0 || stored.at(0) <= ' ' ? "  " : "19";
+    const char* prefix = stored.length > 0 && stored.at(0) > '@'     ? "20"
+                         : stored.length == 0 || stored.at(0) <= ' ' ? "  "
+                                                                     : "19";
     std::memcpy(out, prefix, 2);
     u16 n = stored.length > 6 ? 6 : stored.length;
     std::memcpy(out + 2, stored.text, n);
@@ -128,7 +131,8 @@ StatusCode RecordRead(u16 table, u32 record, u16 copy) {
     if (t == 0) return TableNumberFailure(table);
     TableState& state = TableAt(t);
     std::vector<char> image(state.recordLength);
-    StatusCode status = TableOpen(state) ? ReadRecordBytes(state, record, image.data()) : FILENOTINIT;
+    StatusCode status =
+        TableOpen(state) ? ReadRecordBytes(state, record, image.data()) : FILENOTINIT;
     if (status == DISKREADERROR) RaiseStatus(1, EC_DATAFILE, DISKREADERROR);
     if (status != STATUS_OK) return status;
     char* buffer = CopyBuffer(t);
@@ -148,8 +152,9 @@ StatusCode RecordWrite(u16 table, u32 record) {
     u16 length = state.recordLength;
     std::vector<char> image(buffer, buffer + length);
     u64 offset = static_cast<u64>(record) * length;
-    bool written = offset + length <= 0xfffffffeull &&
-                   FileWriteAt(state.dataSlot, static_cast<u32>(offset), image.data(), length) == length;
+    bool written =
+        offset + length <= 0xfffffffeull &&
+        FileWriteAt(state.dataSlot, static_cast<u32>(offset), image.data(), length) == length;
     if (!written) {
         CacheRecord(state, record, nullptr);  // what is on disk now is not known
         RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);
@@ -205,7 +210,9 @@ StrValue FieldGet(u16 table, u16 field, u16 copy) {
     return StrMake(record.text + def.offset, def.width);
 }
 
-StrValue FieldRead(u16 table, u16 field) { return FieldReadFrom(table, field, COPY_WORK); }
+StrValue FieldRead(u16 table, u16 field) {
+    return FieldReadFrom(table, field, COPY_WORK);
+}
 
 StrValue FieldReadFrom(u16 table, u16 field, u16 copy) {
     StrValue stored = FieldGet(table, field, copy);

@@ -2,10 +2,10 @@
 // memory block of their own; creation, element reads and stores, the _# accumulators.
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/memblock.h"
 #include "core/registers.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
@@ -20,13 +20,18 @@ constexpr u64 kMaxArrayBytes = 16u * 1024u * 1024u;
 constexpr i16 kAccumulatorHighest = 256;
 const StrValue kAccumulatorName{"_#(", 3};
 
-StatusCode OutOfBounds() { return RaiseStatus(1, EC_NONE, DATAOUTBOUND, DATAOUTBOUND); }
+StatusCode OutOfBounds() {
+    return RaiseStatus(1, EC_NONE, DATAOUTBOUND, DATAOUTBOUND);
+}
 
 u16 ElementSize(VarKind kind, StrValue initial) {
     switch (kind) {
-        case VAR_INTEGER: return 2;
-        case VAR_FIXED: return 8;
-        default: return initial.defined() ? initial.length : 0;
+        case VAR_INTEGER:
+            return 2;
+        case VAR_FIXED:
+            return 8;
+        default:
+            return initial.defined() ? initial.length : 0;
     }
 }
 

@@ -58,9 +58,13 @@ i32 NumberOf(const Ymd& d) {
 
 }  // namespace
 
-i32 DateNumber(StrValue text) { return CalendarNumber(text); }
+i32 DateNumber(StrValue text) {
+    return CalendarNumber(text);
+}
 
-StrValue DateText(i32 number) { return CalendarText(number); }
+StrValue DateText(i32 number) {
+    return CalendarText(number);
+}
 
 i32 DateShift(StrValue text, i32 amount, u16 unit) {
     CalendarDate parts = CalendarSplit(text);

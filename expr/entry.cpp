@@ -2,10 +2,10 @@
 // side effects only, string-or-text, numbers for C++ callers and expression files.
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/files.h"
 #include "core/lines.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"

@@ -2,8 +2,8 @@
 // assignments. Values live on the TempStrStack; their kind travels in the token's class.
 #include "expr/evaluate.h"
 
-#include "core/status_codes.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/tempstack.h"
 #include "expr/eval_internal.h"
 #include "expr/fieldref.h"
@@ -30,7 +30,9 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // A string literal loses one pair of enclosing quotes; an operand that holds a quote
 // without being enclosed is its own text in upper case.

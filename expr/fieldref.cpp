@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/tempstack.h"
 #include "expr/numbers.h"
 #include "expr/scan.h"
@@ -18,7 +18,8 @@ bool gHasProvider = false;
 StatusCode Malformed(StrValue reference) {
     TempScope scope;
     static const StrValue kPrefix{"Field:", 6};
-    char* out = TempAllocPtr(static_cast<u16>(reference.length > 0xfff0 ? 0xfff0 + 6 : reference.length + 6), 255);
+    char* out = TempAllocPtr(
+        static_cast<u16>(reference.length > 0xfff0 ? 0xfff0 + 6 : reference.length + 6), 255);
     if (out == nullptr) return StatusMessage(SINTAXERROR, kPrefix, false);
     u16 n = reference.length > 0xfff0 ? 0xfff0 : reference.length;
     std::memcpy(out, kPrefix.text, 6);
@@ -32,8 +33,7 @@ FieldRef ParseWithoutFiles(StrValue reference) {
     FieldRef ref;
     u16 open = ScanChar(reference.text, 0, reference.length, '{');
     u16 close = ScanChar(reference.text, 0, reference.length, '}');
-    if (open == kNotFound || close == kNotFound || close < open ||
-        close + 1u != reference.length) {
+    if (open == kNotFound || close == kNotFound || close < open || close + 1u != reference.length) {
         ref.status = Malformed(reference);
         return ref;
     }
@@ -48,13 +48,17 @@ void SetFieldRefProvider(const FieldRefProvider* provider) {
     if (provider != nullptr) gProvider = *provider;
 }
 
-const FieldRefProvider* GetFieldRefProvider() { return gHasProvider ? &gProvider : nullptr; }
+const FieldRefProvider* GetFieldRefProvider() {
+    return gHasProvider ? &gProvider : nullptr;
+}
 
 bool FieldTypeIsNumeric(char type) {
     return type != 0 && std::strchr("NL123456789", type) != nullptr;
 }
 
-bool FieldTypeIsString(char type) { return type != 0 && std::strchr("ABCDF", type) != nullptr; }
+bool FieldTypeIsString(char type) {
+    return type != 0 && std::strchr("ABCDF", type) != nullptr;
+}
 
 FieldRef ResolveFieldRef(StrValue reference) {
     if (gHasProvider && gProvider.parse != nullptr) return gProvider.parse(reference);

@@ -55,7 +55,8 @@ StrValue NameList() {
 
 u16 FindAppName(StrValue name, bool upper) {
     for (u16 i = 0; i < kAppFunctions; ++i)
-        if (gAppNames[i].length != 0 && SameName(gAppNames[i].text, gAppNames[i].length, name, upper))
+        if (gAppNames[i].length != 0 &&
+            SameName(gAppNames[i].text, gAppNames[i].length, name, upper))
             return static_cast<u16>(FN_APP_FIRST + i);
     return 0;
 }
@@ -73,12 +74,16 @@ u16 LookupFunction(StrValue name) {
     return 0;
 }
 
-void SetBuiltinDispatcher(BuiltinDispatcher dispatcher) { gDispatcher = dispatcher; }
-BuiltinDispatcher GetBuiltinDispatcher() { return gDispatcher; }
+void SetBuiltinDispatcher(BuiltinDispatcher dispatcher) {
+    gDispatcher = dispatcher;
+}
+BuiltinDispatcher GetBuiltinDispatcher() {
+    return gDispatcher;
+}
 
 StatusCode RegisterFunctionName(u16 number, StrValue name) {
-    if (number < FN_APP_FIRST || number > FN_APP_LAST || !name.defined() ||
-        name.length == 0 || name.length > kAppNameMax)
+    if (number < FN_APP_FIRST || number > FN_APP_LAST || !name.defined() || name.length == 0 ||
+        name.length > kAppNameMax)
         return 163;
     AppName& slot = gAppNames[number - FN_APP_FIRST];
     std::memcpy(slot.text, name.text, name.length);

@@ -26,7 +26,8 @@ bool InitialiseStore(VarKind kind, u16 n) {
         }
         case VAR_STRING:
             return n < AreaCount(AREA_STRVARS) || AreaSet(AREA_STRVARS, n, StrValue{"", 0}) == 0;
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -63,7 +64,9 @@ VarKind ArrayElementKind(StrValue name) {
     return k == VAR_STRING || k == VAR_FIXED ? k : VAR_INTEGER;
 }
 
-StrValue NameList(VarKind kind) { return AreaGet(AREA_VARNAMES, kind); }
+StrValue NameList(VarKind kind) {
+    return AreaGet(AREA_VARNAMES, kind);
+}
 
 u16 NameFind(VarKind kind, StrValue name) {
     if (!name.defined() || name.length == 0) return kNotFound;

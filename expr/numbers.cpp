@@ -8,9 +8,13 @@
 #include "core/tempstack.h"
 #include "formats/fixed.h"
 
-u16 NumPrecision() { return FixedPrecision(); }
+u16 NumPrecision() {
+    return FixedPrecision();
+}
 
-u16 NumScale() { return static_cast<u16>(FixedScale(FixedPrecision())); }
+u16 NumScale() {
+    return static_cast<u16>(FixedScale(FixedPrecision()));
+}
 
 i64 NumPow10(u16 p) {
     if (p > 18) return 0;
@@ -19,9 +23,13 @@ i64 NumPow10(u16 p) {
     return v;
 }
 
-i64 RoundDiv(i64 a, i64 b) { return FixedDivide(a, b); }
+i64 RoundDiv(i64 a, i64 b) {
+    return FixedDivide(a, b);
+}
 
-FixedNumber NumFromInt(i32 n) { return static_cast<i64>(n) * NumScale(); }
+FixedNumber NumFromInt(i32 n) {
+    return static_cast<i64>(n) * NumScale();
+}
 
 i32 NumToInt32(FixedNumber n) {
     i64 v = RoundDiv(n, NumScale());
@@ -39,15 +47,21 @@ i16 NumTruncInt(FixedNumber n) {
     return static_cast<i16>(static_cast<u16>(static_cast<u64>(n / NumScale())));
 }
 
-u16 NumFormat(FixedNumber n, char* buf) { return FixedFormat(n, FixedPrecision(), buf); }
+u16 NumFormat(FixedNumber n, char* buf) {
+    return FixedFormat(n, FixedPrecision(), buf);
+}
 
-StrValue NumToText(FixedNumber n) { return FixedText(n, FixedPrecision()); }
+StrValue NumToText(FixedNumber n) {
+    return FixedText(n, FixedPrecision());
+}
 
 StatusCode NumParse(StrValue text, FixedNumber* out) {
     return FixedFromText(text, FixedPrecision(), out);
 }
 
-FixedNumber NumFromText(StrValue text) { return FixedRead(text, FixedPrecision()); }
+FixedNumber NumFromText(StrValue text) {
+    return FixedRead(text, FixedPrecision());
+}
 
 StatusCode NumPush(FixedNumber n) {
     char* p = TempAllocPtr(8, 255);
@@ -64,4 +78,6 @@ FixedNumber NumOfEntry(StrValue entry) {
     return n;
 }
 
-FixedNumber NumTop() { return NumOfEntry(TempTop()); }
+FixedNumber NumTop() {
+    return NumOfEntry(TempTop());
+}

@@ -17,10 +17,10 @@ i64 NumPow10(u16 p);
 // a divisor of 0 gives 0.
 i64 RoundDiv(i64 a, i64 b);
 
-FixedNumber NumFromInt(i32 n);    // n x S
-i16 NumToInt(FixedNumber n);      // n / S rounded, kept as a signed 16-bit integer
-i32 NumToInt32(FixedNumber n);    // n / S rounded, saturated to 32 bits
-i16 NumTruncInt(FixedNumber n);   // n / S truncated toward zero, 16 bits
+FixedNumber NumFromInt(i32 n);   // n x S
+i16 NumToInt(FixedNumber n);     // n / S rounded, kept as a signed 16-bit integer
+i32 NumToInt32(FixedNumber n);   // n / S rounded, saturated to 32 bits
+i16 NumTruncInt(FixedNumber n);  // n / S truncated toward zero, 16 bits
 
 // Default formatting: digits with the point P places from the right, trailing decimal zeros
 // and a bare point removed, a leading "-" for negatives, no thousands separators.

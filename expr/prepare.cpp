@@ -2,8 +2,8 @@
 // outside quotes and the expansion of the _ACCEPT$( and _ACCEPT#( macros.
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/tempstack.h"
 #include "expr/scan.h"
 #include "expr/tokenizer.h"
@@ -58,8 +58,7 @@ StatusCode CheckBlanks(StrValue text) {
         while (j < text.length && p[j] == ' ') ++j;
         bool hasBefore = i > 0, hasAfter = j < text.length;
         bool ok = (hasBefore && ScanIsOperator(static_cast<u8>(p[i - 1]))) ||
-                  (hasAfter && ScanIsOperator(static_cast<u8>(p[j]))) ||
-                  (!hasBefore && !hasAfter);
+                  (hasAfter && ScanIsOperator(static_cast<u8>(p[j]))) || (!hasBefore && !hasAfter);
         if (!ok) {
             StrValue rest{p + j, static_cast<u16>(text.length - j)};
             return StatusMessage(SINTAXERROR, rest, false);

@@ -20,14 +20,25 @@ using ProcedureRunner = StatusCode (*)(StrValue entry, StrValue file, u16 flags)
 // returns 0, or returns a status. None is registered in this system.
 using AppArrayProvider = StatusCode (*)(StrValue name, StrValue subscripts);
 
-inline void SetScreenFieldProvider(ScreenFieldProvider p) { HookSetFn(HOOK_SCREEN_FIELDS, p); }
-inline ScreenFieldProvider GetScreenFieldProvider() {
-    return HookGetFn<StatusCode(StrValue, u16, StrValue)>(HOOK_SCREEN_FIELDS);
+inline Hook<StatusCode(StrValue name, u16 mode, StrValue value)> ScreenFieldHook{
+    "screen-field variables", HOOK_SCREEN_FIELDS};
+inline Hook<StatusCode(StrValue entry, StrValue file, u16 flags)> ProcedureRunnerHook{
+    "procedure runner", HOOK_PROCEDURES};
+inline Hook<StatusCode(StrValue name, StrValue subscripts)> AppArrayHook{"application arrays",
+                                                                         HOOK_APP_ARRAYS};
+
+inline void SetScreenFieldProvider(ScreenFieldProvider p) {
+    ScreenFieldHook.set(p);
 }
-inline void SetProcedureRunner(ProcedureRunner p) { HookSetFn(HOOK_PROCEDURES, p); }
+inline ScreenFieldProvider GetScreenFieldProvider() {
+    return ScreenFieldHook.get();
+}
+inline void SetProcedureRunner(ProcedureRunner p) {
+    ProcedureRunnerHook.set(p);
+}
 inline ProcedureRunner GetProcedureRunner() {
-    return HookGetFn<StatusCode(StrValue, StrValue, u16)>(HOOK_PROCEDURES);
+    return ProcedureRunnerHook.get();
 }
 inline AppArrayProvider GetAppArrayProvider() {
-    return HookGetFn<StatusCode(StrValue, StrValue)>(HOOK_APP_ARRAYS);
+    return AppArrayHook.get();
 }

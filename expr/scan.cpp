@@ -18,8 +18,12 @@ const CharTable kTable;
 
 }  // namespace
 
-bool ScanIsOperator(u8 ch) { return kTable.op[ch]; }
-bool IsOperatorTail(u8 ch) { return kTable.tail[ch]; }
+bool ScanIsOperator(u8 ch) {
+    return kTable.op[ch];
+}
+bool IsOperatorTail(u8 ch) {
+    return kTable.tail[ch];
+}
 
 u16 ScanSkipQuote(const char* p, u16 at, u16 length) {
     char q = p[at];

@@ -7,7 +7,9 @@
 bool ScanIsOperator(u8 ch);
 // One of "=><&@|": the characters that make a two-character operator after an operator.
 bool IsOperatorTail(u8 ch);
-inline bool ScanIsQuote(char c) { return c == '\'' || c == '"'; }
+inline bool ScanIsQuote(char c) {
+    return c == '\'' || c == '"';
+}
 
 // The offset after the quoted stretch that opens at `at` (length when unclosed).
 u16 ScanSkipQuote(const char* p, u16 at, u16 length);

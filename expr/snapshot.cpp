@@ -2,9 +2,9 @@
 // numbers as variables, and the type codes of V fields.
 #include <cstdio>
 
-#include "core/status_codes.h"
 #include "core/memblock.h"
 #include "core/registers.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -70,8 +70,7 @@ StatusCode NumberFileVariables() {
         if (!bare.defined() || bare.length == 0) continue;
         char* lower = TempAllocPtr(bare.length, 255);
         if (lower == nullptr) return OUTOFMEMORY;
-        for (u16 j = 0; j < bare.length; ++j)
-            lower[j] = static_cast<char>(ScanLower(bare.at(j)));
+        for (u16 j = 0; j < bare.length; ++j) lower[j] = static_cast<char>(ScanLower(bare.at(j)));
         StatusCode s = AssignInteger(StrValue{lower, bare.length}, i);
         if (s != 0) return s;
     }

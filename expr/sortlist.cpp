@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/memblock.h"
+#include "core/status_codes.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -26,11 +26,15 @@ struct SortHead {
 
 u32 nextSerial = 1;
 
-SortHead* HeadOf(const SortList& list) { return static_cast<SortHead*>(list.block); }
+SortHead* HeadOf(const SortList& list) {
+    return static_cast<SortHead*>(list.block);
+}
 char* ItemAt(const SortList& list, u32 index) {
     return reinterpret_cast<char*>(HeadOf(list) + 1) + index * list.itemWidth;
 }
-u32 BlockSize(u16 width, u32 capacity) { return sizeof(SortHead) + width * capacity; }
+u32 BlockSize(u16 width, u32 capacity) {
+    return sizeof(SortHead) + width * capacity;
+}
 
 // The block is live, of class 12 and large enough; only then is its head read.
 bool BlockKnown(const SortList& list) {
@@ -50,8 +54,10 @@ u16 InsertionPoint(const SortList& list, const char* key) {
         u16 mid = static_cast<u16>(low + (high - low) / 2);
         int c = list.keyWidth == 0 ? 0 : std::memcmp(ItemAt(list, mid), key, list.keyWidth);
         bool before = descending ? c >= 0 : c <= 0;
-        if (before) low = static_cast<u16>(mid + 1);
-        else high = mid;
+        if (before)
+            low = static_cast<u16>(mid + 1);
+        else
+            high = mid;
     }
     return low;
 }
@@ -114,7 +120,8 @@ StatusCode SortListAdd(SortList* list, StrValue item) {
     if (unique && at > 0 && list->keyWidth == 0) return kSortDuplicate;  // all keys are equal
     StatusCode room = MakeRoom(list);
     if (room != 0) return room;
-    std::memmove(ItemAt(*list, at + 1u), ItemAt(*list, at), static_cast<size_t>(list->count - at) * list->itemWidth);
+    std::memmove(ItemAt(*list, at + 1u), ItemAt(*list, at),
+                 static_cast<size_t>(list->count - at) * list->itemWidth);
     std::memcpy(ItemAt(*list, at), padded, list->itemWidth);
     HeadOf(*list)->count = ++list->count;
     return 0;
@@ -124,11 +131,20 @@ StatusCode SortListMove(SortList* list, u16 command) {
     if (!SortListValid(*list)) return 163;
     i32 cursor = list->cursor;
     switch (command & 0xFC) {
-        case SORT_TOP & 0xFC: cursor = 0; break;
-        case SORT_NXT & 0xFC: ++cursor; break;
-        case SORT_PRV & 0xFC: --cursor; break;
-        case SORT_BOT & 0xFC: cursor = list->count - 1; break;
-        default: break;
+        case SORT_TOP & 0xFC:
+            cursor = 0;
+            break;
+        case SORT_NXT & 0xFC:
+            ++cursor;
+            break;
+        case SORT_PRV & 0xFC:
+            --cursor;
+            break;
+        case SORT_BOT & 0xFC:
+            cursor = list->count - 1;
+            break;
+        default:
+            break;
     }
     if (cursor < 0 || cursor >= list->count) {
         list->cursor = list->count == 0 ? 0 : static_cast<u16>(list->count - 1);

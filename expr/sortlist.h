@@ -5,10 +5,10 @@
 
 // List flags.
 enum : u16 {
-    SORT_UNIQUE = 1,      // refuse an item whose key is already there (status 5)
+    SORT_UNIQUE = 1,  // refuse an item whose key is already there (status 5)
     SORT_DESCENDING = 2,
-    SORT_NULSEP = 64,     // SortText: fields separated by the byte 0 instead of ","
-    SORT_TRIM = 128,      // SortText: trailing blanks removed from each item
+    SORT_NULSEP = 64,  // SortText: fields separated by the byte 0 instead of ","
+    SORT_TRIM = 128,   // SortText: trailing blanks removed from each item
 };
 
 // Status of SortListAdd for a refused duplicate, and of SortListMove past either end.
@@ -44,7 +44,7 @@ StatusCode SortListNew(u16 width, u16 keyWidth, u16 flags, SortList* list);
 // the block status when the list cannot grow, 163 for a handle that is not a live list.
 StatusCode SortListAdd(SortList* list, StrValue item);
 StatusCode SortListMove(SortList* list, u16 command);  // 0, or 2 past either end
-StrValue SortListGet(const SortList& list);  // V: the item under the cursor, or empty
+StrValue SortListGet(const SortList& list);            // V: the item under the cursor, or empty
 StatusCode SortListFree(SortList* list);
 bool SortListValid(const SortList& list);  // the handle names a live list
 

@@ -18,7 +18,9 @@ namespace {
 // Without rescanning every substitution moves the search on, so no bound is needed.
 constexpr u32 kMaxSubstitutions = 4096;
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+bool IsBlankOrTab(char c) {
+    return c == ' ' || c == '\t';
+}
 
 struct Brackets {
     u16 open = kNotFound;
@@ -133,7 +135,8 @@ StrValue Unescaped(StrValue text) {
     u16 used = 0;
     for (u16 i = 0; i < text.length; ++i) {
         char c = text.text[i];
-        if (c == '\\' && i + 1 < text.length && (text.text[i + 1] == '{' || text.text[i + 1] == '}')) {
+        if (c == '\\' && i + 1 < text.length &&
+            (text.text[i + 1] == '{' || text.text[i + 1] == '}')) {
             out[used++] = text.text[++i] == '{' ? '[' : ']';
         } else {
             out[used++] = c;

@@ -2,8 +2,8 @@
 // dot constants, and the start and reset of the variable set.
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/registers.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -24,22 +24,20 @@ struct Named {
     i16 value;
 };
 const Named kDotConstants[] = {
-    {"envron", 0},    {"lang", 0},      {"cmdline", 1},    {"apname", 2},
-    {"apdesc", 3},    {"langmodule", 4}, {"docpath", 5},   {"docroot", 5},
-    {"helppath", 7},  {"funclist", 8},  {"butlabels", 9},  {"maskparms", 10},
-    {"datem", 100},   {"datey", 10000}, {"envvar", 9},     {"maincond", 1},
-    {"pdfhead", 3},   {"dialog", 7},    {"aux", 31},       {"scrbuf", 32},
-    {"fsel", 33},     {"wret", 34},     {"fnparm", 35},    {"usrfil", 36},
-    {"fileln", 37},   {"usrfif", 38},   {"top", 36},       {"next", 16},
-    {"previous", 20}, {"bottom", 32},   {"noprint", 8192}, {"iscgi", 16384},
+    {"envron", 0},     {"lang", 0},       {"cmdline", 1}, {"apname", 2},    {"apdesc", 3},
+    {"langmodule", 4}, {"docpath", 5},    {"docroot", 5}, {"helppath", 7},  {"funclist", 8},
+    {"butlabels", 9},  {"maskparms", 10}, {"datem", 100}, {"datey", 10000}, {"envvar", 9},
+    {"maincond", 1},   {"pdfhead", 3},    {"dialog", 7},  {"aux", 31},      {"scrbuf", 32},
+    {"fsel", 33},      {"wret", 34},      {"fnparm", 35}, {"usrfil", 36},   {"fileln", 37},
+    {"usrfif", 38},    {"top", 36},       {"next", 16},   {"previous", 20}, {"bottom", 32},
+    {"noprint", 8192}, {"iscgi", 16384},
 };
 
 struct Special {
     const char* name;
     const char* value;
 };
-const Special kSpecialStrings[] = {
-    {"lf$", "\r\n"}, {"tab$", "\t"}, {"pchr$", "\\"}, {"null$", ""}};
+const Special kSpecialStrings[] = {{"lf$", "\r\n"}, {"tab$", "\t"}, {"pchr$", "\\"}, {"null$", ""}};
 
 bool SameText(StrValue v, const char* c) {
     size_t n = std::strlen(c);
@@ -59,7 +57,8 @@ StatusCode CreateFromTable(const char* table, VarKind kind) {
     while (*p) {
         const char* end = std::strchr(p, ',');
         if (end == nullptr) end = p + std::strlen(p);
-        const char* eq = static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)));
+        const char* eq =
+            static_cast<const char*>(std::memchr(p, '=', static_cast<size_t>(end - p)));
         StrValue name{p, static_cast<u16>((eq ? eq : end) - p)};
         StrValue def = eq ? StrValue{eq + 1, static_cast<u16>(end - eq - 1)} : StrValue{"", 0};
         u16 n = NameAppend(kind, name);
@@ -83,7 +82,9 @@ StatusCode VariablesInit() {
     return s != 0 ? s : CreateFromTable(kStringTable, VAR_STRING);
 }
 
-void VariablesShutdown() { ArraysFreeAll(); }
+void VariablesShutdown() {
+    ArraysFreeAll();
+}
 
 StatusCode VariablesReset() {
     ArraysFreeAll();
@@ -98,7 +99,8 @@ StrValue SpecialString(StrValue name) {
     StrValue bare;
     if (!DotName(name, 'A', &bare)) return StrUndefined(BADINPUTDATA);
     for (const Special& s : kSpecialStrings)
-        if (SameText(bare, s.name)) return StrValue{s.value, static_cast<u16>(std::strlen(s.value))};
+        if (SameText(bare, s.name))
+            return StrValue{s.value, static_cast<u16>(std::strlen(s.value))};
     return StrUndefined(BADINPUTDATA);
 }
 

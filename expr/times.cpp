@@ -34,10 +34,11 @@ i64 Fraction(StrValue digits) {
 i64 ClockSeconds(StrValue time) {
     if (StrFindChar(time, ':', Plain) == kNotFound) {
         if (time.length == 4)
-            return LeadingNumber(StrMid(time, 0, 2)) * 3600 + LeadingNumber(StrMid(time, 2, 2)) * 60;
+            return LeadingNumber(StrMid(time, 0, 2)) * 3600 +
+                   LeadingNumber(StrMid(time, 2, 2)) * 60;
         if (time.length == 6)
-            return LeadingNumber(StrMid(time, 0, 2)) * 3600 + LeadingNumber(StrMid(time, 2, 2)) * 60 +
-                   LeadingNumber(StrMid(time, 4, 2));
+            return LeadingNumber(StrMid(time, 0, 2)) * 3600 +
+                   LeadingNumber(StrMid(time, 2, 2)) * 60 + LeadingNumber(StrMid(time, 4, 2));
         return 0;
     }
     // Fields from the right: seconds, minutes, hours.
@@ -47,7 +48,8 @@ i64 ClockSeconds(StrValue time) {
     for (int field = 0; field < 3; ++field) {
         u16 colon = StrFindLastChar(StrMid(time, 0, end), ':', Plain);
         u16 start = colon == kNotFound ? 0 : static_cast<u16>(colon + 1);
-        seconds += LeadingNumber(StrMid(time, start, static_cast<u16>(end - start))) * kWeights[field];
+        seconds +=
+            LeadingNumber(StrMid(time, start, static_cast<u16>(end - start))) * kWeights[field];
         if (colon == kNotFound) break;
         end = colon;
     }
@@ -67,11 +69,16 @@ i32 TimeNow() {
     std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);
-    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + static_cast<i32>(millis);
+    auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    return ((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 +
+           static_cast<i32>(millis);
 }
 
-void TimeSetNow(i32 milliseconds) { clockOverride = milliseconds; }
+void TimeSetNow(i32 milliseconds) {
+    clockOverride = milliseconds;
+}
 
 i32 TimeParse(StrValue text) {
     if (!text.defined()) return 0;

@@ -17,6 +17,6 @@ i32 TimeNow();  // the local time of day
 // "hhmmss" without colons, an optional ".fraction"; empty gives TimeNow.
 i32 TimeParse(StrValue text);
 StrValue TimeText(i32 milliseconds, u16 mode);  // T: mode 0 hhmm, 1 hh:mm, 3 hh:mm:ss, 7 ...mmm
-i32 Elapsed(i32 start, i32 end);  // end - start, plus a day when negative
+i32 Elapsed(i32 start, i32 end);                // end - start, plus a day when negative
 // Tests fix the clock with milliseconds since midnight; -1 returns to the system clock.
 void TimeSetNow(i32 milliseconds);

@@ -16,20 +16,34 @@ constexpr u16 kPrecedence[OP_COUNT + 1] = {0, 4, 4, 4, 4, 4, 3, 3, 0, 2, 2,
 u16 OperatorIndex(u8 a, u8 b, bool two) {
     if (!two) {
         switch (a) {
-            case '*': return OP_MUL;
-            case '/': return OP_DIV;
-            case '!': return OP_ROUND;
-            case '%': return OP_PERCENT;
-            case 0xF7: return OP_DISCOUNT;
-            case '+': return OP_ADD;
-            case '-': return OP_SUB;
-            case '=': return OP_ASSIGN;
-            case '>': return OP_GT;
-            case '<': return OP_LT;
-            case '&': return OP_BITAND;
-            case '|': return OP_BITOR;
-            case '@': return OP_BITXOR;
-            default: return OP_NONE;
+            case '*':
+                return OP_MUL;
+            case '/':
+                return OP_DIV;
+            case '!':
+                return OP_ROUND;
+            case '%':
+                return OP_PERCENT;
+            case 0xF7:
+                return OP_DISCOUNT;
+            case '+':
+                return OP_ADD;
+            case '-':
+                return OP_SUB;
+            case '=':
+                return OP_ASSIGN;
+            case '>':
+                return OP_GT;
+            case '<':
+                return OP_LT;
+            case '&':
+                return OP_BITAND;
+            case '|':
+                return OP_BITOR;
+            case '@':
+                return OP_BITXOR;
+            default:
+                return OP_NONE;
         }
     }
     if (a == '=' && b == '=') return OP_EQ;
@@ -68,15 +82,21 @@ void ReadOperator(ExprToken& t, u16 at) {
 
 }  // namespace
 
-u16 OperatorPrecedence(u16 op) { return op <= OP_COUNT ? kPrecedence[op] : 0; }
+u16 OperatorPrecedence(u16 op) {
+    return op <= OP_COUNT ? kPrecedence[op] : 0;
+}
 
-bool IsOperatorChar(u8 ch) { return ScanIsOperator(ch); }
+bool IsOperatorChar(u8 ch) {
+    return ScanIsOperator(ch);
+}
 
 StrValue TokenOperand(const ExprToken& t) {
     return StrValue{t.text + t.start, t.operandLength};
 }
 
-StrValue TokenText(const ExprToken& t) { return StrValue{t.text, t.length}; }
+StrValue TokenText(const ExprToken& t) {
+    return StrValue{t.text, t.length};
+}
 
 StrValue TokenRest(const ExprToken& t) {
     u16 start = t.start < t.length ? t.start : t.length;
@@ -109,16 +129,15 @@ ExprToken NextToken(const ExprToken& t) {
         flag = n.function != 0 ? CLASS_CALL : CLASS_ARRAY;
         n.parenLength = ParenthesisLength(StrValue{t.text, t.length}, start);
         u32 after = static_cast<u32>(at) + n.parenLength + 2;
-        at = after < t.length ? ScanOperator(t.text, static_cast<u16>(after), t.length)
-                              : kNotFound;
+        at = after < t.length ? ScanOperator(t.text, static_cast<u16>(after), t.length) : kNotFound;
     }
     if (at == kNotFound) {
         n.next = t.length;
     } else {
         ReadOperator(n, at);
     }
-    n.cls = static_cast<u16>(ClassifyOperand(StrValue{t.text, t.length}, start,
-                                             n.operandLength) + flag);
+    n.cls = static_cast<u16>(ClassifyOperand(StrValue{t.text, t.length}, start, n.operandLength) +
+                             flag);
     return n;
 }
 

@@ -33,16 +33,16 @@ enum : u16 {
 // Operand classes (bit values). CLASS_ARRAY or CLASS_CALL is added to the class of the name in
 // front of a parenthesis. After evaluation a token's class is the value's kind (0 or 1).
 enum : u16 {
-    CLASS_NUMBER = 0,     // number literal, dot constant or empty operand
-    CLASS_STRING = 1,     // string literal (holds a quote); also the string bit
-    CLASS_INTVAR = 2,     // name without suffix
-    CLASS_STRVAR = 3,     // name with $
-    CLASS_FIXVAR = 6,     // name with #
-    CLASS_FIELD = 8,      // numeric field reference name{file}
-    CLASS_STRFIELD = 9,   // field reference of type A, B, C, D or F
-    CLASS_ARRAY = 16,     // name( that is not a built-in function
-    CLASS_CALL = 32,      // name( that is a built-in function
-    CLASS_PAREN = 64,     // ( sub-expression )
+    CLASS_NUMBER = 0,    // number literal, dot constant or empty operand
+    CLASS_STRING = 1,    // string literal (holds a quote); also the string bit
+    CLASS_INTVAR = 2,    // name without suffix
+    CLASS_STRVAR = 3,    // name with $
+    CLASS_FIXVAR = 6,    // name with #
+    CLASS_FIELD = 8,     // numeric field reference name{file}
+    CLASS_STRFIELD = 9,  // field reference of type A, B, C, D or F
+    CLASS_ARRAY = 16,    // name( that is not a built-in function
+    CLASS_CALL = 32,     // name( that is a built-in function
+    CLASS_PAREN = 64,    // ( sub-expression )
 };
 
 // The value kinds that a token carries after evaluation.

@@ -2,9 +2,9 @@
 // screen-field provider asked first for names beginning with "_".
 #include <cstring>
 
-#include "core/status_codes.h"
 #include "core/registers.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -58,15 +58,18 @@ StatusCode ProviderAssign(ScreenFieldProvider provider, StrValue name, VarKind k
 StatusCode PushStored(VarKind kind, StrValue name) {
     u16 n = NameFind(kind, name);
     switch (kind) {
-        case VAR_INTEGER: return NumPush(n == kNotFound ? 0 : NumFromInt(StoredWord(n)));
-        case VAR_FIXED: return NumPush(n == kNotFound ? 0 : StoredFixed(n));
+        case VAR_INTEGER:
+            return NumPush(n == kNotFound ? 0 : NumFromInt(StoredWord(n)));
+        case VAR_FIXED:
+            return NumPush(n == kNotFound ? 0 : StoredFixed(n));
         case VAR_STRING: {
             StrValue special = SpecialString(name);
             if (special.defined()) return TempPush(special);
             if (n == kNotFound) return TempPush(StrValue{"", 0});
             return TempPush(AreaGet(AREA_STRVARS, n));
         }
-        default: return SINTAXERROR;
+        default:
+            return SINTAXERROR;
     }
 }
 
@@ -80,8 +83,10 @@ StatusCode Store(VarKind kind, u16 n, StrValue value) {
             FixedNumber v = NumOfEntry(value);
             return RegisterSet(REG_FIXED, n, &v, 8) != nullptr ? 0 : STRUCTMEMERROR;
         }
-        case VAR_STRING: return AreaSet(AREA_STRVARS, n, value);
-        default: return SINTAXERROR;
+        case VAR_STRING:
+            return AreaSet(AREA_STRVARS, n, value);
+        default:
+            return SINTAXERROR;
     }
 }
 

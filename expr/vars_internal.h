@@ -11,7 +11,7 @@ constexpr u16 kArrayBlockOwner = 10;
 struct ArrayDescriptor {
     u16 kind = VAR_INTEGER;  // element kind: VAR_INTEGER, VAR_FIXED or VAR_STRING
     u16 elementSize = 0;
-    u32 count = 0;           // elements
+    u32 count = 0;               // elements
     u16 dims[4] = {0, 0, 0, 0};  // sizes: highest index + 1
     u16 dimCount = 0;
     u16 spare = 0;

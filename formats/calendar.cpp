@@ -27,9 +27,15 @@ i32 ReadPart(const char* p, u16 length) {
 
 u16 CalendarMonthLength(i32 year, i32 month) {
     switch (month) {
-        case 2: return year % 4 == 0 ? 29 : 28;
-        case 4: case 6: case 9: case 11: return 30;
-        default: return 31;
+        case 2:
+            return year % 4 == 0 ? 29 : 28;
+        case 4:
+        case 6:
+        case 9:
+        case 11:
+            return 30;
+        default:
+            return 31;
     }
 }
 
@@ -38,10 +44,14 @@ CalendarDate CalendarSplit(StrValue text) {
     if (!text.defined()) return date;
     u16 n = text.length;
     date.year = ReadPart(text.text, n < 4 ? n : 4);
-    if (n >= 4) date.month = ReadPart(text.text + n - 4, 2);
-    else if (n >= 3) date.month = ReadPart(text.text, 1);
-    if (n >= 2) date.day = ReadPart(text.text + n - 2, 2);
-    else date.day = ReadPart(text.text, n);
+    if (n >= 4)
+        date.month = ReadPart(text.text + n - 4, 2);
+    else if (n >= 3)
+        date.month = ReadPart(text.text, 1);
+    if (n >= 2)
+        date.day = ReadPart(text.text + n - 2, 2);
+    else
+        date.day = ReadPart(text.text, n);
     return date;
 }
 
@@ -73,6 +83,10 @@ i32 CalendarToday() {
     return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
 }
 
-StrValue CalendarTodayText() { return CalendarText(CalendarToday()); }
+StrValue CalendarTodayText() {
+    return CalendarText(CalendarToday());
+}
 
-void CalendarSetToday(i32 number) { todayOverride = number; }
+void CalendarSetToday(i32 number) {
+    todayOverride = number;
+}

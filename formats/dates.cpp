@@ -77,9 +77,12 @@ StrValue FillPattern(StrValue pattern, StrValue day, StrValue month, StrValue ye
 StrValue ShowStyle(StrValue shown, StrValue date, u16 style) {
     StrValue year = StrMid(date, 0, 4), month = StrMid(date, 4, 2), day = StrMid(date, 6, 2);
     switch (style) {
-        case DATE_STORED: return StrCopy(shown);
-        case DATE_SHORT: return DateCompose(StrMid(year, 2, 2), month, day);
-        case DATE_NUMERIC: return DateCompose(year, month, day);
+        case DATE_STORED:
+            return StrCopy(shown);
+        case DATE_SHORT:
+            return DateCompose(StrMid(year, 2, 2), month, day);
+        case DATE_NUMERIC:
+            return DateCompose(year, month, day);
         case DATE_MONTH: {
             StrValue name = SettingsMonthName(static_cast<u16>(ReadField(month)));
             return FillPattern(StrLit("[M] [Y]"), day, StrMid(name, 0, 3), year);
@@ -88,7 +91,8 @@ StrValue ShowStyle(StrValue shown, StrValue date, u16 style) {
             StrValue name = SettingsMonthName(static_cast<u16>(ReadField(month)));
             return FillPattern(SettingsLongPattern(), day, name, year);
         }
-        default: return Empty();
+        default:
+            return Empty();
     }
 }
 

@@ -9,29 +9,48 @@
 
 namespace {
 
-constexpr u16 kPrecisWord = 32;   // _PRECIS
+constexpr u16 kPrecisWord = 32;  // _PRECIS
 constexpr u16 kDefaultPrecision = 2;
 constexpr u16 kMaxIntegerChars = 20;
 constexpr u16 kMaxExponent = 40;  // more zeros than any 64-bit value can carry
 
-const i64 kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-                       1000000000, 10000000000, 100000000000, 1000000000000,
-                       10000000000000, 100000000000000, 1000000000000000,
-                       10000000000000000, 100000000000000000, 1000000000000000000};
+const i64 kPowers[] = {1,
+                       10,
+                       100,
+                       1000,
+                       10000,
+                       100000,
+                       1000000,
+                       10000000,
+                       100000000,
+                       1000000000,
+                       10000000000,
+                       100000000000,
+                       1000000000000,
+                       10000000000000,
+                       100000000000000,
+                       1000000000000000,
+                       10000000000000000,
+                       100000000000000000,
+                       1000000000000000000};
 constexpr u16 kMaxPower = 18;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // The pieces of a number text after the sign, the point and the exponent are found.
 struct NumberParts {
     bool negative = false;
     const char* integer = nullptr;
-    u16 integerLength = 0;   // digits only
-    u16 integerChars = 0;    // digits and sign, limited to 20
+    u16 integerLength = 0;  // digits only
+    u16 integerChars = 0;   // digits and sign, limited to 20
     const char* decimals = nullptr;
     u16 decimalLength = 0;
-    u16 zeros = 0;           // exponent zeros appended to the integer part
+    u16 zeros = 0;  // exponent zeros appended to the integer part
 };
 
 // The exponent "Dn" at `pos`: n, limited to kMaxExponent + 1 so that an oversized exponent
@@ -73,7 +92,8 @@ NumberParts SplitNumber(const char* p, u16 length) {
     } else {
         parts.zeros = exponent;
     }
-    parts.integerChars = static_cast<u16>(parts.integerLength + parts.zeros + (p[0] == '-' || p[0] == '+'));
+    parts.integerChars =
+        static_cast<u16>(parts.integerLength + parts.zeros + (p[0] == '-' || p[0] == '+'));
     return parts;
 }
 
@@ -165,7 +185,7 @@ u16 FixedFormat(i64 n, u16 precision, char* buffer) {
         magnitude /= 10;
     } while (magnitude != 0);
     while (count <= precision) digits[count++] = '0';  // one digit before the point
-    u16 last = 0;  // lowest decimal digit kept
+    u16 last = 0;                                      // lowest decimal digit kept
     while (last < precision && digits[last] == '0') ++last;
     u16 length = 0;
     if (n < 0) buffer[length++] = '-';

@@ -14,7 +14,9 @@ namespace {
 constexpr u16 kMaxNumberChars = 20;
 
 // Digit types are converted as N, with their own default mask.
-char FormClass(char type) { return type < 'A' ? 'N' : type; }
+char FormClass(char type) {
+    return type < 'A' ? 'N' : type;
+}
 
 StrValue Blanks(u16 width) {
     char* p = TempAllocPtr(width, ' ');
@@ -79,11 +81,18 @@ StrValue StoreNumber(char type, StrValue text, u16 length) {
 
 StrValue StoredByType(char type, StrValue text, u16 length) {
     switch (FormClass(type)) {
-        case 'B': case 'C': return StoreDigits(type, text, length);
-        case 'D': case 'F': return DateRead(text);
-        case 'L': return StoreLogical(text);
-        case 'N': return StoreNumber(type, text, length);
-        default: return StrCopy(text);
+        case 'B':
+        case 'C':
+            return StoreDigits(type, text, length);
+        case 'D':
+        case 'F':
+            return DateRead(text);
+        case 'L':
+            return StoreLogical(text);
+        case 'N':
+            return StoreNumber(type, text, length);
+        default:
+            return StrCopy(text);
     }
 }
 
@@ -93,13 +102,18 @@ StrValue DisplayForm(char type, StrValue stored, u16 width) {
     if (!stored.defined()) return stored;
     TempScope scope;
     switch (FormClass(type)) {
-        case 'D': case 'F': return scope.Return(DisplayDate(type, stored, width));
-        case 'L': return scope.Return(DisplayLogical(stored, width));
+        case 'D':
+        case 'F':
+            return scope.Return(DisplayDate(type, stored, width));
+        case 'L':
+            return scope.Return(DisplayLogical(stored, width));
         case 'N':
             if (width == 0xffff) return scope.Return(StrCopy(stored));
-            return scope.Return(ApplyMask(DefaultMask(type, width, true), StrTrim(stored, TrimBoth), MASK_DISPLAY));
+            return scope.Return(
+                ApplyMask(DefaultMask(type, width, true), StrTrim(stored, TrimBoth), MASK_DISPLAY));
         default:
-            if (width != stored.length && width != 0xffff) return scope.Return(FitToWidth(type, stored, width));
+            if (width != stored.length && width != 0xffff)
+                return scope.Return(FitToWidth(type, stored, width));
             return scope.Return(StrCopy(stored));
     }
 }

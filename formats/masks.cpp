@@ -17,7 +17,9 @@ constexpr StrValue kPlaceholders = StrLit("\\?#0");
 constexpr StrValue kDigitPlaces = StrLit("#0");
 constexpr StrValue kNumberValueChars = StrLit(".-1234567890,D ");
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // A writable copy of v on the temporary stack; null when there is no room.
 char* CopyOf(StrValue v) {
@@ -64,15 +66,19 @@ void ExpandDecimals(char* mask, u16 length, u16 p) {
     char f = mask[fPos];
     char g = mask[p - 1];
     StrValue params = AreaGet(AREA_ENV, ENV_MASKPARAMS);
-    if (params.defined() && params.length > 0) n = ListFieldInt(params, ',', static_cast<u16>(n + 1));
+    if (params.defined() && params.length > 0)
+        n = ListFieldInt(params, ',', static_cast<u16>(n + 1));
     bool hasComma = std::memchr(mask + first, ',', e - first) != nullptr;
     i32 v = n == 0 ? -1 : n;
     for (i32 pos = e - 1; pos >= first; --pos) {
         i32 was = v--;
         char c = f;
-        if (was == 0 && pos != length - 1) c = '.';
-        else if (was >= 1 || v == -2) c = g;
-        else if (v < -2 && hasComma && pos > first && (v + 1) % 4 == 0) c = ',';
+        if (was == 0 && pos != length - 1)
+            c = '.';
+        else if (was >= 1 || v == -2)
+            c = g;
+        else if (v < -2 && hasComma && pos > first && (v + 1) % 4 == 0)
+            c = ',';
         mask[pos] = c;
     }
 }
@@ -134,8 +140,10 @@ StrValue TextMask(StrValue mask, StrValue value, u16 kind) {
 
 StrValue DefaultMask(char type, u16 width, bool canonical) {
     char fill = 0;
-    if (type == 'A' || type == 'B' || type == 'D' || type == 'L') fill = '\\';
-    else if (TypeIsNumeric(type)) fill = '#';
+    if (type == 'A' || type == 'B' || type == 'D' || type == 'L')
+        fill = '\\';
+    else if (TypeIsNumeric(type))
+        fill = '#';
     if (fill == 0 || width == 0) {
         char* p = TempAllocPtr(0, 255);
         return p == nullptr ? StrUndefined(145) : StrValue{p, 0};

@@ -5,9 +5,9 @@
 
 // Modes of ApplyMask.
 enum : u8 {
-    MASK_TEXT = 0,         // never treat the value as a number
-    MASK_CANONICAL = 1,    // numbers with "." and ","
-    MASK_DISPLAY = 255,    // numbers with the current language's separators
+    MASK_TEXT = 0,       // never treat the value as a number
+    MASK_CANONICAL = 1,  // numbers with "." and ","
+    MASK_DISPLAY = 255,  // numbers with the current language's separators
 };
 
 // Position in "\?#0" of the mask's first placeholder (quote-aware), kNotFound when none.

@@ -10,15 +10,17 @@
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The number being placed: a view of the caller's text or, after rounding, a local copy.
 struct MaskNumber {
     char local[32];
     StrValue text;
     bool negative = false;
-    i32 decimals = 0;       // w: characters after "."
-    i32 integerChars = 0;   // y: characters before "." (the sign counts)
+    i32 decimals = 0;      // w: characters after "."
+    i32 integerChars = 0;  // y: characters before "." (the sign counts)
 
     void Measure() {
         negative = text.length > 0 && text.text[0] == '-';
@@ -106,7 +108,8 @@ void Fill(DigitArea& a, const MaskNumber& n, char point, char thousands) {
         char shown = m == '.' ? point : m == ',' ? thousands : m;
         bool hashBefore = pos > 0 && a.p[pos - 1] == '#';
         if (left == 0) {
-            if (m == '#' || (m == '.' && empty && hashBefore) || (m == ',' && hashBefore)) shown = ' ';
+            if (m == '#' || (m == '.' && empty && hashBefore) || (m == ',' && hashBefore))
+                shown = ' ';
             a.p[pos] = shown;
             continue;
         }

@@ -38,8 +38,12 @@ StrValue MonthItem(u16 n) {
 
 }  // namespace
 
-StrValue SettingsEnglishText() { return kEnglishSettings; }
-StrValue SettingsEnglishMonths() { return kEnglishMonths; }
+StrValue SettingsEnglishText() {
+    return kEnglishSettings;
+}
+StrValue SettingsEnglishMonths() {
+    return kEnglishMonths;
+}
 
 StatusCode SettingsLoad() {
     TempScope scope;
@@ -59,11 +63,19 @@ StrValue SettingsText(Settings which) {
     return text.length >= 2 ? text : kEnglishSettings;
 }
 
-char SettingsDecimalPoint(Settings which) { return SettingsText(which).text[0]; }
-char SettingsThousands(Settings which) { return SettingsText(which).text[1]; }
+char SettingsDecimalPoint(Settings which) {
+    return SettingsText(which).text[0];
+}
+char SettingsThousands(Settings which) {
+    return SettingsText(which).text[1];
+}
 
-StrValue SettingsNumberChars(Settings which) { return SettingsItem(which, 1); }
-StrValue SettingsLogicalLetters(Settings which) { return SettingsItem(which, 2); }
+StrValue SettingsNumberChars(Settings which) {
+    return SettingsItem(which, 1);
+}
+StrValue SettingsLogicalLetters(Settings which) {
+    return SettingsItem(which, 2);
+}
 
 StrValue SettingsLogicalWord(Settings which, u16 n) {
     TempScope scope;
@@ -78,7 +90,9 @@ StrValue SettingsMonthName(u16 month) {
     return scope.Return(ListField(names, ',', month));
 }
 
-StrValue SettingsLongPattern() { return MonthItem(2); }
+StrValue SettingsLongPattern() {
+    return MonthItem(2);
+}
 
 bool SettingsDayFirst() {
     StrValue code = StrTrim(AreaGet(AREA_ENV, ENV_LANGUAGE), TrimBoth);

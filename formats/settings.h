@@ -4,7 +4,7 @@
 #include "core/types.h"
 
 // The built-in English texts (catalogue messages 0019 and 0117).
-StrValue SettingsEnglishText();  // V ".,'0123456789.-D',' NY','  ,NO,YES'"
+StrValue SettingsEnglishText();    // V ".,'0123456789.-D',' NY','  ,NO,YES'"
 StrValue SettingsEnglishMonths();  // V
 
 // Rebuilds environment slot (0, 0) as message 0019, NUL, message 0117, NUL, " " from the
@@ -18,8 +18,8 @@ enum class Settings : u8 { Current, English };
 StrValue SettingsText(Settings which);  // V: the ValueSettings text
 char SettingsDecimalPoint(Settings which);
 char SettingsThousands(Settings which);
-StrValue SettingsNumberChars(Settings which);    // T: item 1, e.g. "0123456789.-D"
-StrValue SettingsLogicalLetters(Settings which);  // T: item 2, unknown/false/true, " NY"
+StrValue SettingsNumberChars(Settings which);         // T: item 1, e.g. "0123456789.-D"
+StrValue SettingsLogicalLetters(Settings which);      // T: item 2, unknown/false/true, " NY"
 StrValue SettingsLogicalWord(Settings which, u16 n);  // T: word n (1 unknown, 2 false, 3 true)
 
 // Month names and the long date pattern of the current language (message 0117).

@@ -12,7 +12,9 @@ namespace {
 
 constexpr StrValue kTypeLetters = StrLit("123456789ABCDFLNTV");
 
-bool In(char c, const char* set) { return c != 0 && std::strchr(set, c) != nullptr; }
+bool In(char c, const char* set) {
+    return c != 0 && std::strchr(set, c) != nullptr;
+}
 
 // A field of `width` blanks with `value` copied in at `at` (cut at the field's end).
 StrValue Placed(StrValue value, u16 width, u16 at) {
@@ -40,13 +42,27 @@ StrValue FitLongNumber(StrValue number, u16 width) {
 
 }  // namespace
 
-StrValue TypeLetters() { return kTypeLetters; }
-bool TypeIsValid(char letter) { return In(letter, "123456789ABCDFLNTV"); }
-bool TypeIsNumeric(char letter) { return In(letter, "N123456789"); }
-bool TypeIsRightAligned(char letter) { return In(letter, "NL123456789"); }
-bool TypeIsLeftText(char letter) { return In(letter, "ABCP"); }
-bool TypeIsDate(char letter) { return letter == 'D' || letter == 'F'; }
-u16 TypeDecimals(char letter) { return letter >= '1' && letter <= '9' ? letter - '0' : 0; }
+StrValue TypeLetters() {
+    return kTypeLetters;
+}
+bool TypeIsValid(char letter) {
+    return In(letter, "123456789ABCDFLNTV");
+}
+bool TypeIsNumeric(char letter) {
+    return In(letter, "N123456789");
+}
+bool TypeIsRightAligned(char letter) {
+    return In(letter, "NL123456789");
+}
+bool TypeIsLeftText(char letter) {
+    return In(letter, "ABCP");
+}
+bool TypeIsDate(char letter) {
+    return letter == 'D' || letter == 'F';
+}
+u16 TypeDecimals(char letter) {
+    return letter >= '1' && letter <= '9' ? letter - '0' : 0;
+}
 
 bool FieldSpecParse(StrValue spec, FieldSpec* out) {
     if (!spec.defined() || spec.length < 2) return false;

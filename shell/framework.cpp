@@ -29,14 +29,18 @@ struct Run {
     bool helpFolderDerived = false;  // slot 7 was derived from slot 5, not chosen
 };
 
-bool IsEmpty(StrValue v) { return !v.defined() || v.length == 0; }
+bool IsEmpty(StrValue v) {
+    return !v.defined() || v.length == 0;
+}
 
 StatusCode SendEvent(const Run& run, u16 event) {
     return run.events != nullptr ? run.events(event) : 0;
 }
 
 // The application code part of environment slot 2 (before its first ":").
-StrValue SlotCode() { return ListField(AreaGet(AREA_ENV, ENV_APNAME), ':', 1); }
+StrValue SlotCode() {
+    return ListField(AreaGet(AREA_ENV, ENV_APNAME), ':', 1);
+}
 
 // Step 1.
 void RecordInstance(const Run& run) {
@@ -178,7 +182,8 @@ StatusCode Initialise(Run& run) {
 
 // Steps 9 and 10: the application's own start-up.
 StatusCode AfterInitialisation(const Run& run, StatusCode status) {
-    if (status == 0 || status == LOADSTRERROR) status = SendEvent(run, run.mode * 16 + EVENT_AFTER_INIT);
+    if (status == 0 || status == LOADSTRERROR)
+        status = SendEvent(run, run.mode * 16 + EVENT_AFTER_INIT);
     if (status == 0) {
         StatusDetailClear();
         ClearError();
@@ -196,7 +201,9 @@ StrValue MainMenuText(const Run& run) {
 
 // The framework's main menu. Until the menu window exists there is nothing to show, which
 // is not a failure of the run.
-StatusCode StartMenu(StrValue menu) { return StartMenuModule(menu); }
+StatusCode StartMenu(StrValue menu) {
+    return StartMenuModule(menu);
+}
 
 // Step 13. The RUN value is taken as typed (OptionRaw: unquoted, case kept) rather than
 // through OptionValue, whose upper-case reading would never match a module name: module
@@ -239,8 +246,12 @@ u16 ExitCode(StatusCode runStatus, StatusCode exitStatus, u16 shutdown) {
 
 }  // namespace
 
-StartupServices& FrameworkServices() { return services; }
-void ResetFrameworkServices() { services = StartupServices{}; }
+StartupServices& FrameworkServices() {
+    return services;
+}
+void ResetFrameworkServices() {
+    services = StartupServices{};
+}
 
 StrValue RunOptionText() {
     TempScope scope;

@@ -5,9 +5,9 @@
 
 // Mode flags of FrameworkRun.
 enum : u8 {
-    FRAMEWORK_LOAD_DICTIONARY = 2,   // load the data dictionary at start
+    FRAMEWORK_LOAD_DICTIONARY = 2,      // load the data dictionary at start
     FRAMEWORK_DICTIONARY_OPTIONAL = 4,  // a missing dictionary (156, 164) is not an error
-    FRAMEWORK_LOAD_FOREIGN = 8,      // load it also when APNAME names another application
+    FRAMEWORK_LOAD_FOREIGN = 8,         // load it also when APNAME names another application
 };
 
 // Event kinds given to the application's event handler: mode * 16 + kind for kinds 1 and 2,
@@ -18,18 +18,19 @@ using EventHandler = StatusCode (*)(u16 event);
 // What the start-up takes from layers that register themselves later. A missing service is
 // "nothing to do": nothing to load, no window open.
 struct StartupServices {
-    void (*recordInstance)(void* instance) = nullptr;      // for window creation
-    StatusCode (*createSystemVariables)() = nullptr;       // the expression language's
-    void (*registerScreenFields)() = nullptr;              // HookTable entry 0
+    void (*recordInstance)(void* instance) = nullptr;  // for window creation
+    StatusCode (*createSystemVariables)() = nullptr;   // the expression language's
+    void (*registerScreenFields)() = nullptr;          // HookTable entry 0
     // Loads prefix + "DICC.DAT" and prefix + "REL.DAT" from the comma list of folders.
-    StatusCode (*loadDictionary)(StrValue folders, StrValue prefix, StrValue defaultFolder) = nullptr;
-    void (*announceDataFiles)() = nullptr;                 // dictionary files to the language
-    StatusCode (*loadFonts)() = nullptr;                   // the font set-up file
-    StrValue (*startMenuName)() = nullptr;                 // menu from APSTART when none given
-    bool (*windowOpen)() = nullptr;                        // a framework window is open
-    void (*runMainLoop)() = nullptr;                       // until no window remains
-    StatusCode (*closeDataFiles)() = nullptr;              // every open table, so its index is written
-    void (*freeLanguageArrays)() = nullptr;                // the expression language's arrays
+    StatusCode (*loadDictionary)(StrValue folders, StrValue prefix,
+                                 StrValue defaultFolder) = nullptr;
+    void (*announceDataFiles)() = nullptr;     // dictionary files to the language
+    StatusCode (*loadFonts)() = nullptr;       // the font set-up file
+    StrValue (*startMenuName)() = nullptr;     // menu from APSTART when none given
+    bool (*windowOpen)() = nullptr;            // a framework window is open
+    void (*runMainLoop)() = nullptr;           // until no window remains
+    StatusCode (*closeDataFiles)() = nullptr;  // every open table, so its index is written
+    void (*freeLanguageArrays)() = nullptr;    // the expression language's arrays
 };
 StartupServices& FrameworkServices();
 void ResetFrameworkServices();  // every service missing again; for tests

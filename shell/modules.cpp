@@ -19,9 +19,13 @@ ModuleServices services;
 
 }  // namespace
 
-StrValue ModuleNames() { return kModuleNames; }
+StrValue ModuleNames() {
+    return kModuleNames;
+}
 
-void SetSubstituteHook(SubstituteHook hook) { substituteHook = hook; }
+void SetSubstituteHook(SubstituteHook hook) {
+    substituteHook = hook;
+}
 
 // call = name (" " | ",") parameters
 // The separator is a blank when the text holds one outside quotes, so that
@@ -51,9 +55,15 @@ ModuleCall ParseModuleCall(StrValue text) {
     return call;
 }
 
-void SetModuleHandler(ModuleHandler handler) { installedHandler = handler; }
-ModuleHandler GetModuleHandler() { return installedHandler; }
-void ResetModuleHandler() { installedHandler = nullptr; }
+void SetModuleHandler(ModuleHandler handler) {
+    installedHandler = handler;
+}
+ModuleHandler GetModuleHandler() {
+    return installedHandler;
+}
+void ResetModuleHandler() {
+    installedHandler = nullptr;
+}
 
 StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler) {
     if (installedHandler == nullptr)
@@ -63,5 +73,9 @@ StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler) {
     return installedHandler(call.code, call.parameters);
 }
 
-ModuleServices& ModuleServicesTable() { return services; }
-void ResetModuleServices() { services = ModuleServices{}; }
+ModuleServices& ModuleServicesTable() {
+    return services;
+}
+void ResetModuleServices() {
+    services = ModuleServices{};
+}

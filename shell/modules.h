@@ -33,8 +33,12 @@ StrValue ModuleNames();  // V; the comma list of module names
 
 // A module code: the module number in the high 16 bits, the parse status in the low 16 bits.
 using ModuleCode = u32;
-inline u16 ModuleNumber(ModuleCode code) { return static_cast<u16>(code >> 16); }
-inline StatusCode ModuleParseStatus(ModuleCode code) { return static_cast<u16>(code & 0xffff); }
+inline u16 ModuleNumber(ModuleCode code) {
+    return static_cast<u16>(code >> 16);
+}
+inline StatusCode ModuleParseStatus(ModuleCode code) {
+    return static_cast<u16>(code & 0xffff);
+}
 inline ModuleCode MakeModuleCode(u16 number, StatusCode status) {
     return (static_cast<u32>(number) << 16) | status;
 }

@@ -67,7 +67,8 @@ StatusCode ReportFromParameters(StrValue file, StrValue key) {
     StrValue set = CurrentParamRaw(PARM_SET, 0);
     if (set.length > 0) {
         ModuleServices& s = ModuleServicesTable();
-        status = s.evaluateEffects != nullptr ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
+        status =
+            s.evaluateEffects != nullptr ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
     }
     if (status == 0) status = RunReport(0, StrLit(""), StrLit(""), StrLit(""));
     PopParameterSet();

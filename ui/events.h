@@ -27,5 +27,5 @@ enum : u32 { MSG_SERIAL_POLL = 0x88E0 };  // posted by the serial-port poller
 enum : u16 { SV_LASTKEY = 11, SV_COMPAT = 20, SV_SCRSTAT = 21, SV_KEYMAP = 29, SV_WMAXROW = 40 };
 
 u16 KeyClassOf(u16 virtualKey);
-EventCode KeyEvent(u16 keyClass);        // by the row _KEYMAP; 0 = no event
-EventCode CommandEvent(u16 controlId);   // 0 = no event; a recognised click sets _LASTKEY 4
+EventCode KeyEvent(u16 keyClass);       // by the row _KEYMAP; 0 = no event
+EventCode CommandEvent(u16 controlId);  // 0 = no event; a recognised click sets _LASTKEY 4

@@ -55,11 +55,17 @@ u16 FontSlotAdd(i16 cellHeight, i16 cellWidth, i16 weight, StrValue face) {
     return static_cast<u16>(f.count - 1);
 }
 
-u16 FontSlotCount() { return F().count; }
+u16 FontSlotCount() {
+    return F().count;
+}
 
-const FontSlot* FontSlotAt(u16 n) { return n < F().count ? &F().slots[n] : nullptr; }
+const FontSlot* FontSlotAt(u16 n) {
+    return n < F().count ? &F().slots[n] : nullptr;
+}
 
-const FontSlot* FontCurrent() { return F().count ? &F().slots[F().count - 1] : nullptr; }
+const FontSlot* FontCurrent() {
+    return F().count ? &F().slots[F().count - 1] : nullptr;
+}
 
 uint32_t FontOfSlot(u16 n) {
     Fonts& f = F();
@@ -80,13 +86,16 @@ uint32_t FontOfSlot(u16 n) {
 
 StatusCode ControlSetFont(WinHandle control, u16 which) {
     switch (which) {
-    case 0: WsSetFont(control, FONT_SYSTEM); return 0;
-    case 2: {
-        FontHandle font = F().count ? FontOfSlot(static_cast<u16>(F().count - 1)) : 0;
-        WsSetFont(control, font ? font : FONT_OEMFIXED);
-        return 0;
-    }
-    default: return BADINPUTDATA;
+        case 0:
+            WsSetFont(control, FONT_SYSTEM);
+            return 0;
+        case 2: {
+            FontHandle font = F().count ? FontOfSlot(static_cast<u16>(F().count - 1)) : 0;
+            WsSetFont(control, font ? font : FONT_OEMFIXED);
+            return 0;
+        }
+        default:
+            return BADINPUTDATA;
     }
 }
 
@@ -106,7 +115,8 @@ StatusCode FontLoadSetup() {
     if (StrTrim(spec, TrimBoth).length == 0) return 0;  // a file of blank lines sets nothing
     StrValue boldField = StrCase(ListField(spec, ';', 3), true);
     i16 weight = StrFind(boldField, StrLit("BOLD"), Plain) != kNotFound ? 1 : 0;
-    FontSlotAdd(SizeField(spec, 1), SizeField(spec, 2), weight, StrTrim(ListField(spec, ';', 4), TrimBoth));
+    FontSlotAdd(SizeField(spec, 1), SizeField(spec, 2), weight,
+                StrTrim(ListField(spec, ';', 4), TrimBoth));
     return 0;
 }
 

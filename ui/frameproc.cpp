@@ -14,7 +14,8 @@ enum : u16 { EVENT_FOCUS = 91, EVENT_FIRST_FOCUS = 95, EVENT_SERIAL = 23 };
 void Activated(WinHandle window) {
     u16 screen = WinScreenOf(window);
     const ScreenHooks& hooks = WinScreenHooks();
-    if (screen != WIN_NO_SCREEN && hooks.select && hooks.select(screen) == screen) WinRegister(window, screen);
+    if (screen != WIN_NO_SCREEN && hooks.select && hooks.select(screen) == screen)
+        WinRegister(window, screen);
     u16 event = WinAttachToCurrentScreen(window) ? EVENT_FIRST_FOCUS : EVENT_FOCUS;
     WinScreenEvent(window, event);
 }
@@ -23,15 +24,20 @@ void Activated(WinHandle window) {
 
 LResult FrameWindowProc(WinHandle window, u32 message, WParam wParam, LParam lParam) {
     switch (message) {
-    case MSG_DESTROY:
-        if (WinUnregister(window)) WinPostQuit(window);
-        break;
-    case MSG_SETFOCUS: Activated(window); break;
-    case MSG_KEYDOWN:
-        if (wParam == KEY_ESCAPE) WsSendMessage(window, MSG_CLOSE);
-        break;
-    case MSG_SERIAL_POLL: WinScreenEvent(window, static_cast<u16>((wParam << 8) | EVENT_SERIAL)); break;
-    default: break;
+        case MSG_DESTROY:
+            if (WinUnregister(window)) WinPostQuit(window);
+            break;
+        case MSG_SETFOCUS:
+            Activated(window);
+            break;
+        case MSG_KEYDOWN:
+            if (wParam == KEY_ESCAPE) WsSendMessage(window, MSG_CLOSE);
+            break;
+        case MSG_SERIAL_POLL:
+            WinScreenEvent(window, static_cast<u16>((wParam << 8) | EVENT_SERIAL));
+            break;
+        default:
+            break;
     }
     return WsDefaultProc(window, message, wParam, lParam);
 }

@@ -21,7 +21,9 @@ Geometry& G() {
     return g;
 }
 
-ScreenLayout& InForce() { return G().override.columns != 0 ? G().override : G().defaults; }
+ScreenLayout& InForce() {
+    return G().override.columns != 0 ? G().override : G().defaults;
+}
 
 // rows x cell height scaled by the line spacing, in 64 bits: layouts come from files, and
 // their product may not fit 32 bits.
@@ -32,7 +34,9 @@ i32 ScaledRows(i32 rows, const ScreenLayout& l) {
 }
 
 // n x cell width, in 64 bits for the same reason.
-i32 ScaledColumns(i32 columns) { return static_cast<i32>(int64_t{columns} * CharCell().width); }
+i32 ScaledColumns(i32 columns) {
+    return static_cast<i32>(int64_t{columns} * CharCell().width);
+}
 
 }  // namespace
 
@@ -42,9 +46,15 @@ i32 RoundDiv(i32 a, i32 b) {
     return a >= 0 ? (a + b / 2) / b : -((-a + b / 2) / b);
 }
 
-ScreenLayout LayoutGet() { return InForce(); }
-ScreenLayout LayoutDefault() { return G().defaults; }
-ScreenLayout LayoutOverride() { return G().override; }
+ScreenLayout LayoutGet() {
+    return InForce();
+}
+ScreenLayout LayoutDefault() {
+    return G().defaults;
+}
+ScreenLayout LayoutOverride() {
+    return G().override;
+}
 
 void LayoutSetDefault(i16 columns, i16 rows) {
     G().defaults.columns = columns;
@@ -126,8 +136,12 @@ WsSize GridClientSize(i16 columns, i16 rows) {
     return WsSize{width, height};
 }
 
-void SetFixedScreenSize(u16 width, u16 height) { G().fixed = WsSize{width, height}; }
-WsSize FixedScreenSize() { return G().fixed; }
+void SetFixedScreenSize(u16 width, u16 height) {
+    G().fixed = WsSize{width, height};
+}
+WsSize FixedScreenSize() {
+    return G().fixed;
+}
 
 WsSize ScreenSize() {
     if (G().fixed.height != 0) return G().fixed;

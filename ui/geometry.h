@@ -7,7 +7,7 @@
 struct ScreenLayout {
     i16 columns = 0, rows = 0, left = 0, top = 0, bottom = 0, spacing = 0;
 };
-ScreenLayout LayoutGet();              // the copy in force
+ScreenLayout LayoutGet();  // the copy in force
 ScreenLayout LayoutDefault();
 ScreenLayout LayoutOverride();
 void LayoutSetDefault(i16 columns, i16 rows);
@@ -19,12 +19,12 @@ void LayoutReset();  // 26 x 8, margins 0, no override
 WsSize CharCell();
 
 // Grid arithmetic in pixels.
-i16 GridX(i16 column);        // -1: right of the last column
-i16 GridXRight(i16 column);   // counted from the right
-i16 GridWidth(i16 columns);   // -1: columns + left margin
-i16 GridY(i16 row);           // -1: below the last row
-i16 GridYBottom(i16 row);     // counted from the bottom
-i16 GridHeight(i16 rows);     // -1: rows + top + bottom margins
+i16 GridX(i16 column);                         // -1: right of the last column
+i16 GridXRight(i16 column);                    // counted from the right
+i16 GridWidth(i16 columns);                    // -1: columns + left margin
+i16 GridY(i16 row);                            // -1: below the last row
+i16 GridYBottom(i16 row);                      // counted from the bottom
+i16 GridHeight(i16 rows);                      // -1: rows + top + bottom margins
 WsSize GridClientSize(i16 columns, i16 rows);  // -1 = the layout's
 
 // FixedScreenSize: replaces the desktop work area while its height is non-zero.

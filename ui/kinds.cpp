@@ -7,9 +7,10 @@
 
 namespace {
 
-const StrValue kKindNames[KIND_COUNT] = {StrLit(""),        StrLit("LnMant"), StrLit("Mant"),   StrLit("MantDlg"),
-                                         StrLit("Grid"),    StrLit("Dialogx"), StrLit("DevSel"), StrLit("Progress"),
-                                         StrLit(""),        StrLit(""),        StrLit(""),       StrLit("")};
+const StrValue kKindNames[KIND_COUNT] = {StrLit(""),        StrLit("LnMant"),   StrLit("Mant"),
+                                         StrLit("MantDlg"), StrLit("Grid"),     StrLit("Dialogx"),
+                                         StrLit("DevSel"),  StrLit("Progress"), StrLit(""),
+                                         StrLit(""),        StrLit(""),         StrLit("")};
 
 constexpr u32 kFrameStyle = STYLE_CAPTION | STYLE_SYSMENU | STYLE_MINIMIZEBOX;
 constexpr u32 kDialogStyle = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | STYLE_RUNTIME_MODAL;
@@ -18,13 +19,24 @@ constexpr u32 kDialogStyle = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | STYLE
 
 u32 WinKindStyle(u16 kind) {
     switch (kind) {
-    case 3: case 4: case 5: case 6: case 7: case 9: case 10: return kDialogStyle;
-    case KIND_MAXIMIZED: return STYLE_OVERLAPPED;
-    default: return kFrameStyle;
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 9:
+        case 10:
+            return kDialogStyle;
+        case KIND_MAXIMIZED:
+            return STYLE_OVERLAPPED;
+        default:
+            return kFrameStyle;
     }
 }
 
-StrValue WinKindName(u16 kind) { return kind < KIND_COUNT ? kKindNames[kind] : StrLit(""); }
+StrValue WinKindName(u16 kind) {
+    return kind < KIND_COUNT ? kKindNames[kind] : StrLit("");
+}
 
 StrValue WinKindClass(u16 kind, StrValue title) {
     StrValue name = WinKindName(kind);

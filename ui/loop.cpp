@@ -34,7 +34,9 @@ u16 WinModalLoop(WinHandle window) {
     return result;
 }
 
-void WinPostQuit(WinHandle window) { WsPostQuit(window, 0); }
+void WinPostQuit(WinHandle window) {
+    WsPostQuit(window, 0);
+}
 
 void WinEnableAndFocus(WinHandle window) {
     if (!window) return;

@@ -17,20 +17,27 @@ enum : u16 { ANSWER_LETTER_CANCEL = 3 };
 
 u16 CaptionCode(u16 kind) {
     switch (kind) {
-    case BOX_EXCLAMATION:
-    case BOX_RETRYCANCEL: return 12;
-    case BOX_ERROR: return 13;
-    default: return 14;
+        case BOX_EXCLAMATION:
+        case BOX_RETRYCANCEL:
+            return 12;
+        case BOX_ERROR:
+            return 13;
+        default:
+            return 14;
     }
 }
 
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : std::string(); }
+std::string Text(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : std::string();
+}
 
 // The first letter of field n (1 or 2) of catalogue message "0011" ("Yy,Nn").
 u16 AnswerLetter(u16 n) {
     std::string letters = Text(MessageCode(11));
     size_t comma = letters.find(',');
-    std::string field = n == 1 ? letters.substr(0, comma) : comma == std::string::npos ? "" : letters.substr(comma + 1);
+    std::string field = n == 1                       ? letters.substr(0, comma)
+                        : comma == std::string::npos ? ""
+                                                     : letters.substr(comma + 1);
     if (field.empty()) return n == 1 ? 'Y' : 'N';
     return static_cast<u8>(field[0]);
 }
@@ -39,19 +46,28 @@ u16 AnswerLetter(u16 n) {
 
 u32 WinBoxType(u16 kind) {
     switch (kind) {
-    case BOX_INFO: return MBOX_OK | MBOX_ICONINFORMATION;
-    case BOX_EXCLAMATION: return MBOX_OK | MBOX_ICONEXCLAMATION;
-    case BOX_OKCANCEL: return MBOX_OKCANCEL | MBOX_ICONINFORMATION;
-    case BOX_ERROR: return MBOX_OK | MBOX_ICONSTOP;
-    case BOX_RETRYCANCEL: return MBOX_RETRYCANCEL | MBOX_ICONSTOP;
-    case BOX_YESNO: return MBOX_YESNO | MBOX_ICONINFORMATION;
-    case BOX_YESNOCANCEL: return MBOX_YESNOCANCEL | MBOX_ICONINFORMATION;
-    default: return MBOX_OK;
+        case BOX_INFO:
+            return MBOX_OK | MBOX_ICONINFORMATION;
+        case BOX_EXCLAMATION:
+            return MBOX_OK | MBOX_ICONEXCLAMATION;
+        case BOX_OKCANCEL:
+            return MBOX_OKCANCEL | MBOX_ICONINFORMATION;
+        case BOX_ERROR:
+            return MBOX_OK | MBOX_ICONSTOP;
+        case BOX_RETRYCANCEL:
+            return MBOX_RETRYCANCEL | MBOX_ICONSTOP;
+        case BOX_YESNO:
+            return MBOX_YESNO | MBOX_ICONINFORMATION;
+        case BOX_YESNOCANCEL:
+            return MBOX_YESNOCANCEL | MBOX_ICONINFORMATION;
+        default:
+            return MBOX_OK;
     }
 }
 
 u16 WinMessageBox(StrValue text, StrValue caption, u16 kind) {
-    std::string title = caption.defined() && caption.length ? Text(caption) : Text(MessageCode(CaptionCode(kind)));
+    std::string title =
+        caption.defined() && caption.length ? Text(caption) : Text(MessageCode(CaptionCode(kind)));
     std::string body = Text(text);
     if (WinCount() == 0) {
         Message discarded;
@@ -59,15 +75,21 @@ u16 WinMessageBox(StrValue text, StrValue caption, u16 kind) {
         }
     }
     switch (WsMessageBox(WinTop(), body, title, WinBoxType(kind))) {
-    case ANSWER_OK:
-    case ANSWER_RETRY:
-    case ANSWER_YES: return AnswerLetter(1);
-    case ANSWER_NO: return AnswerLetter(2);
-    case ANSWER_CANCEL:
-    case ANSWER_ABORT:
-    case ANSWER_IGNORE: return ANSWER_LETTER_CANCEL;
-    default: return 0;
+        case ANSWER_OK:
+        case ANSWER_RETRY:
+        case ANSWER_YES:
+            return AnswerLetter(1);
+        case ANSWER_NO:
+            return AnswerLetter(2);
+        case ANSWER_CANCEL:
+        case ANSWER_ABORT:
+        case ANSWER_IGNORE:
+            return ANSWER_LETTER_CANCEL;
+        default:
+            return 0;
     }
 }
 
-u16 WinConfirm(StrValue text) { return WinMessageBox(text, StrLit(""), BOX_YESNO) == AnswerLetter(1) ? 1 : 0; }
+u16 WinConfirm(StrValue text) {
+    return WinMessageBox(text, StrLit(""), BOX_YESNO) == AnswerLetter(1) ? 1 : 0;
+}

@@ -19,14 +19,22 @@ namespace {
 
 ScreenHooks gHooks;
 
-u16 BoxThroughWindowManager(StrValue text, StrValue caption, u16 kind) { return WinMessageBox(text, caption, kind); }
+u16 BoxThroughWindowManager(StrValue text, StrValue caption, u16 kind) {
+    return WinMessageBox(text, caption, kind);
+}
 
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : std::string(); }
+std::string Text(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : std::string();
+}
 
 }  // namespace
 
-void WinSetScreenHooks(const ScreenHooks& hooks) { gHooks = hooks; }
-const ScreenHooks& WinScreenHooks() { return gHooks; }
+void WinSetScreenHooks(const ScreenHooks& hooks) {
+    gHooks = hooks;
+}
+const ScreenHooks& WinScreenHooks() {
+    return gHooks;
+}
 
 StatusCode WinScreenEvent(WinHandle window, u16 event) {
     return gHooks.eventDispatcher ? gHooks.eventDispatcher(window, event) : 0;

@@ -15,8 +15,8 @@ WinHandle WinStackAt(u16 position);                   // 0 = first opened; 0 whe
 u16 WinScreenOf(WinHandle window);                    // WIN_NO_SCREEN when none or unknown
 u16 WinAttachToCurrentScreen(WinHandle window);       // 1 when attached just now
 u16 WinShowState(WinHandle window);
-void WinTableReset();                                 // back to "never used"
-void WinSetTopShowState(u16 state);                   // of the TopWindow's slot
+void WinTableReset();                // back to "never used"
+void WinSetTopShowState(u16 state);  // of the TopWindow's slot
 
 // --- window kinds ---
 enum : u16 {
@@ -55,8 +55,8 @@ u16 WinSetScrollBars(WinHandle window, WsSize content, WsSize visible);
 void WinScroll(WinHandle window, u32 message, WParam request);
 
 // --- loops ---
-u16 WinPump(WinHandle filter);        // 1 when a quit message was seen or no window is left
-u16 WinModalLoop(WinHandle window);   // none: the main loop
+u16 WinPump(WinHandle filter);       // 1 when a quit message was seen or no window is left
+u16 WinModalLoop(WinHandle window);  // none: the main loop
 void WinPostQuit(WinHandle window);
 void WinEnableAndFocus(WinHandle window);
 

@@ -20,7 +20,9 @@ u32 gLastError = 0;
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;
 
-std::string Text(StrValue v) { return v.defined() ? std::string(v.text, v.length) : std::string(); }
+std::string Text(StrValue v) {
+    return v.defined() ? std::string(v.text, v.length) : std::string();
+}
 
 // Step 3: the window size for a client size.
 WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
@@ -50,7 +52,8 @@ WsSize Fit(WsSize size, WsSize screen) {
 // Step 4: within one cell of the screen in both directions the window is the screen.
 WsSize FitOrSnap(WsSize size, WsSize screen) {
     WsSize cell = CharCell();
-    if (std::abs(size.width - screen.width) < cell.width && std::abs(size.height - screen.height) < cell.height)
+    if (std::abs(size.width - screen.width) < cell.width &&
+        std::abs(size.height - screen.height) < cell.height)
         return screen;
     return Fit(size, screen);
 }
@@ -86,23 +89,33 @@ WsPoint Clamp(WsPoint p, WsSize size, WsSize screen) {
 
 }  // namespace
 
-u32 WinLastError() { return gLastError; }
+u32 WinLastError() {
+    return gLastError;
+}
 
-WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y, u16 width, u16 height, u16 id,
-                    WindowProc proc) {
+WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y, u16 width,
+                    u16 height, u16 id, WindowProc proc) {
     std::string cls = Text(className);
     if (!WsClassExists(cls)) {
         // The first registration's procedure serves every later window of the class.
-        if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc, CLASS_HREDRAW | CLASS_VREDRAW, BRUSH_BUTTONFACE})) {
+        if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc,
+                                         CLASS_HREDRAW | CLASS_VREDRAW, BRUSH_BUTTONFACE})) {
             gLastError = 0xFFFF;
             return 0;
         }
     }
     WinHandle top = WinTop();
     if ((style & STYLE_RUNTIME_MODAL) && top) WsEnableWindow(top, false);
-    WsCreateParams p{cls, Text(title), style, EXSTYLE_DLGMODALFRAME, x, y,
-                     width == 0xFFFF ? WS_DEFAULT_SIZE : width, height == 0xFFFF ? WS_DEFAULT_SIZE : height,
-                     top, id};
+    WsCreateParams p{cls,
+                     Text(title),
+                     style,
+                     EXSTYLE_DLGMODALFRAME,
+                     x,
+                     y,
+                     width == 0xFFFF ? WS_DEFAULT_SIZE : width,
+                     height == 0xFFFF ? WS_DEFAULT_SIZE : height,
+                     top,
+                     id};
     WinHandle window = WsCreateWindow(p);
     if (!window) {
         gLastError = WsLastError();
@@ -112,7 +125,8 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
     return window;
 }
 
-WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, i16 rows, WindowProc proc) {
+WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, i16 rows,
+                  WindowProc proc) {
     TempScope scope;
     WsSize screen = ScreenSize();
     u32 style = WinKindStyle(kind);
@@ -126,10 +140,12 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     if (bars & BARS_HORIZONTAL) style |= STYLE_HSCROLL;
     if (bars & BARS_VERTICAL) style |= STYLE_VSCROLL;
     StrValue clsValue = StrMake(cls.data(), static_cast<u32>(cls.size()));
-    WinHandle window = WinCreate(clsValue, title, style, static_cast<i16>(at.x), static_cast<i16>(at.y),
-                                 static_cast<u16>(size.width), static_cast<u16>(size.height), id, proc);
+    WinHandle window =
+        WinCreate(clsValue, title, style, static_cast<i16>(at.x), static_cast<i16>(at.y),
+                  static_cast<u16>(size.width), static_cast<u16>(size.height), id, proc);
     if (!window) return 0;
-    if (WinTop() == window) WinSetTopShowState(kind == KIND_MAXIMIZED ? SHOWSTATE_MAXIMIZED : SHOWSTATE_NORMAL);
+    if (WinTop() == window)
+        WinSetTopShowState(kind == KIND_MAXIMIZED ? SHOWSTATE_MAXIMIZED : SHOWSTATE_NORMAL);
     WinSetScrollBars(window, content, size);
     return window;
 }
@@ -186,14 +202,29 @@ void WinScroll(WinHandle window, u32 message, WParam request) {
     ScrollMessage s = ScrollMessage::From(request);
     int pos = info.pos;
     switch (s.request) {
-    case SCROLL_LINEUP: pos -= 2; break;
-    case SCROLL_LINEDOWN: pos += 2; break;
-    case SCROLL_PAGEUP: pos -= page; break;
-    case SCROLL_PAGEDOWN: pos += page; break;
-    case SCROLL_THUMBTRACK: pos = info.trackPos; break;  // the bar's own, not cut to 16 bits
-    case SCROLL_TOP: pos = info.min; break;
-    case SCROLL_BOTTOM: pos = info.max; break;
-    default: return;
+        case SCROLL_LINEUP:
+            pos -= 2;
+            break;
+        case SCROLL_LINEDOWN:
+            pos += 2;
+            break;
+        case SCROLL_PAGEUP:
+            pos -= page;
+            break;
+        case SCROLL_PAGEDOWN:
+            pos += page;
+            break;
+        case SCROLL_THUMBTRACK:
+            pos = info.trackPos;
+            break;  // the bar's own, not cut to 16 bits
+        case SCROLL_TOP:
+            pos = info.min;
+            break;
+        case SCROLL_BOTTOM:
+            pos = info.max;
+            break;
+        default:
+            return;
     }
     pos = pos < info.min ? info.min : pos > info.max ? info.max : pos;
     int delta = info.pos - pos;

@@ -92,7 +92,9 @@ WinHandle WinTop() {
     return t.count == 0 ? 0 : t.slots[t.stack[t.count - 1]].handle;
 }
 
-u16 WinCount() { return Table().count; }
+u16 WinCount() {
+    return Table().count;
+}
 
 WinHandle WinStackAt(u16 position) {
     WindowTable& t = Table();
@@ -124,4 +126,6 @@ void WinSetTopShowState(u16 state) {
     if (t.count > 0) t.slots[t.stack[t.count - 1]].showState = state;
 }
 
-void WinTableReset() { Table().count = 0xFFFF; }
+void WinTableReset() {
+    Table().count = 0xFFFF;
+}

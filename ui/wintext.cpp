@@ -22,7 +22,9 @@ StrValue WinGetText(WinHandle window, i16 maximum) {
     return StrCopy(StrMake(text.data(), static_cast<u32>(text.size())));
 }
 
-WsPoint WinCursorPos() { return WsCursorPos(); }
+WsPoint WinCursorPos() {
+    return WsCursorPos();
+}
 
 void WinPaintMessage(WinHandle window, StrValue text) {
     if (!WsIsWindow(window)) return;
@@ -34,6 +36,7 @@ void WinPaintMessage(WinHandle window, StrValue text) {
     int returns = 0;
     for (char c : body) returns += c == '\r';
     int top = client.height() / 2 - (CharCell().height * returns) / 2;
-    WsDrawText(window, body, WsRect{0, top > 0 ? top : 0, client.width(), client.height()}, TEXT_CENTER);
+    WsDrawText(window, body, WsRect{0, top > 0 ? top : 0, client.width(), client.height()},
+               TEXT_CENTER);
     WsEndPaint(window);
 }

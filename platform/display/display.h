@@ -8,7 +8,7 @@
 #include "platform/winsys/display_port.h"
 
 class Display : public WsDisplay {
-public:
+  public:
     virtual const char* name() const = 0;
 };
 

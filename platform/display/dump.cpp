@@ -15,7 +15,7 @@ struct Box {
 };
 
 class Canvas {
-public:
+  public:
     void Put(int row, int col, std::string_view text, const Box& clip) {
         if (row < clip.top || row >= clip.bottom || row < 0) return;
         for (size_t i = 0; i < text.size(); ++i) {
@@ -36,7 +36,7 @@ public:
         return out;
     }
 
-private:
+  private:
     static std::string Trimmed(const std::string& s) {
         size_t end = s.find_last_not_of(' ');
         return end == std::string::npos ? std::string() : s.substr(0, end + 1);
@@ -50,42 +50,54 @@ private:
     std::vector<std::string> rows_;
 };
 
-int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : a; }
+int CeilDiv(int a, int b) {
+    return b > 0 ? (a + b - 1) / b : a;
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
     std::vector<std::string> lines(1);
     for (char c : text) {
         if (c == '\r') continue;
-        if (c == '\n') lines.emplace_back(); else lines.back() += c;
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
     }
     return lines;
 }
 
-void DrawView(Canvas& canvas, const WsControlView& v, int row, int col, int widthCells, const Box& clip) {
+void DrawView(Canvas& canvas, const WsControlView& v, int row, int col, int widthCells,
+              const Box& clip) {
     switch (v.kind) {
-    case WsViewKind::PushButton: canvas.Put(row, col, "[ " + v.text + " ]", clip); break;
-    case WsViewKind::CheckBox: canvas.Put(row, col, std::string(v.checked ? "[x] " : "[ ] ") + v.text, clip); break;
-    case WsViewKind::Edit: {
-        int columns = std::max(v.columns, static_cast<int>(v.text.size()));
-        std::string field(columns, '_');
-        size_t at = v.rightAligned ? columns - v.text.size() : 0;
-        field.replace(at, v.text.size(), v.text);
-        canvas.Put(row, col, field, clip);
-        break;
-    }
-    case WsViewKind::MultiEdit:
-        for (size_t i = 0; i < v.lines.size(); ++i) canvas.Put(row + int(i), col, v.lines[i], clip);
-        break;
-    case WsViewKind::ListBox:
-        for (size_t i = 0; i < v.lines.size(); ++i)
-            canvas.Put(row + int(i), col, (int(i) == v.selected ? "*" : " ") + v.lines[i], clip);
-        break;
-    case WsViewKind::Static:
-    case WsViewKind::Window: {
-        auto lines = SplitLines(v.text);
-        for (size_t i = 0; i < lines.size(); ++i) canvas.Put(row + int(i), col, lines[i], clip);
-        break;
-    }
+        case WsViewKind::PushButton:
+            canvas.Put(row, col, "[ " + v.text + " ]", clip);
+            break;
+        case WsViewKind::CheckBox:
+            canvas.Put(row, col, std::string(v.checked ? "[x] " : "[ ] ") + v.text, clip);
+            break;
+        case WsViewKind::Edit: {
+            int columns = std::max(v.columns, static_cast<int>(v.text.size()));
+            std::string field(columns, '_');
+            size_t at = v.rightAligned ? columns - v.text.size() : 0;
+            field.replace(at, v.text.size(), v.text);
+            canvas.Put(row, col, field, clip);
+            break;
+        }
+        case WsViewKind::MultiEdit:
+            for (size_t i = 0; i < v.lines.size(); ++i)
+                canvas.Put(row + int(i), col, v.lines[i], clip);
+            break;
+        case WsViewKind::ListBox:
+            for (size_t i = 0; i < v.lines.size(); ++i)
+                canvas.Put(row + int(i), col, (int(i) == v.selected ? "*" : " ") + v.lines[i],
+                           clip);
+            break;
+        case WsViewKind::Static:
+        case WsViewKind::Window: {
+            auto lines = SplitLines(v.text);
+            for (size_t i = 0; i < lines.size(); ++i) canvas.Put(row + int(i), col, lines[i], clip);
+            break;
+        }
     }
     (void)widthCells;
 }
@@ -97,7 +109,9 @@ void DrawPainted(Canvas& canvas, WinHandle w, int row, int col, int widthCells, 
     auto lines = SplitLines(p.text);
     int top = row + p.rect.top / cell.height;
     for (size_t i = 0; i < lines.size(); ++i) {
-        int at = (p.format & TEXT_CENTER) ? col + std::max(0, (widthCells - int(lines[i].size())) / 2) : col;
+        int at = (p.format & TEXT_CENTER)
+                     ? col + std::max(0, (widthCells - int(lines[i].size())) / 2)
+                     : col;
         canvas.Put(top + int(i), at, lines[i], clip);
     }
 }
@@ -113,11 +127,14 @@ void DrawChild(Canvas& canvas, WinHandle k, int originRow, int originCol, const 
     int row = originRow + (outer.top - origin.y) / cell.height;
     int widthCells = CeilDiv(outer.width(), cell.width);
     WsControlView v = WsDescribe(k);
-    if (WsFocus() == k) canvas.Put(row, col - 1, ">", clip);
-    else if (!WsIsEnabled(k)) canvas.Put(row, col - 1, "~", clip);
+    if (WsFocus() == k)
+        canvas.Put(row, col - 1, ">", clip);
+    else if (!WsIsEnabled(k))
+        canvas.Put(row, col - 1, "~", clip);
     DrawView(canvas, v, row, col, widthCells, clip);
     DrawPainted(canvas, k, row, col, widthCells, clip);
-    Box inner{std::max(clip.left, col), std::max(clip.top, row), std::min(clip.right, col + widthCells),
+    Box inner{std::max(clip.left, col), std::max(clip.top, row),
+              std::min(clip.right, col + widthCells),
               std::min(clip.bottom, row + CeilDiv(outer.height(), cell.height))};
     DrawChildren(canvas, k, row, col, inner);
 }
@@ -131,7 +148,8 @@ std::string TitleLine(WinHandle w, int width) {
     if (!WsIsEnabled(w)) title += " (disabled)";
     title += " ";
     std::string line = "+-" + title;
-    if (static_cast<int>(line.size()) < width - 1) line += std::string(width - 1 - line.size(), '-');
+    if (static_cast<int>(line.size()) < width - 1)
+        line += std::string(width - 1 - line.size(), '-');
     line = line.substr(0, std::max(0, width - 1));
     return line + "+";
 }

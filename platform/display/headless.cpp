@@ -11,7 +11,7 @@
 namespace {
 
 class HeadlessDisplay : public Display {
-public:
+  public:
     explicit HeadlessDisplay(WsSize workArea) : area_(workArea) {}
     ~HeadlessDisplay() override {
         if (const ScriptCommand* c = runner_ ? runner_->Pending() : nullptr)
@@ -31,7 +31,7 @@ public:
         runner_ = std::make_unique<ScriptRunner>(std::move(commands));
     }
 
-private:
+  private:
     WsSize area_;
     std::unique_ptr<ScriptRunner> runner_;
 };

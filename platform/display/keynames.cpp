@@ -1,9 +1,9 @@
 // keynames.cpp - script key names to virtual keys with their Shift and Ctrl state. A name may
 // carry the prefixes "Shift+" and "Ctrl+"; "ShiftTab" and "CtrlEnd" are names of their own.
+#include "platform/display/keynames.h"
+
 #include <cctype>
 #include <string>
-
-#include "platform/display/keynames.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ std::optional<WsKeyInput> BaseKey(const std::string& name) {
             if (!std::isdigit(static_cast<unsigned char>(name[i]))) return std::nullopt;
             n = n * 10 + (name[i] - '0');
         }
-        if (n >= 1 && n <= 12) return WsKeyInput{static_cast<uint16_t>(KEY_F1 + n - 1), false, false};
+        if (n >= 1 && n <= 12)
+            return WsKeyInput{static_cast<uint16_t>(KEY_F1 + n - 1), false, false};
         return std::nullopt;
     }
     if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
@@ -55,9 +56,12 @@ std::optional<WsKeyInput> KeyByName(std::string_view name) {
     std::string n = Upper(name);
     bool shift = false, ctrl = false;
     for (;;) {
-        if (n.rfind("SHIFT+", 0) == 0) shift = true, n.erase(0, 6);
-        else if (n.rfind("CTRL+", 0) == 0) ctrl = true, n.erase(0, 5);
-        else break;
+        if (n.rfind("SHIFT+", 0) == 0)
+            shift = true, n.erase(0, 6);
+        else if (n.rfind("CTRL+", 0) == 0)
+            ctrl = true, n.erase(0, 5);
+        else
+            break;
     }
     std::optional<WsKeyInput> key = BaseKey(n);
     if (!key) return std::nullopt;

@@ -23,10 +23,10 @@ struct OpName {
     bool needsArgument;
 };
 const OpName kOps[] = {
-    {"key", ScriptOp::Key, true},         {"type", ScriptOp::Type, true},
-    {"click", ScriptOp::Click, true},     {"dblclick", ScriptOp::DoubleClick, false},
-    {"answer", ScriptOp::Answer, true},   {"dump", ScriptOp::Dump, false},
-    {"expect", ScriptOp::Expect, true},   {"sleep", ScriptOp::Sleep, true},
+    {"key", ScriptOp::Key, true},       {"type", ScriptOp::Type, true},
+    {"click", ScriptOp::Click, true},   {"dblclick", ScriptOp::DoubleClick, false},
+    {"answer", ScriptOp::Answer, true}, {"dump", ScriptOp::Dump, false},
+    {"expect", ScriptOp::Expect, true}, {"sleep", ScriptOp::Sleep, true},
     {"quit", ScriptOp::Quit, false},
 };
 
@@ -34,8 +34,9 @@ struct AnswerName {
     const char* word;
     int answer;
 };
-const AnswerName kAnswers[] = {{"yes", ANSWER_YES},       {"no", ANSWER_NO},         {"ok", ANSWER_OK},
-                               {"cancel", ANSWER_CANCEL}, {"retry", ANSWER_RETRY},   {"abort", ANSWER_ABORT},
+const AnswerName kAnswers[] = {{"yes", ANSWER_YES},      {"no", ANSWER_NO},
+                               {"ok", ANSWER_OK},        {"cancel", ANSWER_CANCEL},
+                               {"retry", ANSWER_RETRY},  {"abort", ANSWER_ABORT},
                                {"ignore", ANSWER_IGNORE}};
 
 bool gFailedRun = false;  // the run is ending on a failed command: nothing else to report
@@ -55,7 +56,9 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string FirstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
+std::string FirstWord(const std::string& s) {
+    return s.substr(0, s.find(' '));
+}
 std::string RestAfterWord(const std::string& s) {
     size_t sp = s.find(' ');
     return sp == std::string::npos ? std::string() : Trim(s.substr(sp + 1));
@@ -69,17 +72,20 @@ int AnswerOf(const std::string& word) {
 
 bool CheckArgument(const ScriptCommand& c, std::string* why) {
     switch (c.op) {
-    case ScriptOp::Key:
-        if (!KeyByName(c.argument)) *why = "unknown key '" + c.argument + "'";
-        break;
-    case ScriptOp::Answer:
-        if (!AnswerOf(FirstWord(c.argument))) *why = "answer must be yes, no, ok, cancel, retry, abort or ignore";
-        break;
-    case ScriptOp::Sleep:
-        if (c.argument.find_first_not_of("0123456789") != std::string::npos || c.argument.size() > 9)
-            *why = "sleep needs milliseconds";
-        break;
-    default: break;
+        case ScriptOp::Key:
+            if (!KeyByName(c.argument)) *why = "unknown key '" + c.argument + "'";
+            break;
+        case ScriptOp::Answer:
+            if (!AnswerOf(FirstWord(c.argument)))
+                *why = "answer must be yes, no, ok, cancel, retry, abort or ignore";
+            break;
+        case ScriptOp::Sleep:
+            if (c.argument.find_first_not_of("0123456789") != std::string::npos ||
+                c.argument.size() > 9)
+                *why = "sleep needs milliseconds";
+            break;
+        default:
+            break;
     }
     return why->empty();
 }
@@ -105,7 +111,9 @@ bool IsButton(WinHandle w) {
     return k == WsViewKind::PushButton || k == WsViewKind::CheckBox;
 }
 
-bool SameCaption(std::string a, std::string b) { return Lower(Trim(a)) == Lower(Trim(b)); }
+bool SameCaption(std::string a, std::string b) {
+    return Lower(Trim(a)) == Lower(Trim(b));
+}
 
 // A control of the top window named by "#id" or by its caption (exact first, then loosely).
 WinHandle FindControl(const std::string& target, bool buttonsOnly) {
@@ -197,15 +205,17 @@ bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::st
     return true;
 }
 
-void ScriptRunner::SetFailureHandler(FailureHandler handler) { Handler() = std::move(handler); }
+void ScriptRunner::SetFailureHandler(FailureHandler handler) {
+    Handler() = std::move(handler);
+}
 
 void ScriptRunner::Fail(const std::string& message) {
     if (Handler()) {
         Handler()(message);
         return;
     }
-    std::fprintf(stderr, "script failed: %s\n--- screen ---\n%s--------------\n", Utf8From1252(message).c_str(),
-                 Utf8From1252(ScreenDump()).c_str());
+    std::fprintf(stderr, "script failed: %s\n--- screen ---\n%s--------------\n",
+                 Utf8From1252(message).c_str(), Utf8From1252(ScreenDump()).c_str());
     std::fflush(stderr);
     gFailedRun = true;
     std::exit(1);
@@ -229,7 +239,8 @@ bool ScriptRunner::Step() {
 }
 
 std::optional<int> ScriptRunner::TakeAnswer(const WsBoxRequest& box) {
-    if (ended_ || next_ >= commands_.size() || commands_[next_].op != ScriptOp::Answer) return std::nullopt;
+    if (ended_ || next_ >= commands_.size() || commands_[next_].op != ScriptOp::Answer)
+        return std::nullopt;
     const ScriptCommand& c = commands_[next_++];
     std::string prefix = "line " + std::to_string(c.line) + ": answer: ";
     int answer = AnswerOf(FirstWord(c.argument));
@@ -238,84 +249,96 @@ std::optional<int> ScriptRunner::TakeAnswer(const WsBoxRequest& box) {
     for (int i = 0; i < buttons.count; ++i) offered = offered || buttons.answers[i] == answer;
     std::string expected = RestAfterWord(c.argument);
     std::string shown = box.caption + "\n" + box.text;
-    if (!offered) Fail(prefix + "the box '" + box.caption + ": " + box.text + "' has no such button");
+    if (!offered)
+        Fail(prefix + "the box '" + box.caption + ": " + box.text + "' has no such button");
     else if (!expected.empty() && shown.find(expected) == std::string::npos)
-        Fail(prefix + "the box shows '" + box.caption + ": " + box.text + "', not '" + expected + "'");
+        Fail(prefix + "the box shows '" + box.caption + ": " + box.text + "', not '" + expected +
+             "'");
     return offered ? answer : box.defaultAnswer;
 }
 
 bool ScriptRunner::Run(const ScriptCommand& c) {
     std::string where = "line " + std::to_string(c.line) + ": ";
     switch (c.op) {
-    case ScriptOp::Key:
-        if (!WsDeliverKey(*KeyByName(c.argument))) Fail(where + "key " + c.argument + ": no window takes input");
-        return true;
-    case ScriptOp::Type:
-        for (char ch : c.argument)
-            if (!WsDeliverChar(static_cast<uint8_t>(ch))) {
-                Fail(where + "type: no window takes input");
-                break;
+        case ScriptOp::Key:
+            if (!WsDeliverKey(*KeyByName(c.argument)))
+                Fail(where + "key " + c.argument + ": no window takes input");
+            return true;
+        case ScriptOp::Type:
+            for (char ch : c.argument)
+                if (!WsDeliverChar(static_cast<uint8_t>(ch))) {
+                    Fail(where + "type: no window takes input");
+                    break;
+                }
+            return true;
+        case ScriptOp::Click: {
+            WinHandle k = FindControl(c.argument, c.argument[0] != '#');
+            if (!k) {
+                Fail(where + "click " + c.argument +
+                     ": no such button in the top window (buttons: " + Captions() + ")");
+                return true;
             }
-        return true;
-    case ScriptOp::Click: {
-        WinHandle k = FindControl(c.argument, c.argument[0] != '#');
-        if (!k) {
-            Fail(where + "click " + c.argument + ": no such button in the top window (buttons: " + Captions() + ")");
+            WsPoint at = Centre(k);
+            if (!WsAcceptsInput(k) || !WsDeliverMouse(WsMouseAction::Down, at)) {
+                Fail(where + "click " + c.argument +
+                     ": the control takes no input (disabled or hidden)");
+                return true;
+            }
+            WsDeliverMouse(WsMouseAction::Up, at);
             return true;
         }
-        WsPoint at = Centre(k);
-        if (!WsAcceptsInput(k) || !WsDeliverMouse(WsMouseAction::Down, at)) {
-            Fail(where + "click " + c.argument + ": the control takes no input (disabled or hidden)");
+        case ScriptOp::DoubleClick: {
+            WsPoint at;
+            WinHandle k = c.argument.empty() ? WsFocus() : FindControl(c.argument, false);
+            if (k && WsDescribe(k).kind == WsViewKind::ListBox && WsListSelection(k) >= 0) {
+                WsPoint o = WsClientToScreen(k, WsPoint{0, 0});
+                at = WsPoint{o.x + 1, o.y + WsListItemTop(k, WsListSelection(k)) + 1};
+            } else if (k) {
+                at = Centre(k);
+            } else if (c.argument.empty() || !FindListItem(c.argument, &at)) {
+                Fail(where + "dblclick " + c.argument +
+                     ": nothing to double-click in the top window");
+                return true;
+            }
+            if (!WsDeliverMouse(WsMouseAction::Down, at)) {
+                Fail(where + "dblclick " + c.argument +
+                     ": the control takes no input (disabled or hidden)");
+                return true;
+            }
+            WsDeliverMouse(WsMouseAction::Up, at);
+            WsDeliverMouse(WsMouseAction::DoubleClick, at);
+            WsDeliverMouse(WsMouseAction::Up, at);
             return true;
         }
-        WsDeliverMouse(WsMouseAction::Up, at);
-        return true;
-    }
-    case ScriptOp::DoubleClick: {
-        WsPoint at;
-        WinHandle k = c.argument.empty() ? WsFocus() : FindControl(c.argument, false);
-        if (k && WsDescribe(k).kind == WsViewKind::ListBox && WsListSelection(k) >= 0) {
-            WsPoint o = WsClientToScreen(k, WsPoint{0, 0});
-            at = WsPoint{o.x + 1, o.y + WsListItemTop(k, WsListSelection(k)) + 1};
-        } else if (k) {
-            at = Centre(k);
-        } else if (c.argument.empty() || !FindListItem(c.argument, &at)) {
-            Fail(where + "dblclick " + c.argument + ": nothing to double-click in the top window");
+        case ScriptOp::Answer:
+            Fail(where + "answer: no message box is open");
+            return true;
+        case ScriptOp::Dump: {
+            std::string text = Utf8From1252(ScreenDump());
+            if (c.argument.empty()) {
+                std::fwrite(text.data(), 1, text.size(), stdout);
+                std::fflush(stdout);
+            } else {
+                std::ofstream out(c.argument, std::ios::binary);
+                out << text;
+                if (!out) Fail(where + "dump: cannot write '" + c.argument + "'");
+            }
             return true;
         }
-        if (!WsDeliverMouse(WsMouseAction::Down, at)) {
-            Fail(where + "dblclick " + c.argument + ": the control takes no input (disabled or hidden)");
+        case ScriptOp::Expect:
+            if (ScreenDump().find(c.argument) == std::string::npos)
+                Fail(where + "expect: the screen does not show '" + c.argument + "'");
+            return true;
+        case ScriptOp::Sleep: {
+            uint32_t ms = static_cast<uint32_t>(std::stoul(c.argument));
+            if (WsVirtualClock())
+                WsAdvanceClock(ms);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             return true;
         }
-        WsDeliverMouse(WsMouseAction::Up, at);
-        WsDeliverMouse(WsMouseAction::DoubleClick, at);
-        WsDeliverMouse(WsMouseAction::Up, at);
-        return true;
-    }
-    case ScriptOp::Answer: Fail(where + "answer: no message box is open"); return true;
-    case ScriptOp::Dump: {
-        std::string text = Utf8From1252(ScreenDump());
-        if (c.argument.empty()) {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-        } else {
-            std::ofstream out(c.argument, std::ios::binary);
-            out << text;
-            if (!out) Fail(where + "dump: cannot write '" + c.argument + "'");
-        }
-        return true;
-    }
-    case ScriptOp::Expect:
-        if (ScreenDump().find(c.argument) == std::string::npos)
-            Fail(where + "expect: the screen does not show '" + c.argument + "'");
-        return true;
-    case ScriptOp::Sleep: {
-        uint32_t ms = static_cast<uint32_t>(std::stoul(c.argument));
-        if (WsVirtualClock()) WsAdvanceClock(ms);
-        else std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return true;
-    }
-    case ScriptOp::Quit: return false;
+        case ScriptOp::Quit:
+            return false;
     }
     return true;
 }

@@ -22,7 +22,7 @@ struct ScriptCommand {
 bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::string* error);
 
 class ScriptRunner {
-public:
+  public:
     explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
     // Runs the next command that makes input; false when the script has ended.
     bool Step();
@@ -39,7 +39,7 @@ public:
     static void SetFailureHandler(FailureHandler handler);
     static void Fail(const std::string& message);
 
-private:
+  private:
     bool Run(const ScriptCommand& c);
     std::vector<ScriptCommand> commands_;
     size_t next_ = 0;

@@ -9,7 +9,6 @@
 #include "platform/display/script.h"
 #include "platform/winsys/queue.h"
 
-
 namespace {
 
 std::unique_ptr<Display>& Current() {
@@ -59,7 +58,9 @@ bool DisplaySelect(std::string_view uiOption, std::string_view scriptPath, std::
     return true;
 }
 
-Display* DisplayCurrent() { return Current().get(); }
+Display* DisplayCurrent() {
+    return Current().get();
+}
 
 void DisplayShutdown() {
     WsSetDisplay(nullptr);

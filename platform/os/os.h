@@ -40,7 +40,7 @@ struct OsFileStat {
 OsFileStat OsStat(std::string_view name);
 
 bool OsMakeFolder(std::string_view name);
-std::string OsTempName();  // a unique file-name part (no folder, no dots)
+std::string OsTempName();       // a unique file-name part (no folder, no dots)
 std::string OsCurrentFolder();  // Windows text of the current folder
 bool OsIsTerminal(int fd);
 

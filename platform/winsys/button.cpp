@@ -37,38 +37,50 @@ LResult WsButtonProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     ButtonData* d = WsDataOf<ButtonData>(w);
     if (!d) return WsDefaultProc(w, m, wp, lp);
     switch (m) {
-    case BUTTON_GETCHECK: return d->check;
-    case BUTTON_SETCHECK: WsButtonSetCheckState(w, static_cast<int>(wp)); return 0;
-    case BUTTON_GETSTATE: return d->check | (d->pressed ? 4 : 0);
-    case BUTTON_SETSTATE: d->pressed = wp != 0; WsNotifyDisplay(); return 0;
-    case BUTTON_CLICK: Clicked(w); return 0;
-    case BUTTON_GETIMAGE: return d->image;
-    case BUTTON_SETIMAGE: {
-        LResult previous = d->image;
-        d->image = lp;
-        WsNotifyDisplay();
-        return previous;
-    }
-    case MSG_LBUTTONDOWN:
-    case MSG_LBUTTONDBLCLK:
-        d->pressed = true;
-        WsSetFocus(w);
-        return 0;
-    case MSG_LBUTTONUP:
-        if (!d->pressed) return 0;
-        d->pressed = false;
-        Clicked(w);
-        return 0;
-    case MSG_KEYDOWN:
-        if (wp == KEY_SPACE) d->pressed = true;
-        return 0;
-    case MSG_KEYUP:
-        if (wp != KEY_SPACE || !d->pressed) return 0;
-        d->pressed = false;
-        Clicked(w);
-        return 0;
-    case MSG_CHAR: return 0;
-    default: return WsDefaultProc(w, m, wp, lp);
+        case BUTTON_GETCHECK:
+            return d->check;
+        case BUTTON_SETCHECK:
+            WsButtonSetCheckState(w, static_cast<int>(wp));
+            return 0;
+        case BUTTON_GETSTATE:
+            return d->check | (d->pressed ? 4 : 0);
+        case BUTTON_SETSTATE:
+            d->pressed = wp != 0;
+            WsNotifyDisplay();
+            return 0;
+        case BUTTON_CLICK:
+            Clicked(w);
+            return 0;
+        case BUTTON_GETIMAGE:
+            return d->image;
+        case BUTTON_SETIMAGE: {
+            LResult previous = d->image;
+            d->image = lp;
+            WsNotifyDisplay();
+            return previous;
+        }
+        case MSG_LBUTTONDOWN:
+        case MSG_LBUTTONDBLCLK:
+            d->pressed = true;
+            WsSetFocus(w);
+            return 0;
+        case MSG_LBUTTONUP:
+            if (!d->pressed) return 0;
+            d->pressed = false;
+            Clicked(w);
+            return 0;
+        case MSG_KEYDOWN:
+            if (wp == KEY_SPACE) d->pressed = true;
+            return 0;
+        case MSG_KEYUP:
+            if (wp != KEY_SPACE || !d->pressed) return 0;
+            d->pressed = false;
+            Clicked(w);
+            return 0;
+        case MSG_CHAR:
+            return 0;
+        default:
+            return WsDefaultProc(w, m, wp, lp);
     }
 }
 

@@ -5,13 +5,17 @@
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 
-WinHandle WsDialogItem(WinHandle parent, uint16_t id) { return WsChildById(parent, id); }
+WinHandle WsDialogItem(WinHandle parent, uint16_t id) {
+    return WsChildById(parent, id);
+}
 
 bool WsSetItemText(WinHandle parent, uint16_t id, std::string_view text) {
     return WsSetText(WsDialogItem(parent, id), text);
 }
 
-std::string WsItemText(WinHandle parent, uint16_t id) { return WsText(WsDialogItem(parent, id)); }
+std::string WsItemText(WinHandle parent, uint16_t id) {
+    return WsText(WsDialogItem(parent, id));
+}
 
 void WsCheckButton(WinHandle parent, uint16_t id, int check) {
     WsSendMessage(WsDialogItem(parent, id), BUTTON_SETCHECK, static_cast<WParam>(check), 0);
@@ -23,10 +27,13 @@ int WsButtonChecked(WinHandle parent, uint16_t id) {
 
 int WsListAdd(WinHandle list, std::string_view item) {
     if (!WsIsWindow(list)) return static_cast<int>(LIST_ERR);
-    return static_cast<int>(WsSendMessage(list, LIST_ADDSTRING, 0, reinterpret_cast<LParam>(&item)));
+    return static_cast<int>(
+        WsSendMessage(list, LIST_ADDSTRING, 0, reinterpret_cast<LParam>(&item)));
 }
 
-int WsListCount(WinHandle list) { return static_cast<int>(WsSendMessage(list, LIST_GETCOUNT)); }
+int WsListCount(WinHandle list) {
+    return static_cast<int>(WsSendMessage(list, LIST_GETCOUNT));
+}
 
 std::string WsListItem(WinHandle list, int index) {
     std::string out;
@@ -45,7 +52,8 @@ void WsListSelect(WinHandle list, int index) {
 
 WsSelection WsEditSelection(WinHandle edit) {
     int from = 0, to = 0;
-    WsSendMessage(edit, EDIT_GETSEL, reinterpret_cast<WParam>(&from), reinterpret_cast<LParam>(&to));
+    WsSendMessage(edit, EDIT_GETSEL, reinterpret_cast<WParam>(&from),
+                  reinterpret_cast<LParam>(&to));
     return WsSelection{from, to};
 }
 

@@ -15,7 +15,7 @@ struct WsBoxRequest {
 };
 
 class WsDisplay {
-public:
+  public:
     virtual ~WsDisplay() = default;
     // The desktop work area in pixels.
     virtual WsRect WorkArea() const = 0;

@@ -8,9 +8,15 @@
 
 namespace {
 
-std::string& TextOf(WinHandle w) { return WsFind(w)->text; }
-bool HasStyle(WinHandle w, uint32_t bit) { return (WsStyle(w) & bit) != 0; }
-int Length(WinHandle w) { return static_cast<int>(TextOf(w).size()); }
+std::string& TextOf(WinHandle w) {
+    return WsFind(w)->text;
+}
+bool HasStyle(WinHandle w, uint32_t bit) {
+    return (WsStyle(w) & bit) != 0;
+}
+int Length(WinHandle w) {
+    return static_cast<int>(TextOf(w).size());
+}
 
 void KeepCaretVisible(WinHandle w, EditData& d) {
     int columns = WsVisibleColumns(w);
@@ -48,7 +54,9 @@ bool Replace(WinHandle w, EditData& d, std::string_view text) {
     return true;
 }
 
-void Changed(WinHandle w) { WsNotifyParent(w, EDIT_NOTIFY_CHANGE); }
+void Changed(WinHandle w) {
+    WsNotifyParent(w, EDIT_NOTIFY_CHANGE);
+}
 
 void MoveCaret(WinHandle w, EditData& d, int to, bool extend) {
     d.caret = std::clamp(to, 0, Length(w));
@@ -59,16 +67,25 @@ void MoveCaret(WinHandle w, EditData& d, int to, bool extend) {
 LResult KeyDown(WinHandle w, EditData& d, uint16_t vk) {
     bool shift = WsKeyDown(KEY_SHIFT);
     switch (vk) {
-    case KEY_LEFT: MoveCaret(w, d, d.caret - 1, shift); break;
-    case KEY_RIGHT: MoveCaret(w, d, d.caret + 1, shift); break;
-    case KEY_HOME: MoveCaret(w, d, 0, shift); break;
-    case KEY_END: MoveCaret(w, d, Length(w), shift); break;
-    case KEY_DELETE:
-        if (HasStyle(w, EDIT_READONLY)) break;
-        if (d.anchor == d.caret) d.caret = std::min(d.caret + 1, Length(w));
-        if (Replace(w, d, "")) Changed(w);
-        break;
-    default: break;
+        case KEY_LEFT:
+            MoveCaret(w, d, d.caret - 1, shift);
+            break;
+        case KEY_RIGHT:
+            MoveCaret(w, d, d.caret + 1, shift);
+            break;
+        case KEY_HOME:
+            MoveCaret(w, d, 0, shift);
+            break;
+        case KEY_END:
+            MoveCaret(w, d, Length(w), shift);
+            break;
+        case KEY_DELETE:
+            if (HasStyle(w, EDIT_READONLY)) break;
+            if (d.anchor == d.caret) d.caret = std::min(d.caret + 1, Length(w));
+            if (Replace(w, d, "")) Changed(w);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -92,47 +109,64 @@ LResult Char(WinHandle w, EditData& d, uint8_t ch) {
 
 LResult SingleLine(WinHandle w, EditData& d, uint32_t m, WParam wp, LParam lp) {
     switch (m) {
-    case MSG_SETTEXT:
-        WsDefaultProc(w, m, wp, lp);
-        d.anchor = d.caret = d.scroll = 0;
-        return 1;
-    case MSG_KEYDOWN: return KeyDown(w, d, static_cast<uint16_t>(wp));
-    case MSG_CHAR: return Char(w, d, static_cast<uint8_t>(wp));
-    case MSG_LBUTTONDOWN:
-    case MSG_LBUTTONDBLCLK: {
-        WsSetFocus(w);
-        if (!EditOf(w)) return 0;  // moving the focus may have ended the edit
-        int cell = WsFontCell(WsFontOf(w)).width;
-        MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
-        return 0;
-    }
-    case MSG_SETFOCUS: WsNotifyParent(w, EDIT_NOTIFY_SETFOCUS); return 0;
-    case MSG_KILLFOCUS: WsNotifyParent(w, EDIT_NOTIFY_KILLFOCUS); return 0;
-    case EDIT_GETSEL: {
-        int from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
-        if (wp) *reinterpret_cast<int*>(wp) = from;
-        if (lp) *reinterpret_cast<int*>(lp) = to;
-        return static_cast<LResult>(MakeWParam(uint16_t(from), uint16_t(to)));
-    }
-    case EDIT_SETSEL: Select(w, d, static_cast<int>(intptr_t(wp)), static_cast<int>(lp)); return 0;
-    case EDIT_REPLACESEL:
-        if (lp && Replace(w, d, *reinterpret_cast<const std::string_view*>(lp))) Changed(w);
-        return 0;
-    case EDIT_SETLIMITTEXT: d.limit = wp == 0 ? 0x7FFFFFFE : static_cast<int>(wp); return 0;
-    case EDIT_GETLIMITTEXT: return d.limit;
-    case EDIT_SETREADONLY: {
-        uint32_t s = WsStyle(w);
-        WsSetStyle(w, wp ? (s | EDIT_READONLY) : (s & ~EDIT_READONLY));
-        return 1;
-    }
-    case EDIT_SETPASSWORDCHAR: d.passwordChar = static_cast<char>(wp); WsNotifyDisplay(); return 0;
-    default: return WsDefaultProc(w, m, wp, lp);
+        case MSG_SETTEXT:
+            WsDefaultProc(w, m, wp, lp);
+            d.anchor = d.caret = d.scroll = 0;
+            return 1;
+        case MSG_KEYDOWN:
+            return KeyDown(w, d, static_cast<uint16_t>(wp));
+        case MSG_CHAR:
+            return Char(w, d, static_cast<uint8_t>(wp));
+        case MSG_LBUTTONDOWN:
+        case MSG_LBUTTONDBLCLK: {
+            WsSetFocus(w);
+            if (!EditOf(w)) return 0;  // moving the focus may have ended the edit
+            int cell = WsFontCell(WsFontOf(w)).width;
+            MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
+            return 0;
+        }
+        case MSG_SETFOCUS:
+            WsNotifyParent(w, EDIT_NOTIFY_SETFOCUS);
+            return 0;
+        case MSG_KILLFOCUS:
+            WsNotifyParent(w, EDIT_NOTIFY_KILLFOCUS);
+            return 0;
+        case EDIT_GETSEL: {
+            int from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
+            if (wp) *reinterpret_cast<int*>(wp) = from;
+            if (lp) *reinterpret_cast<int*>(lp) = to;
+            return static_cast<LResult>(MakeWParam(uint16_t(from), uint16_t(to)));
+        }
+        case EDIT_SETSEL:
+            Select(w, d, static_cast<int>(intptr_t(wp)), static_cast<int>(lp));
+            return 0;
+        case EDIT_REPLACESEL:
+            if (lp && Replace(w, d, *reinterpret_cast<const std::string_view*>(lp))) Changed(w);
+            return 0;
+        case EDIT_SETLIMITTEXT:
+            d.limit = wp == 0 ? 0x7FFFFFFE : static_cast<int>(wp);
+            return 0;
+        case EDIT_GETLIMITTEXT:
+            return d.limit;
+        case EDIT_SETREADONLY: {
+            uint32_t s = WsStyle(w);
+            WsSetStyle(w, wp ? (s | EDIT_READONLY) : (s & ~EDIT_READONLY));
+            return 1;
+        }
+        case EDIT_SETPASSWORDCHAR:
+            d.passwordChar = static_cast<char>(wp);
+            WsNotifyDisplay();
+            return 0;
+        default:
+            return WsDefaultProc(w, m, wp, lp);
     }
 }
 
 }  // namespace
 
-EditData* EditOf(WinHandle w) { return WsDataOf<EditData>(w); }
+EditData* EditOf(WinHandle w) {
+    return WsDataOf<EditData>(w);
+}
 
 LResult WsEditProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (m == MSG_CREATE) {

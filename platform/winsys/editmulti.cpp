@@ -22,8 +22,12 @@ std::vector<std::string> Lines(std::string_view text) {
     return out;
 }
 
-int RowHeight(WinHandle w) { return WsFontCell(WsFontOf(w)).height; }
-int LineCount(WinHandle w) { return static_cast<int>(Lines(WsText(w)).size()); }
+int RowHeight(WinHandle w) {
+    return WsFontCell(WsFontOf(w)).height;
+}
+int LineCount(WinHandle w) {
+    return static_cast<int>(Lines(WsText(w)).size());
+}
 
 void SetTop(WinHandle w, EditData& d, int top) {
     int rows = WsVisibleRows(w, RowHeight(w));
@@ -42,15 +46,23 @@ void SetColumn(WinHandle w, EditData& d, int column) {
 
 int ScrollTarget(int current, int page, int minimum, int maximum, const ScrollMessage& s) {
     switch (s.request) {
-    case SCROLL_LINEUP: return current - 1;
-    case SCROLL_LINEDOWN: return current + 1;
-    case SCROLL_PAGEUP: return current - page;
-    case SCROLL_PAGEDOWN: return current + page;
-    case SCROLL_THUMBTRACK:
-    case SCROLL_THUMBPOSITION: return s.position;
-    case SCROLL_TOP: return minimum;
-    case SCROLL_BOTTOM: return maximum;
-    default: return current;
+        case SCROLL_LINEUP:
+            return current - 1;
+        case SCROLL_LINEDOWN:
+            return current + 1;
+        case SCROLL_PAGEUP:
+            return current - page;
+        case SCROLL_PAGEDOWN:
+            return current + page;
+        case SCROLL_THUMBTRACK:
+        case SCROLL_THUMBPOSITION:
+            return s.position;
+        case SCROLL_TOP:
+            return minimum;
+        case SCROLL_BOTTOM:
+            return maximum;
+        default:
+            return current;
     }
 }
 
@@ -58,15 +70,32 @@ LResult KeyDown(WinHandle w, EditData& d, uint16_t vk) {
     int rows = WsVisibleRows(w, RowHeight(w));
     bool ctrl = WsKeyDown(KEY_CONTROL);
     switch (vk) {
-    case KEY_UP: SetTop(w, d, d.topLine - 1); break;
-    case KEY_DOWN: SetTop(w, d, d.topLine + 1); break;
-    case KEY_PRIOR: SetTop(w, d, d.topLine - rows); break;
-    case KEY_NEXT: SetTop(w, d, d.topLine + rows); break;
-    case KEY_HOME: ctrl ? SetTop(w, d, 0) : SetColumn(w, d, 0); break;
-    case KEY_END: ctrl ? SetTop(w, d, LineCount(w)) : SetColumn(w, d, d.scroll); break;
-    case KEY_LEFT: SetColumn(w, d, d.scroll - 1); break;
-    case KEY_RIGHT: SetColumn(w, d, d.scroll + 1); break;
-    default: break;
+        case KEY_UP:
+            SetTop(w, d, d.topLine - 1);
+            break;
+        case KEY_DOWN:
+            SetTop(w, d, d.topLine + 1);
+            break;
+        case KEY_PRIOR:
+            SetTop(w, d, d.topLine - rows);
+            break;
+        case KEY_NEXT:
+            SetTop(w, d, d.topLine + rows);
+            break;
+        case KEY_HOME:
+            ctrl ? SetTop(w, d, 0) : SetColumn(w, d, 0);
+            break;
+        case KEY_END:
+            ctrl ? SetTop(w, d, LineCount(w)) : SetColumn(w, d, d.scroll);
+            break;
+        case KEY_LEFT:
+            SetColumn(w, d, d.scroll - 1);
+            break;
+        case KEY_RIGHT:
+            SetColumn(w, d, d.scroll + 1);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -93,57 +122,71 @@ LResult WsMultiEditProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (!d) return WsDefaultProc(w, m, wp, lp);
     bool readOnly = (WsStyle(w) & EDIT_READONLY) != 0;
     switch (m) {
-    case MSG_SETTEXT:
-        WsDefaultProc(w, m, wp, lp);
-        d->anchor = d->caret = d->scroll = 0;
-        SetTop(w, *d, 0);
-        return 1;
-    case MSG_KEYDOWN: return KeyDown(w, *d, static_cast<uint16_t>(wp));
-    case MSG_CHAR: {
-        if (readOnly || (wp < 32 && wp != 13 && wp != 8)) return 0;
-        if (wp == 8) {
-            if (d->anchor == d->caret) d->anchor = std::max(0, d->caret - 1);
-            Insert(w, *d, "");
-        } else {
-            char c = static_cast<char>(wp);
-            Insert(w, *d, wp == 13 ? std::string_view("\r\n") : std::string_view(&c, 1));
+        case MSG_SETTEXT:
+            WsDefaultProc(w, m, wp, lp);
+            d->anchor = d->caret = d->scroll = 0;
+            SetTop(w, *d, 0);
+            return 1;
+        case MSG_KEYDOWN:
+            return KeyDown(w, *d, static_cast<uint16_t>(wp));
+        case MSG_CHAR: {
+            if (readOnly || (wp < 32 && wp != 13 && wp != 8)) return 0;
+            if (wp == 8) {
+                if (d->anchor == d->caret) d->anchor = std::max(0, d->caret - 1);
+                Insert(w, *d, "");
+            } else {
+                char c = static_cast<char>(wp);
+                Insert(w, *d, wp == 13 ? std::string_view("\r\n") : std::string_view(&c, 1));
+            }
+            return 0;
         }
-        return 0;
-    }
-    case MSG_VSCROLL: {
-        WsScrollInfo bar = WsScrollBar(w, BAR_VERT);
-        int rows = WsVisibleRows(w, RowHeight(w));
-        SetTop(w, *d, ScrollTarget(d->topLine, rows, bar.min, bar.max, ScrollMessage::From(wp)));
-        return 0;
-    }
-    case MSG_HSCROLL: {
-        int columns = WsVisibleColumns(w);
-        SetColumn(w, *d, ScrollTarget(d->scroll, columns, 0, 0x7fff, ScrollMessage::From(wp)));
-        return 0;
-    }
-    case MSG_LBUTTONDOWN: WsSetFocus(w); return 0;
-    case MSG_SETFOCUS: WsNotifyParent(w, EDIT_NOTIFY_SETFOCUS); return 0;
-    case MSG_KILLFOCUS: WsNotifyParent(w, EDIT_NOTIFY_KILLFOCUS); return 0;
-    case EDIT_SETSEL: {
-        int n = static_cast<int>(WsText(w).size());
-        int start = static_cast<int>(intptr_t(wp)), end = static_cast<int>(lp);
-        d->anchor = std::clamp(start, 0, n);
-        d->caret = (end < 0 || end > n) ? n : end;
-        return 0;
-    }
-    case EDIT_REPLACESEL:
-        if (lp) Insert(w, *d, *reinterpret_cast<const std::string_view*>(lp));
-        return 0;
-    case EDIT_GETLINECOUNT: return LineCount(w);
-    case EDIT_GETFIRSTVISIBLELINE: return d->topLine;
-    case EDIT_SETLIMITTEXT: d->limit = wp == 0 ? 0x7FFFFFFE : static_cast<int>(wp); return 0;
-    case EDIT_GETLIMITTEXT: return d->limit;
-    case EDIT_SETREADONLY: {
-        uint32_t s = WsStyle(w);
-        WsSetStyle(w, wp ? (s | EDIT_READONLY) : (s & ~EDIT_READONLY));
-        return 1;
-    }
-    default: return WsDefaultProc(w, m, wp, lp);
+        case MSG_VSCROLL: {
+            WsScrollInfo bar = WsScrollBar(w, BAR_VERT);
+            int rows = WsVisibleRows(w, RowHeight(w));
+            SetTop(w, *d,
+                   ScrollTarget(d->topLine, rows, bar.min, bar.max, ScrollMessage::From(wp)));
+            return 0;
+        }
+        case MSG_HSCROLL: {
+            int columns = WsVisibleColumns(w);
+            SetColumn(w, *d, ScrollTarget(d->scroll, columns, 0, 0x7fff, ScrollMessage::From(wp)));
+            return 0;
+        }
+        case MSG_LBUTTONDOWN:
+            WsSetFocus(w);
+            return 0;
+        case MSG_SETFOCUS:
+            WsNotifyParent(w, EDIT_NOTIFY_SETFOCUS);
+            return 0;
+        case MSG_KILLFOCUS:
+            WsNotifyParent(w, EDIT_NOTIFY_KILLFOCUS);
+            return 0;
+        case EDIT_SETSEL: {
+            int n = static_cast<int>(WsText(w).size());
+            int start = static_cast<int>(intptr_t(wp)), end = static_cast<int>(lp);
+            d->anchor = std::clamp(start, 0, n);
+            d->caret = (end < 0 || end > n) ? n : end;
+            return 0;
+        }
+        case EDIT_REPLACESEL:
+            if (lp) Insert(w, *d, *reinterpret_cast<const std::string_view*>(lp));
+            return 0;
+        case EDIT_GETLINECOUNT:
+            return LineCount(w);
+        case EDIT_GETFIRSTVISIBLELINE:
+            return d->topLine;
+        case EDIT_SETLIMITTEXT:
+            d->limit = wp == 0 ? 0x7FFFFFFE : static_cast<int>(wp);
+            return 0;
+        case EDIT_GETLIMITTEXT:
+            return d->limit;
+        case EDIT_SETREADONLY: {
+            uint32_t s = WsStyle(w);
+            WsSetStyle(w, wp ? (s | EDIT_READONLY) : (s & ~EDIT_READONLY));
+            return 1;
+        }
+        default:
+            return WsDefaultProc(w, m, wp, lp);
     }
 }
 

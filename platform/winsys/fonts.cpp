@@ -1,6 +1,7 @@
 // fonts.cpp - monospace fonts: a created font keeps what it was asked for; its metrics are the
 // requested height and width, its character cell one pixel wider and three pixels taller.
 #include "platform/winsys/fonts.h"
+
 #include "platform/winsys/handle_table.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window_record.h"
@@ -37,7 +38,9 @@ FontHandle WsCreateFont(const WsFontSpec& spec) {
     return Fonts().Add(spec);
 }
 
-bool WsDeleteFont(FontHandle font) { return Fonts().Erase(font); }
+bool WsDeleteFont(FontHandle font) {
+    return Fonts().Erase(font);
+}
 
 WsTextMetrics WsFontMetrics(FontHandle font) {
     WsFontSpec s = SpecOf(font);
@@ -54,14 +57,18 @@ WsSize WsTextExtent(FontHandle font, std::string_view text) {
     return WsSize{cell.width * static_cast<int>(text.size()), cell.height};
 }
 
-void WsSetFont(WinHandle window, FontHandle font) { WsSendMessage(window, MSG_SETFONT, font, 1); }
+void WsSetFont(WinHandle window, FontHandle font) {
+    WsSendMessage(window, MSG_SETFONT, font, 1);
+}
 
 FontHandle WsFontOf(WinHandle window) {
     FontHandle f = static_cast<FontHandle>(WsSendMessage(window, MSG_GETFONT));
     return f ? f : FONT_SYSTEM;
 }
 
-void WsFontsReset() { Fonts().Reset(); }
+void WsFontsReset() {
+    Fonts().Reset();
+}
 
 int WsVisibleColumns(WinHandle w) {
     int cell = WsFontCell(WsFontOf(w)).width;

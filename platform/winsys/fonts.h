@@ -27,4 +27,4 @@ WsTextMetrics WsFontMetrics(FontHandle font);  // the system font's for an unkno
 WsSize WsFontCell(FontHandle font);
 WsSize WsTextExtent(FontHandle font, std::string_view text);
 void WsSetFont(WinHandle window, FontHandle font);  // same as MSG_SETFONT
-FontHandle WsFontOf(WinHandle window);             // FONT_SYSTEM when none was set
+FontHandle WsFontOf(WinHandle window);              // FONT_SYSTEM when none was set

@@ -19,7 +19,8 @@ ImageTable& Images() {
 }
 
 int32_t LittleEndian32(const unsigned char* p) {
-    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+    return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 |
+                                uint32_t(p[3]) << 24);
 }
 
 }  // namespace
@@ -35,11 +36,15 @@ ImageHandle WsLoadImage(std::string_view hostPath) {
     return Images().Add(WsSize{width, std::abs(height)});
 }
 
-bool WsDeleteImage(ImageHandle image) { return Images().Erase(image); }
+bool WsDeleteImage(ImageHandle image) {
+    return Images().Erase(image);
+}
 
 WsSize WsImageSize(ImageHandle image) {
     const WsSize* size = Images().Find(image);
     return size ? *size : WsSize{};
 }
 
-void WsImagesReset() { Images().Reset(); }
+void WsImagesReset() {
+    Images().Reset();
+}

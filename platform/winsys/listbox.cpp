@@ -15,14 +15,20 @@ struct ListData : WsControlData {
     int itemHeight = 0;  // 0: the font's cell height
 };
 
-ListData* ListOf(WinHandle w) { return WsDataOf<ListData>(w); }
+ListData* ListOf(WinHandle w) {
+    return WsDataOf<ListData>(w);
+}
 
 int ItemHeight(WinHandle w, const ListData& d) {
     return d.itemHeight > 0 ? d.itemHeight : WsFontCell(WsFontOf(w)).height;
 }
 
-int Rows(WinHandle w, const ListData& d) { return WsVisibleRows(w, ItemHeight(w, d)); }
-int Count(const ListData& d) { return static_cast<int>(d.items.size()); }
+int Rows(WinHandle w, const ListData& d) {
+    return WsVisibleRows(w, ItemHeight(w, d));
+}
+int Count(const ListData& d) {
+    return static_cast<int>(d.items.size());
+}
 
 void KeepVisible(WinHandle w, ListData& d) {
     int rows = Rows(w, d);
@@ -61,13 +67,26 @@ int IndexAt(WinHandle w, const ListData& d, LParam at) {
 LResult KeyDown(WinHandle w, ListData& d, uint16_t vk) {
     int rows = Rows(w, d);
     switch (vk) {
-    case KEY_UP: UserSelects(w, d, d.selection < 0 ? 0 : d.selection - 1); break;
-    case KEY_DOWN: UserSelects(w, d, d.selection + 1); break;
-    case KEY_PRIOR: UserSelects(w, d, d.selection - rows); break;
-    case KEY_NEXT: UserSelects(w, d, d.selection < 0 ? rows - 1 : d.selection + rows); break;
-    case KEY_HOME: UserSelects(w, d, 0); break;
-    case KEY_END: UserSelects(w, d, Count(d) - 1); break;
-    default: break;
+        case KEY_UP:
+            UserSelects(w, d, d.selection < 0 ? 0 : d.selection - 1);
+            break;
+        case KEY_DOWN:
+            UserSelects(w, d, d.selection + 1);
+            break;
+        case KEY_PRIOR:
+            UserSelects(w, d, d.selection - rows);
+            break;
+        case KEY_NEXT:
+            UserSelects(w, d, d.selection < 0 ? rows - 1 : d.selection + rows);
+            break;
+        case KEY_HOME:
+            UserSelects(w, d, 0);
+            break;
+        case KEY_END:
+            UserSelects(w, d, Count(d) - 1);
+            break;
+        default:
+            break;
     }
     return 0;
 }
@@ -80,27 +99,37 @@ LResult Items(WinHandle w, ListData& d, uint32_t m, WParam wp, LParam lp) {
     int index = static_cast<int>(intptr_t(wp));
     bool valid = index >= 0 && index < Count(d);
     switch (m) {
-    case LIST_ADDSTRING: d.items.emplace_back(TextParam(lp)); WsNotifyDisplay(); return Count(d) - 1;
-    case LIST_INSERTSTRING:
-        if (index < 0 || index > Count(d)) index = Count(d);
-        d.items.insert(d.items.begin() + index, std::string(TextParam(lp)));
-        if (d.selection >= index) ++d.selection;
-        WsNotifyDisplay();
-        return index;
-    case LIST_DELETESTRING:
-        if (!valid) return LIST_ERR;
-        d.items.erase(d.items.begin() + index);
-        if (d.selection == index) d.selection = -1;
-        if (d.selection > index) --d.selection;
-        KeepVisible(w, d);
-        return Count(d);
-    case LIST_RESETCONTENT: d.items.clear(); d.selection = -1; d.top = 0; WsNotifyDisplay(); return 0;
-    case LIST_GETTEXT:
-        if (!valid) return LIST_ERR;
-        if (lp) *reinterpret_cast<std::string*>(lp) = d.items[index];
-        return static_cast<LResult>(d.items[index].size());
-    case LIST_GETTEXTLEN: return valid ? static_cast<LResult>(d.items[index].size()) : LIST_ERR;
-    default: return LIST_ERR;
+        case LIST_ADDSTRING:
+            d.items.emplace_back(TextParam(lp));
+            WsNotifyDisplay();
+            return Count(d) - 1;
+        case LIST_INSERTSTRING:
+            if (index < 0 || index > Count(d)) index = Count(d);
+            d.items.insert(d.items.begin() + index, std::string(TextParam(lp)));
+            if (d.selection >= index) ++d.selection;
+            WsNotifyDisplay();
+            return index;
+        case LIST_DELETESTRING:
+            if (!valid) return LIST_ERR;
+            d.items.erase(d.items.begin() + index);
+            if (d.selection == index) d.selection = -1;
+            if (d.selection > index) --d.selection;
+            KeepVisible(w, d);
+            return Count(d);
+        case LIST_RESETCONTENT:
+            d.items.clear();
+            d.selection = -1;
+            d.top = 0;
+            WsNotifyDisplay();
+            return 0;
+        case LIST_GETTEXT:
+            if (!valid) return LIST_ERR;
+            if (lp) *reinterpret_cast<std::string*>(lp) = d.items[index];
+            return static_cast<LResult>(d.items[index].size());
+        case LIST_GETTEXTLEN:
+            return valid ? static_cast<LResult>(d.items[index].size()) : LIST_ERR;
+        default:
+            return LIST_ERR;
     }
 }
 
@@ -114,36 +143,50 @@ LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     ListData* d = ListOf(w);
     if (!d) return WsDefaultProc(w, m, wp, lp);
     switch (m) {
-    case LIST_ADDSTRING:
-    case LIST_INSERTSTRING:
-    case LIST_DELETESTRING:
-    case LIST_RESETCONTENT:
-    case LIST_GETTEXT:
-    case LIST_GETTEXTLEN: return Items(w, *d, m, wp, lp);
-    case LIST_GETCOUNT: return Count(*d);
-    case LIST_SETCURSEL: return SetSelection(w, *d, static_cast<int>(intptr_t(wp)));
-    case LIST_GETCURSEL: return d->selection;
-    case LIST_GETTOPINDEX: return d->top;
-    case LIST_SETTOPINDEX: d->top = std::clamp(int(wp), 0, std::max(0, Count(*d) - 1)); WsNotifyDisplay(); return 0;
-    case LIST_SETITEMHEIGHT: d->itemHeight = static_cast<int>(lp); KeepVisible(w, *d); return 0;
-    case LIST_GETITEMHEIGHT: return ItemHeight(w, *d);
-    case MSG_KEYDOWN: return KeyDown(w, *d, static_cast<uint16_t>(wp));
-    case MSG_LBUTTONDOWN: {
-        WsSetFocus(w);
-        d = ListOf(w);  // moving the focus may have ended the list
-        if (!d) return 0;
-        int i = IndexAt(w, *d, lp);
-        if (i >= 0) UserSelects(w, *d, i);
-        return 0;
-    }
-    case MSG_LBUTTONDBLCLK: {
-        int i = IndexAt(w, *d, lp);
-        if (i < 0) return 0;
-        UserSelects(w, *d, i);
-        WsNotifyParent(w, LIST_NOTIFY_DBLCLK);
-        return 0;
-    }
-    default: return WsDefaultProc(w, m, wp, lp);
+        case LIST_ADDSTRING:
+        case LIST_INSERTSTRING:
+        case LIST_DELETESTRING:
+        case LIST_RESETCONTENT:
+        case LIST_GETTEXT:
+        case LIST_GETTEXTLEN:
+            return Items(w, *d, m, wp, lp);
+        case LIST_GETCOUNT:
+            return Count(*d);
+        case LIST_SETCURSEL:
+            return SetSelection(w, *d, static_cast<int>(intptr_t(wp)));
+        case LIST_GETCURSEL:
+            return d->selection;
+        case LIST_GETTOPINDEX:
+            return d->top;
+        case LIST_SETTOPINDEX:
+            d->top = std::clamp(int(wp), 0, std::max(0, Count(*d) - 1));
+            WsNotifyDisplay();
+            return 0;
+        case LIST_SETITEMHEIGHT:
+            d->itemHeight = static_cast<int>(lp);
+            KeepVisible(w, *d);
+            return 0;
+        case LIST_GETITEMHEIGHT:
+            return ItemHeight(w, *d);
+        case MSG_KEYDOWN:
+            return KeyDown(w, *d, static_cast<uint16_t>(wp));
+        case MSG_LBUTTONDOWN: {
+            WsSetFocus(w);
+            d = ListOf(w);  // moving the focus may have ended the list
+            if (!d) return 0;
+            int i = IndexAt(w, *d, lp);
+            if (i >= 0) UserSelects(w, *d, i);
+            return 0;
+        }
+        case MSG_LBUTTONDBLCLK: {
+            int i = IndexAt(w, *d, lp);
+            if (i < 0) return 0;
+            UserSelects(w, *d, i);
+            WsNotifyParent(w, LIST_NOTIFY_DBLCLK);
+            return 0;
+        }
+        default:
+            return WsDefaultProc(w, m, wp, lp);
     }
 }
 

@@ -5,9 +5,10 @@
 // looks into an empty queue (WsPeekMessage without PEEK_NOINPUT), so each look lets the user
 // act once; when the input has ended every such look answers a quit message, which ends every
 // loop in turn and so the run. A disabled window (or one inside a disabled window) gets no input.
+#include "platform/winsys/queue.h"
+
 #include <chrono>
 
-#include "platform/winsys/queue.h"
 #include "platform/winsys/window_record.h"
 
 namespace {
@@ -69,13 +70,20 @@ void PostKey(WinHandle target, uint32_t code, uint16_t vk) {
 char TypedChar(uint16_t vk, bool shift, bool ctrl) {
     if (ctrl) return vk == KEY_RBRACKET ? 29 : (vk >= 'A' && vk <= 'Z' ? char(vk - 'A' + 1) : 0);
     switch (vk) {
-    case KEY_RETURN: return 13;
-    case KEY_TAB: return 9;
-    case KEY_ESCAPE: return 27;
-    case KEY_BACK: return 8;
-    case KEY_SPACE: return ' ';
-    case KEY_RBRACKET: return shift ? '}' : ']';
-    default: break;
+        case KEY_RETURN:
+            return 13;
+        case KEY_TAB:
+            return 9;
+        case KEY_ESCAPE:
+            return 27;
+        case KEY_BACK:
+            return 8;
+        case KEY_SPACE:
+            return ' ';
+        case KEY_RBRACKET:
+            return shift ? '}' : ']';
+        default:
+            break;
     }
     if (vk >= 'A' && vk <= 'Z') return shift ? char(vk) : char(vk - 'A' + 'a');
     if (vk >= '0' && vk <= '9' && !shift) return char(vk);
@@ -101,11 +109,15 @@ void WsSetDisplay(WsDisplay* display) {
     gDisplay = display;
     WsGlobal().inputEnded = false;
 }
-WsDisplay* WsCurrentDisplay() { return gDisplay; }
+WsDisplay* WsCurrentDisplay() {
+    return gDisplay;
+}
 void WsSetScreenCell(int width, int height) {
     if (width > 0 && height > 0) gScreenCell = WsSize{width, height};
 }
-WsSize WsScreenCell() { return gScreenCell; }
+WsSize WsScreenCell() {
+    return gScreenCell;
+}
 
 // --- messages ---
 
@@ -147,7 +159,8 @@ bool WsPeekMessage(Message& out, WinHandle filter, uint32_t flags) {
 
 void WsTranslateMessage(const Message& m) {
     if (m.code != MSG_KEYDOWN) return;
-    char ch = TypedChar(static_cast<uint16_t>(m.wParam), WsKeyDown(KEY_SHIFT), WsKeyDown(KEY_CONTROL));
+    char ch =
+        TypedChar(static_cast<uint16_t>(m.wParam), WsKeyDown(KEY_SHIFT), WsKeyDown(KEY_CONTROL));
     if (ch == 0 || !WsFind(m.window)) return;
     // The character is the next message, ahead of anything queued after the key.
     WsGlobal().queue.push_front(Message{m.window, MSG_CHAR, static_cast<uint8_t>(ch), 1});
@@ -157,7 +170,8 @@ namespace {
 
 // Input queued before its window was disabled (a modal window opened meanwhile) is dropped.
 bool IsInput(uint32_t code) {
-    return (code >= MSG_KEYDOWN && code <= MSG_CHAR) || (code >= MSG_MOUSEMOVE && code <= MSG_LBUTTONDBLCLK);
+    return (code >= MSG_KEYDOWN && code <= MSG_CHAR) ||
+           (code >= MSG_MOUSEMOVE && code <= MSG_LBUTTONDBLCLK);
 }
 
 bool InsideDisabled(WinHandle window) {
@@ -174,7 +188,9 @@ LResult WsDispatchMessage(const Message& m) {
     return WsSendMessage(m.window, m.code, m.wParam, m.lParam);
 }
 
-size_t WsQueueLength() { return WsGlobal().queue.size(); }
+size_t WsQueueLength() {
+    return WsGlobal().queue.size();
+}
 
 void WsForgetQueued(WinHandle window) {
     WsState& s = WsGlobal();
@@ -226,7 +242,9 @@ WinHandle WsActiveWindow() {
     return 0;
 }
 
-bool WsKeyDown(uint16_t vk) { return WsGlobal().keys[vk & 0xff] != 0; }
+bool WsKeyDown(uint16_t vk) {
+    return WsGlobal().keys[vk & 0xff] != 0;
+}
 
 // --- timers and the clock ---
 
@@ -267,8 +285,12 @@ void WsUseVirtualClock(bool on) {
     s.clock = 0;
 }
 
-void WsAdvanceClock(uint32_t milliseconds) { WsGlobal().clock += milliseconds; }
-bool WsVirtualClock() { return WsGlobal().virtualClock; }
+void WsAdvanceClock(uint32_t milliseconds) {
+    WsGlobal().clock += milliseconds;
+}
+bool WsVirtualClock() {
+    return WsGlobal().virtualClock;
+}
 
 // --- input ---
 
@@ -310,4 +332,6 @@ bool WsDeliverMouse(WsMouseAction action, WsPoint screen) {
     return WsPostMessage(target, code, 0, at);
 }
 
-WsPoint WsCursorPos() { return WsGlobal().cursor; }
+WsPoint WsCursorPos() {
+    return WsGlobal().cursor;
+}

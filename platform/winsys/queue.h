@@ -25,9 +25,10 @@ LResult WsDispatchMessage(const Message& m);
 size_t WsQueueLength();
 
 // --- focus ---
-WinHandle WsSetFocus(WinHandle window);  // the previous focus; refused (0) for windows without input
+WinHandle WsSetFocus(
+    WinHandle window);  // the previous focus; refused (0) for windows without input
 WinHandle WsFocus();
-WinHandle WsActiveWindow();  // the top-level window holding the focus, else the top enabled one
+WinHandle WsActiveWindow();   // the top-level window holding the focus, else the top enabled one
 bool WsKeyDown(uint16_t vk);  // the key's state as of the messages taken so far
 
 // --- timers (ms) and the clock ---

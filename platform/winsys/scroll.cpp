@@ -64,7 +64,8 @@ void WsScrollWindow(WinHandle window, int dx, int dy, uint32_t flags) {
         for (WinHandle k : r->children) {
             WsWindowRecord* kr = WsFind(k);
             if (!kr) continue;
-            kr->rect = WsRect{kr->rect.left + dx, kr->rect.top + dy, kr->rect.right + dx, kr->rect.bottom + dy};
+            kr->rect = WsRect{kr->rect.left + dx, kr->rect.top + dy, kr->rect.right + dx,
+                              kr->rect.bottom + dy};
             WsSendMessage(k, MSG_MOVE, 0, MakePointParam(kr->rect.left, kr->rect.top));
         }
     }
@@ -72,4 +73,6 @@ void WsScrollWindow(WinHandle window, int dx, int dy, uint32_t flags) {
     WsNotifyDisplay();
 }
 
-WsPoint WsScrollOffset(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::scrolled); }
+WsPoint WsScrollOffset(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::scrolled);
+}

@@ -2,7 +2,9 @@
 // What was painted into it (a waiting notice) is shown instead of its text.
 #include "platform/winsys/window_record.h"
 
-LResult WsStaticProc(WinHandle w, uint32_t m, WParam wp, LParam lp) { return WsDefaultProc(w, m, wp, lp); }
+LResult WsStaticProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
+    return WsDefaultProc(w, m, wp, lp);
+}
 
 WsControlView WsStaticView(WinHandle w) {
     WsControlView v;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-using WinHandle = uint32_t;   // 0 = none; handles are never reused within a run
+using WinHandle = uint32_t;  // 0 = none; handles are never reused within a run
 using WParam = uintptr_t;
 using LParam = intptr_t;
 using LResult = intptr_t;
@@ -22,7 +22,9 @@ struct WsRect {
     int left = 0, top = 0, right = 0, bottom = 0;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
-    bool contains(WsPoint p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+    bool contains(WsPoint p) const {
+        return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
+    }
 };
 
 // A queued or sent message.
@@ -34,9 +36,15 @@ struct Message {
 };
 
 // Typed views of the message words, for the few messages whose words carry several values.
-inline uint16_t LowWord(uintptr_t v) { return static_cast<uint16_t>(v & 0xffff); }
-inline uint16_t HighWord(uintptr_t v) { return static_cast<uint16_t>((v >> 16) & 0xffff); }
-inline WParam MakeWParam(uint16_t low, uint16_t high) { return (WParam(high) << 16) | low; }
+inline uint16_t LowWord(uintptr_t v) {
+    return static_cast<uint16_t>(v & 0xffff);
+}
+inline uint16_t HighWord(uintptr_t v) {
+    return static_cast<uint16_t>((v >> 16) & 0xffff);
+}
+inline WParam MakeWParam(uint16_t low, uint16_t high) {
+    return (WParam(high) << 16) | low;
+}
 inline LParam MakePointParam(int x, int y) {
     return static_cast<LParam>((uint32_t(uint16_t(y)) << 16) | uint16_t(x));
 }

@@ -11,7 +11,8 @@ namespace {
 bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+        if (std::toupper(static_cast<unsigned char>(a[i])) !=
+            std::toupper(static_cast<unsigned char>(b[i])))
             return false;
     return true;
 }
@@ -23,9 +24,13 @@ WsClassRecord* FindClass(std::string_view name) {
     return nullptr;
 }
 
-bool IsChild(const WsWindowRecord& r) { return (r.style & STYLE_CHILD) != 0; }
+bool IsChild(const WsWindowRecord& r) {
+    return (r.style & STYLE_CHILD) != 0;
+}
 
-WsSize DefaultSize(bool child) { return child ? WsSize{100, 20} : WsSize{400, 300}; }
+WsSize DefaultSize(bool child) {
+    return child ? WsSize{100, 20} : WsSize{400, 300};
+}
 
 // Links a new record into its parent's children or the z-order of top-level windows.
 void Link(WsWindowRecord& r) {
@@ -37,7 +42,9 @@ void Link(WsWindowRecord& r) {
 }
 
 void Unlink(WsWindowRecord& r) {
-    auto drop = [&](std::vector<WinHandle>& v) { v.erase(std::remove(v.begin(), v.end(), r.handle), v.end()); };
+    auto drop = [&](std::vector<WinHandle>& v) {
+        v.erase(std::remove(v.begin(), v.end(), r.handle), v.end());
+    };
     if (WsWindowRecord* p = WsFind(r.parent)) drop(p->children);
     drop(WsGlobal().zorder);
 }
@@ -121,8 +128,12 @@ void WsRegisterBuiltins() {
 
 // --- creation and destruction ---
 
-uint32_t WsLastError() { return WsGlobal().lastError; }
-void WsSetLastError(uint32_t code) { WsGlobal().lastError = code; }
+uint32_t WsLastError() {
+    return WsGlobal().lastError;
+}
+void WsSetLastError(uint32_t code) {
+    WsGlobal().lastError = code;
+}
 
 WinHandle WsCreateWindow(const WsCreateParams& p) {
     WsClassRecord* cls = FindClass(p.className);
@@ -193,7 +204,9 @@ bool WsDestroyWindow(WinHandle window) {
 
 // --- procedures ---
 
-WindowProc WsProc(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::proc); }
+WindowProc WsProc(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::proc);
+}
 
 WindowProc WsSetProc(WinHandle window, WindowProc proc) {
     WsWindowRecord* r = WsFind(window);
@@ -212,32 +225,48 @@ LResult WsDefaultProc(WinHandle window, uint32_t message, WParam w, LParam l) {
     WsWindowRecord* r = WsFind(window);
     if (!r) return 0;
     switch (message) {
-    case MSG_SETTEXT:
-        r->text = l ? std::string(*reinterpret_cast<const std::string_view*>(l)) : std::string();
-        WsNotifyDisplay();
-        return 1;
-    case MSG_GETTEXT: {
-        auto* out = reinterpret_cast<std::string*>(l);
-        if (!out) return 0;
-        *out = (w == 0 || r->text.size() <= w) ? r->text : r->text.substr(0, w);
-        return static_cast<LResult>(out->size());
-    }
-    case MSG_GETTEXTLENGTH: return static_cast<LResult>(r->text.size());
-    case MSG_CLOSE: WsDestroyWindow(window); return 0;
-    case MSG_SETFONT: r->font = static_cast<FontHandle>(w); return 0;
-    case MSG_GETFONT: return static_cast<LResult>(r->font);
-    case MSG_PAINT: r->invalid = false; return 0;
-    default: return 0;
+        case MSG_SETTEXT:
+            r->text =
+                l ? std::string(*reinterpret_cast<const std::string_view*>(l)) : std::string();
+            WsNotifyDisplay();
+            return 1;
+        case MSG_GETTEXT: {
+            auto* out = reinterpret_cast<std::string*>(l);
+            if (!out) return 0;
+            *out = (w == 0 || r->text.size() <= w) ? r->text : r->text.substr(0, w);
+            return static_cast<LResult>(out->size());
+        }
+        case MSG_GETTEXTLENGTH:
+            return static_cast<LResult>(r->text.size());
+        case MSG_CLOSE:
+            WsDestroyWindow(window);
+            return 0;
+        case MSG_SETFONT:
+            r->font = static_cast<FontHandle>(w);
+            return 0;
+        case MSG_GETFONT:
+            return static_cast<LResult>(r->font);
+        case MSG_PAINT:
+            r->invalid = false;
+            return 0;
+        default:
+            return 0;
     }
 }
 
 // --- state ---
 
-bool WsIsWindow(WinHandle window) { return WsFind(window) != nullptr; }
+bool WsIsWindow(WinHandle window) {
+    return WsFind(window) != nullptr;
+}
 
-std::string WsClassName(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::className); }
+std::string WsClassName(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::className);
+}
 
-uint32_t WsStyle(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::style); }
+uint32_t WsStyle(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::style);
+}
 
 void WsSetStyle(WinHandle window, uint32_t style) {
     if (WsWindowRecord* r = WsFind(window)) {
@@ -246,23 +275,33 @@ void WsSetStyle(WinHandle window, uint32_t style) {
     }
 }
 
-uint32_t WsExStyle(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::exStyle); }
+uint32_t WsExStyle(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::exStyle);
+}
 
-uint16_t WsId(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::id); }
+uint16_t WsId(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::id);
+}
 
 void WsSetId(WinHandle window, uint16_t id) {
     if (WsWindowRecord* r = WsFind(window)) r->id = id;
 }
 
-intptr_t WsUserData(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::userData); }
+intptr_t WsUserData(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::userData);
+}
 
 void WsSetUserData(WinHandle window, intptr_t value) {
     if (WsWindowRecord* r = WsFind(window)) r->userData = value;
 }
 
-WinHandle WsParent(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::parent); }
+WinHandle WsParent(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::parent);
+}
 
-WinHandle WsOwner(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::owner); }
+WinHandle WsOwner(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::owner);
+}
 
 WinHandle WsTopLevelOf(WinHandle window) {
     WsWindowRecord* r = WsFind(window);
@@ -274,7 +313,9 @@ std::vector<WinHandle> WsChildren(WinHandle window) {
     return WsFieldOf(window, &WsWindowRecord::children);
 }
 
-std::vector<WinHandle> WsTopLevelWindows() { return WsGlobal().zorder; }
+std::vector<WinHandle> WsTopLevelWindows() {
+    return WsGlobal().zorder;
+}
 
 WinHandle WsChildById(WinHandle parent, uint16_t id) {
     WsWindowRecord* r = WsFind(parent);
@@ -350,7 +391,9 @@ bool WsAcceptsInput(WinHandle window) {
     return true;
 }
 
-bool WsIsMaximized(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::maximized); }
+bool WsIsMaximized(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::maximized);
+}
 
 // --- geometry ---
 
@@ -362,7 +405,8 @@ WsRect WsNonClientInsets(const WsWindowRecord& r) {
         frame = WsMetric(WsMetricId::DialogFrameWidth);
     else if (r.style & STYLE_BORDER)
         frame = 1;
-    if (!child && (r.style & STYLE_CAPTION) == STYLE_CAPTION) caption = WsMetric(WsMetricId::CaptionHeight);
+    if (!child && (r.style & STYLE_CAPTION) == STYLE_CAPTION)
+        caption = WsMetric(WsMetricId::CaptionHeight);
     if (r.exStyle & EXSTYLE_CLIENTEDGE) frame += 2;
     int vbar = (r.style & STYLE_VSCROLL) ? WsMetric(WsMetricId::VScrollWidth) : 0;
     int hbar = (r.style & STYLE_HSCROLL) ? WsMetric(WsMetricId::HScrollHeight) : 0;
@@ -428,14 +472,22 @@ WsRect WsAdjustRect(WsRect client, uint32_t style, bool menu, uint32_t exStyle) 
 
 int WsMetric(WsMetricId id) {
     switch (id) {
-    case WsMetricId::ScreenWidth: return WsWorkArea().width();
-    case WsMetricId::ScreenHeight: return WsWorkArea().height();
-    case WsMetricId::VScrollWidth: return 16;
-    case WsMetricId::HScrollHeight: return 16;
-    case WsMetricId::CaptionHeight: return 18;
-    case WsMetricId::DialogFrameWidth: return 3;
-    case WsMetricId::DialogFrameHeight: return 3;
-    case WsMetricId::MenuHeight: return 19;
+        case WsMetricId::ScreenWidth:
+            return WsWorkArea().width();
+        case WsMetricId::ScreenHeight:
+            return WsWorkArea().height();
+        case WsMetricId::VScrollWidth:
+            return 16;
+        case WsMetricId::HScrollHeight:
+            return 16;
+        case WsMetricId::CaptionHeight:
+            return 18;
+        case WsMetricId::DialogFrameWidth:
+            return 3;
+        case WsMetricId::DialogFrameHeight:
+            return 3;
+        case WsMetricId::MenuHeight:
+            return 19;
     }
     return 0;
 }
@@ -492,7 +544,9 @@ void WsEndPaint(WinHandle window) {
     WsNotifyDisplay();
 }
 
-WsPaintedText WsPainted(WinHandle window) { return WsFieldOf(window, &WsWindowRecord::painted); }
+WsPaintedText WsPainted(WinHandle window) {
+    return WsFieldOf(window, &WsWindowRecord::painted);
+}
 
 WsControlView WsDescribe(WinHandle window) {
     WsWindowRecord* r = WsFind(window);

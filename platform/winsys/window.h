@@ -10,7 +10,7 @@
 
 // --- classes ---
 struct WsClassInfo {
-    std::string name;     // compared without regard to case
+    std::string name;           // compared without regard to case
     WindowProc proc = nullptr;  // none: WsDefaultProc
     uint32_t style = 0;
     uint32_t background = BRUSH_BUTTONFACE;
@@ -30,7 +30,8 @@ struct WsCreateParams {
     std::string text;
     uint32_t style = 0;
     uint32_t exStyle = 0;
-    int x = 0, y = 0, width = 0, height = 0;  // pixels; a child's position is in its parent's client
+    int x = 0, y = 0, width = 0,
+        height = 0;        // pixels; a child's position is in its parent's client
     WinHandle parent = 0;  // the parent of a child window, the owner of a top-level one
     uint16_t id = 0;       // control identifier of a child
 };
@@ -38,7 +39,12 @@ constexpr int WS_DEFAULT_SIZE = 0xFFFF;
 // 0 when the class is unknown or the procedure refuses creation (WsLastError tells which).
 WinHandle WsCreateWindow(const WsCreateParams& params);
 bool WsDestroyWindow(WinHandle window);
-enum : uint32_t { WSERR_NONE = 0, WSERR_NOCLASS = 1411, WSERR_CREATEREFUSED = 1400, WSERR_BADHANDLE = 1400 };
+enum : uint32_t {
+    WSERR_NONE = 0,
+    WSERR_NOCLASS = 1411,
+    WSERR_CREATEREFUSED = 1400,
+    WSERR_BADHANDLE = 1400
+};
 uint32_t WsLastError();
 void WsSetLastError(uint32_t code);
 
@@ -61,18 +67,19 @@ void WsSetUserData(WinHandle window, intptr_t value);
 WinHandle WsParent(WinHandle window);  // 0 for a top-level window
 WinHandle WsOwner(WinHandle window);   // 0 for a child or an unowned window
 WinHandle WsTopLevelOf(WinHandle window);
-std::vector<WinHandle> WsChildren(WinHandle window);  // in creation order
-std::vector<WinHandle> WsTopLevelWindows();           // bottom of the z-order first
+std::vector<WinHandle> WsChildren(WinHandle window);   // in creation order
+std::vector<WinHandle> WsTopLevelWindows();            // bottom of the z-order first
 WinHandle WsChildById(WinHandle parent, uint16_t id);  // searched through all descendants
 
-bool WsShowWindow(WinHandle window, int command);  // true when it was visible before
-bool WsIsVisible(WinHandle window);                // it and all its parents
+bool WsShowWindow(WinHandle window, int command);    // true when it was visible before
+bool WsIsVisible(WinHandle window);                  // it and all its parents
 bool WsEnableWindow(WinHandle window, bool enable);  // true when it was disabled before
-bool WsIsEnabled(WinHandle window);                // the window itself
-bool WsAcceptsInput(WinHandle window);             // it and every parent enabled and visible
+bool WsIsEnabled(WinHandle window);                  // the window itself
+bool WsAcceptsInput(WinHandle window);               // it and every parent enabled and visible
 bool WsIsMaximized(WinHandle window);
 
-// --- geometry: a top-level window's rectangle is in screen pixels, a child's in its parent's client ---
+// --- geometry: a top-level window's rectangle is in screen pixels, a child's in its parent's
+// client ---
 WsRect WsWindowRect(WinHandle window);  // in screen coordinates
 WsRect WsClientRect(WinHandle window);  // origin 0,0
 WsPoint WsClientToScreen(WinHandle window, WsPoint p);

@@ -26,7 +26,7 @@ RunResult RunTool(const std::vector<std::string>& args) {
 }
 
 class VelmoraEvalTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         OsFileStat st = OsStat(ToolPath());
         ASSERT_TRUE(st.exists) << "velmora-eval not found at " << ToolPath()
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(VelmoraEvalTest, OneLinePerExpressionWithVariablesKept) {
     RunResult r = RunTool({"-e", "1+2", "-e", "'a'+'b'", "-e", "x=5", "-e", "x*2", "-e", "1/3",
-                       "-e", "5*-2+1", "-e", "_PRECIS"});
+                           "-e", "5*-2+1", "-e", "_PRECIS"});
     EXPECT_EQ(r.exitCode, 0);
     std::vector<std::string> expected = {"3", "ab", "5", "10", "0.33", "-5", "2"};
     EXPECT_EQ(r.lines, expected);

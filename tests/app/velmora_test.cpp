@@ -25,7 +25,7 @@ fs::path VelmoraBinary() {
 }
 
 class VelmoraTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         binary_ = VelmoraBinary();
         if (binary_.empty()) GTEST_SKIP() << "velmora is not built";

@@ -176,10 +176,10 @@ TEST_F(DataFunctionsTest, RelatedRecordsGetTheirFlagsAndTheRawRest) {
         u16 flags;
         const char* rest;
     };
-    for (const Case& k : {Case{0, "FILEREL(1;2;3;2;A=1;B)", "5", 1, "A=1;B"},
-                          Case{29, "FILEREL(1;2;3;2)", "5", 3, ""},
-                          Case{23, "FILEREL(1;2;3;6)", "5", 7, ""},
-                          Case{0, "FILEREL(1;2;3;18;X)", "5", 19, "X"}}) {
+    for (const Case& k :
+         {Case{0, "FILEREL(1;2;3;2;A=1;B)", "5", 1, "A=1;B"},
+          Case{29, "FILEREL(1;2;3;2)", "5", 3, ""}, Case{23, "FILEREL(1;2;3;6)", "5", 7, ""},
+          Case{0, "FILEREL(1;2;3;18;X)", "5", 19, "X"}}) {
         WordSet(SV_LASTKEY, k.lastKey);
         EXPECT_EQ(Eval(k.call), k.value) << k.call;
         EXPECT_EQ(gRelatedCall.flags, k.flags) << k.call;
@@ -187,7 +187,7 @@ TEST_F(DataFunctionsTest, RelatedRecordsGetTheirFlagsAndTheRawRest) {
         EXPECT_EQ(gRelatedCall.file, 1) << k.call;
     }
     EXPECT_EQ(Eval("A"), "0");  // the rest is passed, not evaluated
-    HookSetFn(HOOK_RELATED, &ProviderRelated);
+    RelatedRecordsHook.set(&ProviderRelated);
     EXPECT_EQ(Eval("FILEREL(1;2;3;4)"), "5");  // the provider only with bit 4 of _UPSTAT
     WordSet(SV_UPSTAT, 4);
     EXPECT_EQ(Eval("FILEREL(1;2;3;4)"), "-1");

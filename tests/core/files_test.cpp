@@ -151,7 +151,7 @@ TEST_F(FilesTest, PositionalReadsAndWritesKeepThePosition) {
     ASSERT_EQ(FileWrite(slot, 4, "XXXX", 4), 4);
     EXPECT_EQ(FileReadAt(slot, 4, buffer, 4), 4);
     EXPECT_EQ(std::string(buffer, 4), "XXXX");
-    EXPECT_EQ(FileTell(slot), 8u);                     // still where the last write left it
+    EXPECT_EQ(FileTell(slot), 8u);  // still where the last write left it
     ASSERT_EQ(FileWriteAt(slot, 0, "yy", 2), 2);
     EXPECT_EQ(FileTell(slot), 8u);
     EXPECT_EQ(FileReadAt(slot, 0, buffer, 2), 2);
@@ -161,7 +161,7 @@ TEST_F(FilesTest, PositionalReadsAndWritesKeepThePosition) {
     EXPECT_EQ(FileReadAt(slot, 0, buffer, 2), 2);
     EXPECT_EQ(std::string(buffer, 2), "yy");  // the failed write changed nothing
     FileFailWritesAfter(0);
-    EXPECT_EQ(FileReadAt(slot, 8, buffer, 8), 2);      // short at the end of the file
+    EXPECT_EQ(FileReadAt(slot, 8, buffer, 8), 2);  // short at the end of the file
     EXPECT_EQ(FileReadAt(slot, 20, buffer, 8), 0);
     EXPECT_EQ(FileReadAt(0, 0, buffer, 1), kNotFound);  // no positions on a standard stream
     FileClose(slot);

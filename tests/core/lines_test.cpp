@@ -1,12 +1,13 @@
 // lines_test.cpp - keyed line loading by line kind, joining queued lines, parameter sets
 // and the look-up of names in folder lists.
+#include "core/lines.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/core.h"
-#include "core/lines.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "support/str_text.h"
@@ -15,7 +16,7 @@
 namespace {
 
 class LinesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         ASSERT_TRUE(folder_.Make("lines_test_"));

@@ -16,7 +16,7 @@
 namespace {
 
 class MemoryTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
 };
 

@@ -82,13 +82,13 @@ TEST_F(MessagesTest, BuiltinLookupKeepsQuotedTabs) {
 
 TEST_F(MessagesTest, LanguageFileWithGapsLineBreaksAndComments) {
     WriteFile("QX_LANG_ES.MSJ",
-          "; Spanish\r\n"
-          "\r\n"
-          "0010 Diez\r\n"
-          "0013 Campo %s\\n(%s)\n"
-          "abcd not a code\r"
-          "0040 Ver registro\r\n"
-          "0049 Elija");
+              "; Spanish\r\n"
+              "\r\n"
+              "0010 Diez\r\n"
+              "0013 Campo %s\\n(%s)\n"
+              "abcd not a code\r"
+              "0040 Ver registro\r\n"
+              "0049 Elija");
     // The first lookup happens before the language code is set: "*" finds the file.
     EXPECT_EQ(Text("0010"), "Diez");
     EXPECT_EQ(CatalogueLoadState(), 2);

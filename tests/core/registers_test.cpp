@@ -151,12 +151,30 @@ TEST(HooksTest, TwentyFiveEntries) {
     EXPECT_EQ(HookGet(24), HandlerB);
     EXPECT_EQ(HookGet(30), nullptr);
     EXPECT_EQ(HookGet(HOOK_HELP), nullptr);
-    int (*typed)(int) = [](int x) { return x + 1; };
-    EXPECT_EQ(HookSetFn(HOOK_PROCEDURES, typed), HOOK_PROCEDURES);
-    EXPECT_EQ(HookGetFn<int(int)>(HOOK_PROCEDURES)(1), 2);
     CoreReset();
     EXPECT_EQ(HookGet(0), nullptr);
-    EXPECT_EQ(HookGet(HOOK_PROCEDURES), nullptr);
+    EXPECT_EQ(HookGet(24), nullptr);
+}
+
+Hook<int(int)> NumberedSlot{"numbered test slot", 7};
+Hook<int(int)> PlainSlot{"plain test slot"};
+
+TEST(HooksTest, TypedSlotsShareTheTableAndOneReset) {
+    HookReset();
+    EXPECT_FALSE(NumberedSlot);
+    EXPECT_EQ(NumberedSlot.call_or(-1, 3), -1);
+    NumberedSlot.set([](int x) { return x + 1; });
+    PlainSlot.set([](int x) { return x * 2; });
+    EXPECT_EQ(NumberedSlot(1), 2);
+    EXPECT_EQ(PlainSlot.call_or(0, 4), 8);
+    EXPECT_NE(HookGet(7), nullptr);  // the numbered slot is the table's entry 7
+    bool found = false;
+    for (u16 i = 0; i < HookSlotCount(); ++i) found = found || HookSlotAt(i) == &PlainSlot;
+    EXPECT_TRUE(found);
+    CoreReset();
+    EXPECT_FALSE(NumberedSlot);
+    EXPECT_FALSE(PlainSlot);
+    EXPECT_EQ(HookGet(7), nullptr);
 }
 
 }  // namespace

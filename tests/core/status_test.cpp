@@ -221,8 +221,9 @@ TEST(StatusDeathTest, AssertWithoutHooksWritesTheLogAndExits) {
     std::time_t now = std::time(nullptr);
     char date[16];
     std::strftime(date, sizeof date, "%m-%d-%Y", std::localtime(&now));
-    EXPECT_EQ(entry.rfind(std::string("*****************************\r\n Date:") + date + " - Time:", 0),
-              0u)
+    EXPECT_EQ(
+        entry.rfind(std::string("*****************************\r\n Date:") + date + " - Time:", 0),
+        0u)
         << entry;
     EXPECT_NE(entry.find(" - User:0\r\nScreenSetWin\r\n**********************\r\n\r\n"),
               std::string::npos)

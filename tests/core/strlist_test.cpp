@@ -1,5 +1,7 @@
 // strlist_test.cpp - separated lists (field walk, words, field edits, union, split, ranges),
 // parameter texts, packed arrays and the bounded StrBuffer.
+#include "core/strlist.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "core/core.h"
 #include "core/status.h"
-#include "core/strlist.h"
 #include "core/tempstack.h"
 #include "support/mark_rule.h"
 #include "support/str_text.h"
@@ -16,7 +17,7 @@
 namespace {
 
 class StrListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
 };
 
@@ -28,10 +29,11 @@ struct CountCase {
 
 TEST_F(StrListTest, FieldCountIgnoresQuotedSeparators) {
     const CountCase cases[] = {
-        {"", ',', 0},         {"a", ',', 1},          {",", ',', 2},     {"a,b,", ',', 3},
-        {"a,'b,c',d", ',', 3}, {"a,\"b,c\",d", ',', 3}, {"a;b", ',', 1},  {"a b  c", ' ', 4},
+        {"", ',', 0},          {"a", ',', 1},           {",", ',', 2},   {"a,b,", ',', 3},
+        {"a,'b,c',d", ',', 3}, {"a,\"b,c\",d", ',', 3}, {"a;b", ',', 1}, {"a b  c", ' ', 4},
     };
-    for (const auto& c : cases) EXPECT_EQ(ListFieldCount(StrFromC(c.list), c.sep), c.count) << c.list;
+    for (const auto& c : cases)
+        EXPECT_EQ(ListFieldCount(StrFromC(c.list), c.sep), c.count) << c.list;
     EXPECT_EQ(ListFieldCount(StrUndefined(163), ','), 0);
     // NUL lists are searched byte-wise: quotes do not hide separators there.
     EXPECT_EQ(ListFieldCount(StrLit("a\0'b\0c'"), '\0'), 3);
@@ -45,7 +47,7 @@ struct FieldCase {
 
 TEST_F(StrListTest, FieldWalk) {
     const FieldCase cases[] = {
-        {"a,'b,c',d", 2, "'b,c'"}, {"a,'b,c',d", 3, "d"}, {"a,b", 3, ""}, {"a,b", 0, ""},
+        {"a,'b,c',d", 2, "'b,c'"}, {"a,'b,c',d", 3, "d"}, {"a,b", 3, ""},    {"a,b", 0, ""},
         {"a,b,", 3, ""},           {"a,,c", 2, ""},       {"abc", 1, "abc"}, {"", 1, ""},
         {"a,'b,c", 2, "'b,c"},     {"a,'b,c", 3, ""},  // an unclosed quote hides the rest
     };
@@ -55,9 +57,9 @@ TEST_F(StrListTest, FieldWalk) {
         EXPECT_EQ(S(f), c.field) << c.list << " #" << c.n;
     }
     StrValue list = StrLit("a,b");
-    EXPECT_EQ(ListField(list, ',', 0).text, list.text);          // at the start
-    EXPECT_EQ(ListField(list, ',', 9).text, list.text + 3);      // at the end
-    EXPECT_EQ(ListField(list, ',', 2).text, list.text + 2);      // a view into the list
+    EXPECT_EQ(ListField(list, ',', 0).text, list.text);      // at the start
+    EXPECT_EQ(ListField(list, ',', 9).text, list.text + 3);  // at the end
+    EXPECT_EQ(ListField(list, ',', 2).text, list.text + 2);  // a view into the list
     EXPECT_EQ(StrStatus(ListField(StrUndefined(145), ',', 1)), 145);
 }
 
@@ -155,8 +157,12 @@ TEST_F(StrListTest, FindRange) {
         i64 value;
         u16 index;
     } cases[] = {
-        {"1-5,7,10-20", 3, 1},  {"1-5,7,10-20", 7, 2},    {"1-5,7,10-20", 20, 3},
-        {"1-5,7,10-20", 6, 0},  {"1-5,7,10-20", 21, 0},   {"5000000000-6000000000", 5500000000, 1},
+        {"1-5,7,10-20", 3, 1},
+        {"1-5,7,10-20", 7, 2},
+        {"1-5,7,10-20", 20, 3},
+        {"1-5,7,10-20", 6, 0},
+        {"1-5,7,10-20", 21, 0},
+        {"5000000000-6000000000", 5500000000, 1},
         {"", 1, 0},
     };
     for (const auto& c : cases)
@@ -176,12 +182,12 @@ TEST_F(StrListTest, ParamFindNeedsAnItemStart) {
         {"prog /RUN:Menu,1 /MODE:ADMIN", "MODE", "ADMIN"},
         {"A=1&B=2", "B", "2"},
         {"A=1&B=2", "A", "1"},
-        {"X:a&X=b", "X", "a"},                // ":" is tried before "="
-        {"K:'a b:c' L:2", "K", "'a b:c'"},    // the value ends quote-aware
-        {"'/K:1' /K:2", "K", "2"},            // keys inside quotes do not count
+        {"X:a&X=b", "X", "a"},              // ":" is tried before "="
+        {"K:'a b:c' L:2", "K", "'a b:c'"},  // the value ends quote-aware
+        {"'/K:1' /K:2", "K", "2"},          // keys inside quotes do not count
         {"/K:", "K", ""},
         {"/K", "K", nullptr},
-        {"XK:1 K=2", "K", "2"},               // "=" is tried when no "K:" starts an item
+        {"XK:1 K=2", "K", "2"},  // "=" is tried when no "K:" starts an item
         {"K=1&XK:2", "K", "1"},
     };
     for (const auto& c : cases) {
@@ -226,7 +232,7 @@ TEST_F(StrListTest, PackedArrays) {
     EXPECT_EQ(PackedWordGet(w, 3), 0);
     PackedWordSet(w, 1, 0xbeef);
     EXPECT_EQ(words[1], 0xbeef);
-    PackedWordSet(w, 3, 9);  // beyond the count: nothing changes
+    PackedWordSet(w, 3, 9);                    // beyond the count: nothing changes
     PackedWordSet(StrValue{w.text, 5}, 0, 9);  // odd length: nothing changes
     EXPECT_EQ(words[0], 1);
     EXPECT_EQ(PackedWordGet(StrValue{w.text, 5}, 0), 0);
@@ -248,7 +254,7 @@ TEST_F(StrListTest, BufferIsBoundedAndSticky) {
     StrValue r = StrBufferWrite(b, StrLit("fg"), 0xffff);
     EXPECT_EQ(r.length, 0);
     EXPECT_EQ(b.status, STRCONCATERR);
-    EXPECT_EQ(S(StrBufferValue(b)), "aXcde");  // nothing written
+    EXPECT_EQ(S(StrBufferValue(b)), "aXcde");                     // nothing written
     EXPECT_EQ(StrBufferWrite(b, StrLit("f"), 0xffff).length, 0);  // sticky
     EXPECT_EQ(b.used, 5);
     StrBuffer u = StrBufferMake(storage, 6);

@@ -1,5 +1,7 @@
 // strvalue_test.cpp - StrValue construction, quote-aware search, editing, replacing and
 // numbers, including undefined values and the limits of 16-bit lengths.
+#include "core/strvalue.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,7 +10,6 @@
 
 #include "core/core.h"
 #include "core/status.h"
-#include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "support/mark_rule.h"
 #include "support/str_text.h"
@@ -16,7 +17,7 @@
 namespace {
 
 class StrValueTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
 };
 
@@ -106,7 +107,7 @@ TEST_F(StrValueTest, CharSearchSkipsQuotedParts) {
         {"\"x'y\",'z\"w',q", ',', QuoteAware, 5, 11},  // each quote closes only itself
         {"a'b,c", ',', QuoteAware, 0xffff, 0xffff},    // an unclosed quote hides the rest
         {"a,'b", ',', QuoteAware, 1, 1},
-        {"x'y'z", '\'', QuoteAware, 0xffff, 0xffff},   // quotes themselves are never found
+        {"x'y'z", '\'', QuoteAware, 0xffff, 0xffff},  // quotes themselves are never found
         {"x'y'z", '\'', Plain, 1, 3},
         {"", ',', QuoteAware, 0xffff, 0xffff},
     };
@@ -144,7 +145,7 @@ struct CompareCase {
 
 TEST_F(StrValueTest, CompareIsUnsignedWithShorterSmaller) {
     const CompareCase cases[] = {
-        {"ab", "abc", 0xffff}, {"b", "abc", 1}, {"abc", "abc", 0},
+        {"ab", "abc", 0xffff}, {"b", "abc", 1},  {"abc", "abc", 0},
         {"", "", 0},           {"\xe9", "z", 1},  // bytes compare unsigned
     };
     for (const auto& c : cases)
@@ -167,9 +168,9 @@ struct MidCase {
 
 TEST_F(StrValueTest, MidCutsToTheText) {
     const MidCase cases[] = {
-        {"ABCDEF", 1, 2, "BC"},     {"ABCDEF", -2, 1, "EF"},     {"ABC", 5, 1, ""},
-        {"ABC", 1, 0xffff, "BC"},   {"ABC", -10, 1, "ABC"},      {"ABC", 3, 1, ""},
-        {"ABC", 65535, 1, ""},      {"", 0, 5, ""},
+        {"ABCDEF", 1, 2, "BC"},   {"ABCDEF", -2, 1, "EF"}, {"ABC", 5, 1, ""},
+        {"ABC", 1, 0xffff, "BC"}, {"ABC", -10, 1, "ABC"},  {"ABC", 3, 1, ""},
+        {"ABC", 65535, 1, ""},    {"", 0, 5, ""},
     };
     for (const auto& c : cases) {
         StrValue v = StrMid(StrFromC(c.text), c.start, c.count);
@@ -228,9 +229,9 @@ TEST_F(StrValueTest, TrimCaseAndQuotes) {
 TEST_F(StrValueTest, NormalizeUppercasesOnlyBareWords) {
     struct {
         const char *in, *out;
-    } cases[] = {{"  abc ", "abc"}, {"abc", "ABC"}, {"'abc'", "abc"},
-                 {"\"a B\"", "a B"}, {"", ""},      {"Mixed1", "MIXED1"},
-                 {"  'Ab'\t", "Ab"},   {"'ab", "'AB"}, {"'ab\"", "'AB\""}};
+    } cases[] = {{"  abc ", "abc"},  {"abc", "ABC"}, {"'abc'", "abc"},
+                 {"\"a B\"", "a B"}, {"", ""},       {"Mixed1", "MIXED1"},
+                 {"  'Ab'\t", "Ab"}, {"'ab", "'AB"}, {"'ab\"", "'AB\""}};
     for (const auto& c : cases) EXPECT_EQ(S(StrNormalize(StrFromC(c.in))), c.out) << c.in;
 }
 
@@ -248,11 +249,9 @@ TEST_F(StrValueTest, BracketedAndInnermost) {
         const char* text;
         char open;
         const char* result;
-    } cases[] = {{"f(a(b)c)d", '(', "a(b)c"}, {"x%NAME%y", '%', "NAME"},
-                 {"f(a(b", '(', ""},          {"none", '(', ""},
-                 {"[a][b]", '[', "a"},        {"(a')'b)", '(', "a')'b"},
-                 {"x%NAME", '%', ""},         {"(a'('b)", '(', "a'('b"},
-                 {"<a<b>>c>", '<', "a<b>"}};
+    } cases[] = {{"f(a(b)c)d", '(', "a(b)c"}, {"x%NAME%y", '%', "NAME"}, {"f(a(b", '(', ""},
+                 {"none", '(', ""},           {"[a][b]", '[', "a"},      {"(a')'b)", '(', "a')'b"},
+                 {"x%NAME", '%', ""},         {"(a'('b)", '(', "a'('b"}, {"<a<b>>c>", '<', "a<b>"}};
     for (const auto& c : cases)
         EXPECT_EQ(S(StrBracketed(StrFromC(c.text), c.open, QuoteAware)), c.result) << c.text;
     EXPECT_EQ(S(StrBracketed(StrLit("(a')'b)"), '(', Plain)), "a'");
@@ -320,10 +319,10 @@ TEST_F(StrValueTest, TruthWordsAndNumbers) {
         bool truth;
         i16 number;
     } cases[] = {
-        {"si", true, 1},     {"YES", true, 1},   {"on", true, 1},     {"y", true, 1},
-        {" yes", false, 0},  {"12x", false, 12}, {"", false, 0},      {"  -42", false, -42},
-        {"+7", false, 7},    {"no", false, 0},   {"40000", false, -25536},  // kept to 16 bits
-        {"YESS", false, 0},  {"oN", true, 1},    {"-", false, 0},     {"\t 5", false, 5},
+        {"si", true, 1},       {"YES", true, 1},   {"on", true, 1},          {"y", true, 1},
+        {" yes", false, 0},    {"12x", false, 12}, {"", false, 0},           {"  -42", false, -42},
+        {"+7", false, 7},      {"no", false, 0},   {"40000", false, -25536},  // kept to 16 bits
+        {"YESS", false, 0},    {"oN", true, 1},    {"-", false, 0},          {"\t 5", false, 5},
         {"-12-3", false, -12},
     };
     for (const auto& c : cases) {
@@ -342,14 +341,20 @@ TEST_F(StrValueTest, TruthWordsAndNumbers) {
 TEST_F(StrValueTest, UndefinedInputsPropagate) {
     StrValue bad = StrUndefined(STROUTBOUND);
     const std::vector<StrValue> results = {
-        StrCase(bad, true),          StrNormalize(bad),
-        StrEnclose(bad, '('),        StrQuote(bad, '\''),
+        StrCase(bad, true),
+        StrNormalize(bad),
+        StrEnclose(bad, '('),
+        StrQuote(bad, '\''),
         StrReplace(bad, StrLit("a"), StrLit("b"), Plain),
         StrTranslate(bad, StrLit("a"), StrLit("b")),
-        StrKeepChars(bad, StrLit("a")), StrSqueeze(bad, ' ', Plain),
-        StrTrim(bad, TrimBoth),      StrUnquote(bad),
-        StrOverwrite(bad, 0, StrLit("x")), StrBracketed(bad, '(', Plain),
-        StrRepeat(bad, 2),           StrJoin(StrLit("a"), StrLit(","), bad),
+        StrKeepChars(bad, StrLit("a")),
+        StrSqueeze(bad, ' ', Plain),
+        StrTrim(bad, TrimBoth),
+        StrUnquote(bad),
+        StrOverwrite(bad, 0, StrLit("x")),
+        StrBracketed(bad, '(', Plain),
+        StrRepeat(bad, 2),
+        StrJoin(StrLit("a"), StrLit(","), bad),
     };
     for (size_t i = 0; i < results.size(); ++i)
         EXPECT_EQ(StrStatus(results[i]), STROUTBOUND) << "case " << i;

@@ -20,7 +20,7 @@
 #include "support/temp_folder.h"
 
 class DataTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         DictReset();

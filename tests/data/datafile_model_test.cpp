@@ -23,9 +23,13 @@ struct Model {
     int last = 2;
     std::string work = kBlank, read = kBlank;
 
-    static std::string KeyOf(const std::string& r, int k) { return k == 1 ? r.substr(0, 2) : r.substr(2, 3) + r.substr(0, 2); }
+    static std::string KeyOf(const std::string& r, int k) {
+        return k == 1 ? r.substr(0, 2) : r.substr(2, 3) + r.substr(0, 2);
+    }
     size_t Count() const { return lists[0].size(); }
-    std::string Prefix(int k, size_t at, size_t n) const { return KeyOf(data[lists[k - 1][at]], k).substr(0, n); }
+    std::string Prefix(int k, size_t at, size_t n) const {
+        return KeyOf(data[lists[k - 1][at]], k).substr(0, n);
+    }
 
     // Binary search stopping at the first equal comparison; the position and the last
     // comparison (-1 smaller, 0 equal, 1 greater; 1 when nothing was compared).
@@ -38,8 +42,10 @@ struct Model {
             int c = text.compare(Prefix(k, mid, text.size()));
             cmp = c < 0 ? -1 : c > 0 ? 1 : 0;
             compared = true;
-            if (cmp > 0) low = mid + 1;
-            else high = mid;
+            if (cmp > 0)
+                low = mid + 1;
+            else
+                high = mid;
         }
         if (!compared) return {low, 1};
         return {cmp > 0 ? low : mid, cmp};
@@ -84,10 +90,18 @@ struct Model {
         if (Count() == 0) return last = 2;
         long p = static_cast<long>(pos);
         switch (code & ~3) {
-            case 36: p = 0; break;
-            case 32: p = static_cast<long>(Count()) - 1; break;
-            case 20: p -= 1; break;
-            default: p += 1; break;
+            case 36:
+                p = 0;
+                break;
+            case 32:
+                p = static_cast<long>(Count()) - 1;
+                break;
+            case 20:
+                p -= 1;
+                break;
+            default:
+                p += 1;
+                break;
         }
         int result = 0;
         if (p < 0) {
@@ -98,8 +112,10 @@ struct Model {
             result = 2;
         }
         pos = static_cast<size_t>(p);
-        if (result == 0 || (result == 1 && (code & 2))) ReadAt(pos);
-        else work = read = kBlank;
+        if (result == 0 || (result == 1 && (code & 2)))
+            ReadAt(pos);
+        else
+            work = read = kBlank;
         return last = result;
     }
 
@@ -111,8 +127,10 @@ struct Model {
         return at;
     }
     void Write(int32_t r, const std::string& bytes) {
-        if (static_cast<size_t>(r) == data.size()) data.push_back(bytes);
-        else data[r] = bytes;
+        if (static_cast<size_t>(r) == data.size())
+            data.push_back(bytes);
+        else
+            data[r] = bytes;
     }
 
     int Insert() {
@@ -168,12 +186,14 @@ struct Model {
 
     void Save() {
         if (!changed) return;
-        std::vector<int32_t> ints = {static_cast<int32_t>(freeList.size()), static_cast<int32_t>(Count())};
+        std::vector<int32_t> ints = {static_cast<int32_t>(freeList.size()),
+                                     static_cast<int32_t>(Count())};
         ints.insert(ints.end(), freeList.begin(), freeList.end());
         for (auto& list : lists) ints.insert(ints.end(), list.begin(), list.end());
         std::string bytes;
         for (int32_t i : ints)
-            for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<char>((static_cast<uint32_t>(i) >> (8 * b)) & 0xff));
+            for (int b = 0; b < 4; ++b)
+                bytes.push_back(static_cast<char>((static_cast<uint32_t>(i) >> (8 * b)) & 0xff));
         if (indexFile.size() < bytes.size()) indexFile.resize(bytes.size());
         indexFile.replace(0, bytes.size(), bytes);
         changed = false;
@@ -189,7 +209,7 @@ struct Model {
 };
 
 class DatafileModelTest : public DataTest {
-protected:
+  protected:
     void RunSequence(unsigned seed);
     static void DefineTable() {
         ASSERT_EQ(DictAddFile(1, V("people"), V("")), 0);
@@ -255,8 +275,18 @@ void DatafileModelTest::RunSequence(unsigned seed) {
             if (!onRecord) continue;
             std::string r = model.read;
             std::string other = RandomRecord(random);
-            r.replace(op % 3 == 0 ? 0 : op % 3 == 1 ? 2 : 5, op % 3 == 0 ? 2 : op % 3 == 1 ? 3 : 5,
-                      other.substr(op % 3 == 0 ? 0 : op % 3 == 1 ? 2 : 5, op % 3 == 0 ? 2 : op % 3 == 1 ? 3 : 5));
+            r.replace(op % 3 == 0   ? 0
+                      : op % 3 == 1 ? 2
+                                    : 5,
+                      op % 3 == 0   ? 2
+                      : op % 3 == 1 ? 3
+                                    : 5,
+                      other.substr(op % 3 == 0   ? 0
+                                   : op % 3 == 1 ? 2
+                                                 : 5,
+                                   op % 3 == 0   ? 2
+                                   : op % 3 == 1 ? 3
+                                                 : 5));
             RecordPut(1, COPY_WORK, V(r));
             model.work = r;
             got = DatRewrite(1);
@@ -268,8 +298,10 @@ void DatafileModelTest::RunSequence(unsigned seed) {
             got = DatFind(1, static_cast<i16>(k), V(text), static_cast<u16>(flags));
             want = model.Find(k, text, flags);
         } else if (op < 96) {
-            static const u16 codes[] = {MOVE_NEXT, MOVE_PREVIOUS, MOVE_TOP, MOVE_BOTTOM, MOVE_NEXT | MOVE_NEAR,
-                                        MOVE_PREVIOUS | MOVE_NEAR, MOVE_NEW};
+            static const u16 codes[] = {
+                MOVE_NEXT,   MOVE_PREVIOUS,         MOVE_TOP,
+                MOVE_BOTTOM, MOVE_NEXT | MOVE_NEAR, MOVE_PREVIOUS | MOVE_NEAR,
+                MOVE_NEW};
             u16 code = codes[random() % 7];
             got = DatMove(1, code);
             want = model.Move(code);

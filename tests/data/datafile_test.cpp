@@ -16,7 +16,7 @@ std::string Rec(const std::string& code, const std::string& name) {
 }
 
 class DatafileTest : public DataTest {
-protected:
+  protected:
     // items with "C", "A", "C": the third insertion repeats key 1.
     void ThreeItems() {
         DefineItems();
@@ -128,7 +128,8 @@ TEST_F(DatafileTest, RewriteMovesOnlyTheKeysThatChanged) {
     EXPECT_EQ(DatRewrite(1), 0);
     EXPECT_EQ(ReadFile("people.FD").substr(10, 10), "0002ROME  ");
     std::vector<std::string> byCity;
-    for (StatusCode r = DatFind(1, 2, V(" "), FIND_NEAR); r <= RESULT_NOTFOUND; r = DatMove(1, MOVE_NEXT))
+    for (StatusCode r = DatFind(1, 2, V(" "), FIND_NEAR); r <= RESULT_NOTFOUND;
+         r = DatMove(1, MOVE_NEXT))
         byCity.push_back(Work(1).substr(4));
     EXPECT_EQ(byCity, (std::vector<std::string>{"NICE  ", "PARIS ", "ROME  "}));
     ASSERT_EQ(DatClose(1), 0);
@@ -156,9 +157,11 @@ TEST_F(DatafileTest, BulkInsertionKeepsOrderAcrossSaveAndReload) {
         std::vector<int32_t> order(records.size());
         for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
         auto text = [&](int32_t r) {
-            return key == 1 ? records[r].substr(0, 4) : records[r].substr(4) + records[r].substr(0, 4);
+            return key == 1 ? records[r].substr(0, 4)
+                            : records[r].substr(4) + records[r].substr(0, 4);
         };
-        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return text(a) < text(b); });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int32_t a, int32_t b) { return text(a) < text(b); });
         expected.insert(expected.end(), order.begin(), order.end());
     }
     EXPECT_EQ(Ints(ReadFile("people.DIR")), expected);
@@ -365,7 +368,8 @@ TEST_F(DatafileTest, ScanVisitsTheKeyRangeAndRestoresTheTable) {
     ASSERT_EQ(DatFind(1, 1, V("0004"), 0), RESULT_FOUND);
     std::vector<std::string> seen;
     auto handler = [](u16 table, void* argument) -> StrValue {
-        static_cast<std::vector<std::string>*>(argument)->push_back(S(RecordCopy(table, COPY_WORK)));
+        static_cast<std::vector<std::string>*>(argument)->push_back(
+            S(RecordCopy(table, COPY_WORK)));
         RecordPut(table, COPY_WORK, V(S(RecordCopy(table, COPY_WORK)).substr(0, 4) + "ROMA  "));
         return StrLit("");
     };

@@ -40,9 +40,12 @@ const std::vector<TableShape>& Shapes() {
     static const std::vector<TableShape> shapes = {
         {kProducts, "products", {"CODE", "NAME", "PRICE", "VAT"}, 37, {{1}, {2, 1}}, 39},
         {kAccounts, "accounts", {"CODE", "NAME", "KIND"}, 25, {{1}, {2}}, 10},
-        {kOrders, "orders",
-         {"NUMBER", "N_LINE", "DATE", "ACCOUNT", "QTY", "NAME", "CODE", "PRICE", "AMOUNT"}, 85,
-         {{1, 2}, {3, 1, 2}}, 22},
+        {kOrders,
+         "orders",
+         {"NUMBER", "N_LINE", "DATE", "ACCOUNT", "QTY", "NAME", "CODE", "PRICE", "AMOUNT"},
+         85,
+         {{1, 2}, {3, 1, 2}},
+         22},
     };
     return shapes;
 }
@@ -53,7 +56,7 @@ std::string Trim(const std::string& s) {
 }
 
 class DemoAppTest : public DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         // A copy, so that opening tables never touches the shipped files.
@@ -191,7 +194,9 @@ TEST_F(DemoAppTest, FindsProductsByKeyAndThroughExpressions) {
     EXPECT_EQ(S(FieldRead(kProducts, 1)), "05  ");
     EXPECT_EQ(Trim(S(FieldRead(kProducts, 2))), "Postres");
     ASSERT_EQ(DatMove(kProducts, MOVE_NEXT), RESULT_FOUND);
-    EXPECT_EQ(Trim(S(FieldRead(kProducts, 2))), "Cr\xe8me br\xfbl\xe9" "e");
+    EXPECT_EQ(Trim(S(FieldRead(kProducts, 2))),
+              "Cr\xe8me br\xfbl\xe9"
+              "e");
     // By name (key 2), and keys that are not there.
     ASSERT_EQ(DatFind(kProducts, 2, V("Croissant"), 0), RESULT_FOUND);
     EXPECT_EQ(S(FieldRead(kProducts, 1)), "0401");

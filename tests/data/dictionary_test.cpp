@@ -7,7 +7,7 @@
 namespace {
 
 class DictionaryTest : public DataTest {
-protected:
+  protected:
     // CODE (6), N_LINE (4), TEXT (30).
     static void DefineLines(const char* name) {
         ASSERT_EQ(DictAddFile(2, V(name), V("")), 0);
@@ -109,7 +109,8 @@ TEST_F(DictionaryTest, FileNamesAndCase) {
     ASSERT_EQ(DictAddFile(1, V("Clients"), V("DATA")), 0);
     ASSERT_EQ(DictAddField(V("ID"), 4, 'A'), 0);
     EXPECT_EQ(S(DictFileName(1, DICT_NAME_STORED)), "clients");
-    for (const char* name : {"clients", "CLIENTS", "Clients"}) EXPECT_EQ(DictFileByName(V(name)), 1) << name;
+    for (const char* name : {"clients", "CLIENTS", "Clients"})
+        EXPECT_EQ(DictFileByName(V(name)), 1) << name;
     EXPECT_EQ(DictFileByName(V("1")), 1);
     EXPECT_EQ(DictFileByName(V("other")), 0);
     EXPECT_EQ(S(DictFileName(1, DICT_NAME_DATA)), "DATA\\clients.FD");
@@ -125,8 +126,8 @@ TEST_F(DictionaryTest, FileNamesAndCase) {
         u16 file, kind;
         const char* name;
     } names[] = {
-        {2, DICT_NAME_STORED, "movements"}, {2, DICT_NAME_DATA, "movement.FD"},
-        {2, DICT_NAME_INDEX, "movement.NDX"}, {1, DICT_NAME_NDX, "DATA\\clients.NDX"},
+        {2, DICT_NAME_STORED, "movements"},       {2, DICT_NAME_DATA, "movement.FD"},
+        {2, DICT_NAME_INDEX, "movement.NDX"},     {1, DICT_NAME_NDX, "DATA\\clients.NDX"},
         {1, DICT_NAME_TEXT, "DATA\\clients.TXT"}, {9, DICT_NAME_DATA, ""},
     };
     for (const NameCase& c : names)
@@ -159,13 +160,22 @@ TEST_F(DictionaryTest, FieldReferences) {
         StatusCode status;
         u16 file, field;
     } cases[] = {
-        {"TEXT{2}", 0, 2, 3},      {"TEXT{MORE}", 0, 2, 3}, {"{2}", 0, 2, 0},
-        {"2{lines}", 0, 1, 2},     {"N_LINE{}", 0, 3, 2},   {"TEXT{9}", FILEOUTBOUND, 0, 0},
-        {"TEXT{2", SINTAXERROR, 0, 0}, {"TEXT}2{", SINTAXERROR, 0, 0},
-        {"TEXT{2}x", SINTAXERROR, 0, 0}, {"NOPE{2}", SINTAXERROR, 0, 0},
-        {"0{2}", SINTAXERROR, 0, 0}, {"7{2}", DATAOUTBOUND, 0, 0},
-        {"TEXT{ 2}", 0, 2, 3},     {"TEXT{0}", FILEOUTBOUND, 0, 0},
-        {"TEXT{Nope}", FILEOUTBOUND, 0, 0}, {"'{'TEXT{2}", SINTAXERROR, 0, 0},
+        {"TEXT{2}", 0, 2, 3},
+        {"TEXT{MORE}", 0, 2, 3},
+        {"{2}", 0, 2, 0},
+        {"2{lines}", 0, 1, 2},
+        {"N_LINE{}", 0, 3, 2},
+        {"TEXT{9}", FILEOUTBOUND, 0, 0},
+        {"TEXT{2", SINTAXERROR, 0, 0},
+        {"TEXT}2{", SINTAXERROR, 0, 0},
+        {"TEXT{2}x", SINTAXERROR, 0, 0},
+        {"NOPE{2}", SINTAXERROR, 0, 0},
+        {"0{2}", SINTAXERROR, 0, 0},
+        {"7{2}", DATAOUTBOUND, 0, 0},
+        {"TEXT{ 2}", 0, 2, 3},
+        {"TEXT{0}", FILEOUTBOUND, 0, 0},
+        {"TEXT{Nope}", FILEOUTBOUND, 0, 0},
+        {"'{'TEXT{2}", SINTAXERROR, 0, 0},
     };
     for (const Case& c : cases) {
         FieldDef def = ParseFieldRef(V(c.text));
@@ -267,11 +277,14 @@ TEST_F(LoaderTest, FailuresGetAStatus) {
         {"table without a name", "01**\n", BADINPUTDATA},
         {"include of itself", "01*$*01VLx\n", BADINPUTDATA},
         {"key for a missing table", "01**01t\n01       004 AID\n32 <0001002>\n", BADINPUTDATA},
-        {"31st table", [] {
+        {"31st table",
+         [] {
              std::string s;
-             for (int i = 0; i < 31; ++i) s += "01**01t" + std::to_string(i) + "\n01       001 AX\n";
+             for (int i = 0; i < 31; ++i)
+                 s += "01**01t" + std::to_string(i) + "\n01       001 AX\n";
              return s;
-         }(), FILEOUTBOUND},
+         }(),
+         FILEOUTBOUND},
     };
     for (const Case& c : cases) {
         DictReset();

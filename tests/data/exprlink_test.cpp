@@ -1,6 +1,7 @@
 // exprlink_test.cpp - field references name{file} in expressions read and assign through the
 // record copies of the data-file engine, with the compatibility forms of stored values.
 #include "data/exprlink.h"
+
 #include "data_fixture.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
@@ -8,7 +9,7 @@
 namespace {
 
 class ExprLinkTest : public DataTest {
-protected:
+  protected:
     void SetUp() override {
         DataTest::SetUp();
         ASSERT_EQ(VariablesInit(), 0);

@@ -17,7 +17,7 @@
 namespace {
 
 class DateHelpersTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
     void TearDown() override { TimeSetNow(-1); }
 };
@@ -29,14 +29,22 @@ TEST_F(DateHelpersTest, DateShiftNormalises) {
         u16 unit;
         i32 result;
     } cases[] = {
-        {"20240131", 1, DATE_UNIT_MONTHS, 20240229},  {"20240229", 1, DATE_UNIT_YEARS, 20250301},
-        {"20240301", -1, DATE_UNIT_DAYS, 20240229},   {"20231231", 1, DATE_UNIT_DAYS, 20240101},
-        {"21000228", 1, DATE_UNIT_DAYS, 21000229},    {"20240115", -1, DATE_UNIT_MONTHS, 20231215},
-        {"20240131", 13, DATE_UNIT_MONTHS, 20250228}, {"20240331", -13, DATE_UNIT_MONTHS, 20230228},
-        {"20240315", 3650, DATE_UNIT_DAYS, 20340313}, {"20000101", 146100, DATE_UNIT_DAYS, 24000101},
-        {"20000101", -1461, DATE_UNIT_DAYS, 19960101}, {"20240315", -100000, DATE_UNIT_DAYS, 17500602},
-        {"20240230", 0, 3, 20240301},                 {"20241301", 0, 0, 20250101},
-        {"20240100", 0, 0, 20231231},                 {"20240315", 0, DATE_UNIT_DAYS, 20240315},
+        {"20240131", 1, DATE_UNIT_MONTHS, 20240229},
+        {"20240229", 1, DATE_UNIT_YEARS, 20250301},
+        {"20240301", -1, DATE_UNIT_DAYS, 20240229},
+        {"20231231", 1, DATE_UNIT_DAYS, 20240101},
+        {"21000228", 1, DATE_UNIT_DAYS, 21000229},
+        {"20240115", -1, DATE_UNIT_MONTHS, 20231215},
+        {"20240131", 13, DATE_UNIT_MONTHS, 20250228},
+        {"20240331", -13, DATE_UNIT_MONTHS, 20230228},
+        {"20240315", 3650, DATE_UNIT_DAYS, 20340313},
+        {"20000101", 146100, DATE_UNIT_DAYS, 24000101},
+        {"20000101", -1461, DATE_UNIT_DAYS, 19960101},
+        {"20240315", -100000, DATE_UNIT_DAYS, 17500602},
+        {"20240230", 0, 3, 20240301},
+        {"20241301", 0, 0, 20250101},
+        {"20240100", 0, 0, 20231231},
+        {"20240315", 0, DATE_UNIT_DAYS, 20240315},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DateShift(StrFromC(c.date), c.amount, c.unit), c.result)
@@ -67,9 +75,12 @@ TEST_F(DateHelpersTest, TimeParse) {
         const char* text;
         i32 ms;
     } cases[] = {
-        {"12:30", 750000},     {"12:30:05.5", 45005500}, {"1230", 45000000}, {"123005", 45005000},
-        {":5", 5000},          {"5", 0},       {"12345", 0},             {"1:2:3:4", 7384000}, {".25", 250},
-        {"10:00.1234", 600123}, {"00:00:00.007", 7},
+        {"12:30", 750000},   {"12:30:05.5", 45005500},
+        {"1230", 45000000},  {"123005", 45005000},
+        {":5", 5000},        {"5", 0},
+        {"12345", 0},        {"1:2:3:4", 7384000},
+        {".25", 250},        {"10:00.1234", 600123},
+        {"00:00:00.007", 7},
     };
     for (const Case& c : cases) EXPECT_EQ(TimeParse(StrFromC(c.text)), c.ms) << c.text;
     TimeSetNow(1234);
@@ -82,11 +93,12 @@ TEST_F(DateHelpersTest, TimeTextModes) {
         u16 mode;
         const char* text;
     } cases[] = {
-        {45005500, 7, "12:30:05.500"}, {45005500, 1, "12:30"},  {45005500, 0, "1230"},
+        {45005500, 7, "12:30:05.500"}, {45005500, 1, "12:30"},    {45005500, 0, "1230"},
         {45005500, 2, "123005"},       {45005500, 3, "12:30:05"}, {45005500, 4, "1230.500"},
         {-1, 3, "23:59:59"},           {86400000, 1, "00:00"},
     };
-    for (const Case& c : cases) EXPECT_EQ(S(TimeText(c.ms, c.mode)), c.text) << c.ms << " " << c.mode;
+    for (const Case& c : cases)
+        EXPECT_EQ(S(TimeText(c.ms, c.mode)), c.text) << c.ms << " " << c.mode;
 }
 
 TEST_F(DateHelpersTest, ElapsedAcrossMidnight) {

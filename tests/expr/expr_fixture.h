@@ -14,11 +14,13 @@
 #include "support/str_text.h"
 
 class ExprTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         ASSERT_EQ(VariablesInit(), 0);
     }
 };
 
-inline std::string Eval(const std::string& text) { return EvalText(text); }
+inline std::string Eval(const std::string& text) {
+    return EvalText(text);
+}

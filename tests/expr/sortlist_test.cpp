@@ -16,7 +16,7 @@
 namespace {
 
 class SortListTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
 
     // Every item from the first to the last, joined with "|".
@@ -36,13 +36,18 @@ TEST_F(SortListTest, SortText) {
         u16 flags;
         const char* sorted;
     } cases[] = {
-        {"b,a,c", 0, "a,b,c"},         {"b,a,c", SORT_DESCENDING, "c,b,a"},
-        {"a,b,a", SORT_UNIQUE, "a,b"}, {"bb,a,ccc", SORT_TRIM, "a,bb,ccc"},
-        {"bb,a,ccc", 0, "a  ,bb ,ccc"}, {"", 0, ""},
-        {"x", 0, "x"},                 {"b,,a", 0, " ,a,b"},
+        {"b,a,c", 0, "a,b,c"},
+        {"b,a,c", SORT_DESCENDING, "c,b,a"},
+        {"a,b,a", SORT_UNIQUE, "a,b"},
+        {"bb,a,ccc", SORT_TRIM, "a,bb,ccc"},
+        {"bb,a,ccc", 0, "a  ,bb ,ccc"},
+        {"", 0, ""},
+        {"x", 0, "x"},
+        {"b,,a", 0, " ,a,b"},
         {"'b,c',a", 0, "'b,c',a    "},  // a quoted separator does not split
     };
-    for (const Case& c : cases) EXPECT_EQ(S(SortText(StrFromC(c.text), c.flags)), c.sorted) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(S(SortText(StrFromC(c.text), c.flags)), c.sorted) << c.text;
     const char nul[] = {'b', '\0', 'a'};
     EXPECT_EQ(S(SortText(StrMake(nul, 3), SORT_NULSEP)), std::string("a\0b", 3));
 }
@@ -60,7 +65,8 @@ TEST_F(SortListTest, OrdersByKeyAndKeepsEqualKeysInInsertionOrder) {
     ASSERT_EQ(SortListNew(1, 4, 0, &list), 0);  // widths in either order
     EXPECT_EQ(list.itemWidth, 4);
     EXPECT_EQ(list.keyWidth, 1);
-    for (const char* item : {"b1", "a1", "b0", "a2"}) ASSERT_EQ(SortListAdd(&list, StrFromC(item)), 0);
+    for (const char* item : {"b1", "a1", "b0", "a2"})
+        ASSERT_EQ(SortListAdd(&list, StrFromC(item)), 0);
     EXPECT_EQ(Items(list), "a1  |a2  |b1  |b0  ");
     EXPECT_EQ(SortListFree(&list), 0);
 

@@ -1,14 +1,17 @@
 // tokenizer_test.cpp - preparation of expression texts and the token stream: classes,
 // offsets, operators, built-in names, argument lists and the string tests.
+#include "expr/tokenizer.h"
+
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "expr/functions.h"
-#include "expr/tokenizer.h"
 #include "expr_fixture.h"
 
 namespace {
 
-std::string Operand(const ExprToken& t) { return S(TokenOperand(t)); }
+std::string Operand(const ExprToken& t) {
+    return S(TokenOperand(t));
+}
 
 TEST_F(ExprTest, ParenthesisedOperandCoversTheWholeText) {
     TempScope scope;
@@ -65,11 +68,15 @@ TEST_F(ExprTest, TokenStreams) {
     ExpectStream("x;y,z", {{"x", 2, 0}, {"y", 2, 0}, {"z", 2, 0}});
     ExpectStream("a<=b=<c", {{"a", 2, OP_LE}, {"b", 2, 0}, {"c", 2, 0}});
     ExpectStream("1==2<>3>=4", {{"1", 0, OP_EQ}, {"2", 0, OP_NE}, {"3", 0, OP_GE}, {"4", 0, 0}});
-    ExpectStream("a&&b||c@@d&e|f@g", {{"a", 2, OP_AND}, {"b", 2, OP_OR}, {"c", 2, OP_XOR},
-                                      {"d", 2, OP_BITAND}, {"e", 2, OP_BITOR}, {"f", 2, OP_BITXOR},
+    ExpectStream("a&&b||c@@d&e|f@g", {{"a", 2, OP_AND},
+                                      {"b", 2, OP_OR},
+                                      {"c", 2, OP_XOR},
+                                      {"d", 2, OP_BITAND},
+                                      {"e", 2, OP_BITOR},
+                                      {"f", 2, OP_BITXOR},
                                       {"g", 2, 0}});
-    ExpectStream("x\xF7y%z!2", {{"x", 2, OP_DISCOUNT}, {"y", 2, OP_PERCENT}, {"z", 2, OP_ROUND},
-                                {"2", 0, 0}});
+    ExpectStream("x\xF7y%z!2",
+                 {{"x", 2, OP_DISCOUNT}, {"y", 2, OP_PERCENT}, {"z", 2, OP_ROUND}, {"2", 0, 0}});
     ExpectStream(".envvar+_LB", {{".envvar", CLASS_NUMBER, OP_ADD}, {"_LB", CLASS_INTVAR, 0}});
     ExpectStream("FN$TRIM(x)+IER()", {{"FN$TRIM", 35, OP_ADD}, {"IER", 34, 0}});
     ExpectStream("fn$trim(x)", {{"fn$trim", 35, 0}});
@@ -82,11 +89,11 @@ TEST_F(ExprTest, TokenOffsetsForEveryClass) {
     const struct {
         u16 start, operandLength, parenLength, cls, op, next, function;
     } expected[] = {
-        {0, 4, 0, CLASS_FIELD, OP_ADD, 5, 0},                  // x{F}
-        {5, 7, 3, CLASS_STRVAR + CLASS_CALL, OP_MUL, 18, 19},  // FN$TRIM(a;b)
-        {18, 0, 1, CLASS_PAREN + CLASS_ARRAY, OP_SUB, 22, 0},  // (c)
+        {0, 4, 0, CLASS_FIELD, OP_ADD, 5, 0},                    // x{F}
+        {5, 7, 3, CLASS_STRVAR + CLASS_CALL, OP_MUL, 18, 19},    // FN$TRIM(a;b)
+        {18, 0, 1, CLASS_PAREN + CLASS_ARRAY, OP_SUB, 22, 0},    // (c)
         {22, 2, 3, CLASS_FIXVAR + CLASS_ARRAY, OP_NONE, 30, 0},  // A#(1,2);
-        {30, 3, 0, CLASS_STRING, OP_NONE, 33, 0},              // 'q'
+        {30, 3, 0, CLASS_STRING, OP_NONE, 33, 0},                // 'q'
     };
     TempScope scope;
     ExprToken t = OpenExpression(StrLit("x{F}+FN$TRIM(a;b)*(c)-A#(1,2);'q'"));
@@ -123,8 +130,8 @@ TEST_F(ExprTest, OperandClasses) {
         const char* text;
         u16 cls;
     } cases[] = {
-        {"12", 0}, {".5", 0}, {"-1", 0}, {"ABC", 2}, {"_X", 2}, {"A$", 3}, {"A#", 6},
-        {"'x'", 1}, {"a$'b", 1}, {"X{1}", 8}, {"", 0},
+        {"12", 0}, {".5", 0},  {"-1", 0},   {"ABC", 2},  {"_X", 2}, {"A$", 3},
+        {"A#", 6}, {"'x'", 1}, {"a$'b", 1}, {"X{1}", 8}, {"", 0},
     };
     for (const auto& c : cases) {
         StrValue v{c.text, static_cast<u16>(strlen(c.text))};

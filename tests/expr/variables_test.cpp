@@ -1,5 +1,7 @@
 // variables_test.cpp - system variables and their defaults, variable kinds and stores,
 // arrays, snapshots, the providers for screen fields and field references.
+#include "expr/variables.h"
+
 #include <cstring>
 #include <map>
 
@@ -9,7 +11,6 @@
 #include "core/strvalue.h"
 #include "expr/fieldref.h"
 #include "expr/providers.h"
-#include "expr/variables.h"
 #include "expr_fixture.h"
 
 namespace {
@@ -266,14 +267,20 @@ FieldRef FakeParse(StrValue reference) {
     r.status = r.field == 0 ? 147 : 0;
     return r;
 }
-StatusCode FakeRead(const FieldRef& ref, u16) { return TempPush(V(gRecord[ref.field])); }
+StatusCode FakeRead(const FieldRef& ref, u16) {
+    return TempPush(V(gRecord[ref.field]));
+}
 StatusCode FakeAssign(const FieldRef& ref, StrValue text) {
     if (ref.field == 2 && S(text) == "bad") return 151;
     gRecord[ref.field] = S(text);
     return 0;
 }
-u16 FakeCount() { return 2; }
-StrValue FakeBare(u16 i) { return i == 1 ? StrLit("CUSTOMER") : StrLit("Orders"); }
+u16 FakeCount() {
+    return 2;
+}
+StrValue FakeBare(u16 i) {
+    return i == 1 ? StrLit("CUSTOMER") : StrLit("Orders");
+}
 
 TEST_F(ExprTest, FieldReferencesThroughTheProvider) {
     EXPECT_EQ(Eval("NAME{CUSTOMER}"), "#161");

@@ -14,7 +14,7 @@
 #include "support/str_text.h"
 
 class FormatsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         CalendarSetToday(20240315);

@@ -22,17 +22,17 @@ TEST_F(MasksTest, NumericMasksInDisplayMode) {
         {"#####.##", "-5", "   -5.00"},
         {"#####.##", "-.5", "   -0.50"},
         {"#####.##", "", "        "},
-        {"#####.##", "12.50-", "   12.50"},    // trailing non-digits dropped
-        {"#####.##", "1.005", "    1.01"},     // halves away from zero
+        {"#####.##", "12.50-", "   12.50"},  // trailing non-digits dropped
+        {"#####.##", "1.005", "    1.01"},   // halves away from zero
         {"#####.##", "-1.005", "   -1.01"},
         {"#####.##", "9.999", "   10.00"},
-        {"###", "123456", "456"},              // no point to move: lost on the left
+        {"###", "123456", "456"},  // no point to move: lost on the left
         {"0000", "42", "0042"},
         {"$ ###.## EUR", "5", "$   5.00 EUR"},
         {"##,###,###", "1234567", " 1,234,567"},
         {"##,###", "12", "    12"},
-        {"Total", "12", "Total"},              // no placeholder at all
-        {"#####", "abc", "#####"},             // a numeric mask cannot show a text
+        {"Total", "12", "Total"},   // no placeholder at all
+        {"#####", "abc", "#####"},  // a numeric mask cannot show a text
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(S(ApplyMask(StrFromC(c.mask), StrFromC(c.value), MASK_DISPLAY)), c.result)
@@ -42,12 +42,12 @@ TEST_F(MasksTest, NumericMasksInDisplayMode) {
 TEST_F(MasksTest, TextMasks) {
     const MaskCase cases[] = {
         {"\\\\\\\\", "ABCDE", "ABCD"},
-        {"\\\\-\\\\", "1234", "12-34"},       // sequential
-        {"?\?-?\?", "1234", "12-4 "},           // positional: the dash hides the third character
-        {"(\\  \\)", "AB", "(AB  )"},         // the blank run becomes placeholders
-        {"(\\ x\\)", "AB", "(A xB)"},         // not all blanks: left as literals
+        {"\\\\-\\\\", "1234", "12-34"},  // sequential
+        {"?\?-?\?", "1234", "12-4 "},    // positional: the dash hides the third character
+        {"(\\  \\)", "AB", "(AB  )"},    // the blank run becomes placeholders
+        {"(\\ x\\)", "AB", "(A xB)"},    // not all blanks: left as literals
         {"\\\\\\", "A", "A  "},
-        {"##-\\\\", "abcd", "##-ab"},         // numeric first placeholder, text positions
+        {"##-\\\\", "abcd", "##-ab"},  // numeric first placeholder, text positions
     };
     for (const MaskCase& c : cases)
         EXPECT_EQ(S(ApplyMask(StrFromC(c.mask), StrFromC(c.value), MASK_DISPLAY)), c.result)
@@ -86,7 +86,7 @@ TEST_F(MasksTest, DefaultMasks) {
         u16 width;
         const char* mask;
     } cases[] = {
-        {'2', 8, "#####.##"}, {'2', 3, "###"}, {'1', 3, "#.#"}, {'N', 4, "####"},
+        {'2', 8, "#####.##"}, {'2', 3, "###"}, {'1', 3, "#.#"},  {'N', 4, "####"},
         {'A', 3, "\\\\\\"},   {'L', 1, "\\"},  {'D', 2, "\\\\"}, {'C', 5, ""},
         {'F', 5, ""},         {'T', 5, ""},    {'0', 5, ""},     {'A', 0, ""},
     };
@@ -101,15 +101,20 @@ TEST_F(MasksTest, MaskSpecifications) {
         const char* spec;
         const char* mask;
     } cases[] = {
-        {"A5", "\\\\\\\\\\"},       {"28", "#####.##"},      {"#,.2", "#.##"},
-        {"########,.2", "####,###.##"}, {"#,###", "#,###"}, {"X1.5", "X1.5"},
-        {"$#####,.2 EUR", "$#,###.## EUR"}, {"0000,.0", "000,000"},
+        {"A5", "\\\\\\\\\\"},
+        {"28", "#####.##"},
+        {"#,.2", "#.##"},
+        {"########,.2", "####,###.##"},
+        {"#,###", "#,###"},
+        {"X1.5", "X1.5"},
+        {"$#####,.2 EUR", "$#,###.## EUR"},
+        {"0000,.0", "000,000"},
     };
     for (const Case& c : cases) EXPECT_EQ(S(MaskFromSpec(StrFromC(c.spec))), c.mask) << c.spec;
 }
 
 TEST_F(MasksTest, MaskParametersReplaceTheDecimals) {
     AreaSet(AREA_ENV, ENV_MASKPARAMS, StrLit("3,1"));
-    EXPECT_EQ(S(MaskFromSpec(StrLit("#####,."))), "###.###");   // field 1
+    EXPECT_EQ(S(MaskFromSpec(StrLit("#####,."))), "###.###");    // field 1
     EXPECT_EQ(S(MaskFromSpec(StrLit("#####,.1"))), "##,###.#");  // field 2
 }

@@ -1,5 +1,7 @@
 // dictionary.cpp - fuzz target: random bytes as a dictionary file, loaded as at start-up.
 // The loader must answer every input with a status, and what it loads must be usable.
+#include "data/dictionary.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -7,14 +9,17 @@
 #include "core/files.h"
 #include "core/strvalue.h"
 #include "data/datafile.h"
-#include "data/dictionary.h"
 #include "support/fuzz_input.h"
 
 namespace {
 
-const std::string& Folder() { return FuzzFolder("velmora-fuzz-dict-"); }
+const std::string& Folder() {
+    return FuzzFolder("velmora-fuzz-dict-");
+}
 
-StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+StrValue View(const std::string& s) {
+    return StrMake(s.data(), static_cast<u32>(s.size()));
+}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // evaluate.cpp - fuzz target: random texts evaluated as expressions. Nothing may crash, and
 // every evaluation must leave exactly one entry above the caller's mark on the value stack.
+#include "expr/evaluate.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -7,7 +9,6 @@
 #include "core/core.h"
 #include "core/status.h"
 #include "core/tempstack.h"
-#include "expr/evaluate.h"
 #include "expr/variables.h"
 
 namespace {

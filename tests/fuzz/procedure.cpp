@@ -14,7 +14,9 @@
 
 namespace {
 
-const std::string& Folder() { return FuzzFolder("velmora-fuzz-proc-"); }
+const std::string& Folder() {
+    return FuzzFolder("velmora-fuzz-proc-");
+}
 
 }  // namespace
 

@@ -1,12 +1,13 @@
 // controls_test.cpp - the standard controls: buttons and check boxes, single-line and
 // multi-line edits, list boxes, and the message box shown as a window.
+#include "platform/winsys/controls.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "platform/winsys/controls.h"
 #include "platform/winsys/image.h"
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
@@ -24,20 +25,22 @@ LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (m == MSG_COMMAND) {
         CommandMessage c = CommandMessage::From(wp, lp);
         gCommands.push_back(c);
-        if (c.notification == EDIT_NOTIFY_KILLFOCUS && gDestroyOnLeave) WsDestroyWindow(gDestroyOnLeave);
+        if (c.notification == EDIT_NOTIFY_KILLFOCUS && gDestroyOnLeave)
+            WsDestroyWindow(gDestroyOnLeave);
     }
     return WsDefaultProc(w, m, wp, lp);
 }
 
 class ControlsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WsReset();
         WsSetDisplay(&display);
         gCommands.clear();
         gDestroyOnLeave = 0;
         WsRegisterClass(WsClassInfo{"Parent", ParentProc});
-        parent = WsCreateWindow(WsCreateParams{"Parent", "P", STYLE_CAPTION | STYLE_VISIBLE, 0, 0, 0, 400, 300, 0, 0});
+        parent = WsCreateWindow(
+            WsCreateParams{"Parent", "P", STYLE_CAPTION | STYLE_VISIBLE, 0, 0, 0, 400, 300, 0, 0});
     }
     void TearDown() override {
         WsSetDisplay(nullptr);
@@ -46,8 +49,8 @@ protected:
     // 9-pixel cells (system font): width in characters.
     WinHandle Make(const char* cls, uint32_t style, int columns, uint16_t id, int rows = 1) {
         int y = 5 + 25 * static_cast<int>(WsChildren(parent).size());  // one below the other
-        return WsCreateWindow(WsCreateParams{cls, "", STYLE_CHILD | STYLE_VISIBLE | style, 0, 5, y, columns * 9,
-                                             rows * 19, parent, id});
+        return WsCreateWindow(WsCreateParams{cls, "", STYLE_CHILD | STYLE_VISIBLE | style, 0, 5, y,
+                                             columns * 9, rows * 19, parent, id});
     }
     void Pump() {
         Message m;
@@ -95,7 +98,8 @@ TEST_F(ControlsTest, PushButtonClicksNotifyTheParentByMouseSpaceAndMessage) {
 TEST_F(ControlsTest, ImageButtonsTakeBitmapsLoadedFromFiles) {
     std::string path = testing::TempDir() + "winsys_image.bmp";
     // "BM", the file header, then the information header: size 40, width 32, height -16.
-    std::string bmp = "BM" + std::string(12, '\0') + std::string("\x28\0\0\0\x20\0\0\0\xf0\xff\xff\xff", 12);
+    std::string bmp =
+        "BM" + std::string(12, '\0') + std::string("\x28\0\0\0\x20\0\0\0\xf0\xff\xff\xff", 12);
     WriteFile(path, bmp);
     ImageHandle image = WsLoadImage(path);
     ASSERT_NE(image, 0u);
@@ -167,7 +171,8 @@ TEST_F(ControlsTest, EditLimitsReadOnlyPasswordAndRightAlignment) {
     Type("x");
     Key(KEY_DELETE);
     EXPECT_EQ(WsText(e), "123");
-    WinHandle fixed = Make(kEditClass, 0, 4, 2);  // without automatic scrolling: the box is the limit
+    WinHandle fixed =
+        Make(kEditClass, 0, 4, 2);  // without automatic scrolling: the box is the limit
     WsSetFocus(fixed);
     Type("abcdefg");
     EXPECT_EQ(WsText(fixed), "abcd");
@@ -196,7 +201,8 @@ TEST_F(ControlsTest, EditScrollsHorizontallyToKeepTheCaretInView) {
 }
 
 TEST_F(ControlsTest, MultiLineReadOnlyEditScrollsByBarAndKeys) {
-    WinHandle e = Make(kEditClass, EDIT_MULTILINE | EDIT_READONLY | STYLE_VSCROLL | STYLE_HSCROLL, 20, 1, 3);
+    WinHandle e =
+        Make(kEditClass, EDIT_MULTILINE | EDIT_READONLY | STYLE_VSCROLL | STYLE_HSCROLL, 20, 1, 3);
     WsSetText(e, "l1\r\nl2\r\nl3\r\nl4\r\nl5\nl6");
     EXPECT_EQ(WsSendMessage(e, EDIT_GETLINECOUNT), 6);
     int rows = static_cast<int>(WsDescribe(e).lines.size());

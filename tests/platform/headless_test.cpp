@@ -23,7 +23,7 @@ LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
 }
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WsReset();
         WsSetScreenCell(10, 20);
@@ -43,13 +43,13 @@ protected:
     }
     // A window whose client area starts at a cell boundary: frame 3 + caption 18 = 21 pixels.
     WinHandle Window(const char* title, int x, int y, int w, int h) {
-        return WsCreateWindow(WsCreateParams{"Frame", title, STYLE_CAPTION | STYLE_VISIBLE, EXSTYLE_DLGMODALFRAME, x,
-                                             y, w, h, 0, 0});
+        return WsCreateWindow(WsCreateParams{"Frame", title, STYLE_CAPTION | STYLE_VISIBLE,
+                                             EXSTYLE_DLGMODALFRAME, x, y, w, h, 0, 0});
     }
-    WinHandle Control(WinHandle parent, const char* cls, uint32_t style, const char* text, int col, int row,
-                      int cols, uint16_t id, int rows = 1) {
-        return WsCreateWindow(WsCreateParams{cls, text, STYLE_CHILD | STYLE_VISIBLE | style, 0, col * 10, row * 20,
-                                             cols * 10, rows * 20, parent, id});
+    WinHandle Control(WinHandle parent, const char* cls, uint32_t style, const char* text, int col,
+                      int row, int cols, uint16_t id, int rows = 1) {
+        return WsCreateWindow(WsCreateParams{cls, text, STYLE_CHILD | STYLE_VISIBLE | style, 0,
+                                             col * 10, row * 20, cols * 10, rows * 20, parent, id});
     }
     void Script(const std::string& text) {
         std::vector<ScriptCommand> commands;
@@ -102,7 +102,8 @@ TEST_F(HeadlessTest, DumpFramesWindowsAndDrawsControlsWhereTheyAre) {
     WsEnableWindow(w, false);
     std::string dump = ScreenDump();
     EXPECT_NE(dump.find("+- Orders (disabled) ---"), std::string::npos);
-    EXPECT_NE(dump.find("\n| abc+->Box ------+      |\n|~[x]|            |"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n| abc+->Box ------+      |\n|~[x]|            |"), std::string::npos)
+        << dump;
     WsShowWindow(top, SHOW_HIDE);
     EXPECT_EQ(ScreenDump().find("Box"), std::string::npos);
 }
@@ -201,9 +202,9 @@ TEST_F(HeadlessTest, AProgramThatEndsBeforeItsScriptSaysWhichLineNeverRan) {
     };
     const Case cases[] = {
         {"key Enter\nexpect Total\nquit\n", 1, "script: the program ended before line 2 was run\n"},
-        {"key Enter\nquit\n", 1, ""},             // a trailing quit is no loss
-        {"quit\nexpect never run\n", 1, ""},      // nothing runs after quit
-        {"key Enter\nexpect Total\n", 3, ""},     // the script ran to its end
+        {"key Enter\nquit\n", 1, ""},          // a trailing quit is no loss
+        {"quit\nexpect never run\n", 1, ""},   // nothing runs after quit
+        {"key Enter\nexpect Total\n", 3, ""},  // the script ran to its end
     };
     for (const Case& c : cases) {
         Window("Total", 0, 0, 246, 127);
@@ -226,7 +227,8 @@ TEST_F(HeadlessTest, ScriptGrammarErrorsNameTheLine) {
     const Case cases[] = {
         {"press Enter", "script line 1: unknown command 'press'"},
         {"\nkey Hyper", "script line 2: unknown key 'Hyper'"},
-        {"answer maybe", "script line 1: answer must be yes, no, ok, cancel, retry, abort or ignore"},
+        {"answer maybe",
+         "script line 1: answer must be yes, no, ok, cancel, retry, abort or ignore"},
         {"sleep soon", "script line 1: sleep needs milliseconds"},
         {"click", "script line 1: click needs an argument"},
         {"expect   ", "script line 1: expect needs an argument"},
@@ -239,7 +241,8 @@ TEST_F(HeadlessTest, ScriptGrammarErrorsNameTheLine) {
     }
     std::vector<ScriptCommand> commands;
     std::string error;
-    ASSERT_TRUE(ScriptParse("KEY ctrl+]\r\nkey F11\nkey CtrlEnd\ntype  two  \ndump\ndblclick\n", &commands, &error));
+    ASSERT_TRUE(ScriptParse("KEY ctrl+]\r\nkey F11\nkey CtrlEnd\ntype  two  \ndump\ndblclick\n",
+                            &commands, &error));
     ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[3].argument, " two  ");
     EXPECT_EQ(commands[3].line, 4);

@@ -8,7 +8,7 @@
 #include "platform/winsys/display_port.h"
 
 class StepDisplay : public WsDisplay {
-public:
+  public:
     std::vector<std::function<void()>> steps;
     std::optional<int> boxAnswer;  // none: boxes are shown and answered through input
     int polls = 0;

@@ -23,8 +23,9 @@ WsCreateParams Params(const char* className) {
 WindowProc gPrevious = nullptr;
 
 LResult LoggingProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
-    if (m == MSG_CREATE || m == MSG_DESTROY || m == MSG_SETFOCUS || m == MSG_KILLFOCUS || m == MSG_USER ||
-        m == MSG_KEYDOWN || m == MSG_CHAR || m == MSG_TIMER || m == MSG_LBUTTONDOWN)
+    if (m == MSG_CREATE || m == MSG_DESTROY || m == MSG_SETFOCUS || m == MSG_KILLFOCUS ||
+        m == MSG_USER || m == MSG_KEYDOWN || m == MSG_CHAR || m == MSG_TIMER ||
+        m == MSG_LBUTTONDOWN)
         gLog.push_back(std::to_string(m) + "@" + std::to_string(w) + ":" + std::to_string(wp));
     if (m == MSG_USER + 1) return static_cast<LResult>(wp * 2);
     return WsDefaultProc(w, m, wp, lp);
@@ -45,7 +46,7 @@ LResult SubclassProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
 }
 
 class WinsysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WsReset();
         WsSetDisplay(&display);
@@ -58,10 +59,12 @@ protected:
         WsReset();
     }
     WinHandle TopLevel(uint32_t style = STYLE_CAPTION, WinHandle owner = 0) {
-        return WsCreateWindow(WsCreateParams{"Frame", "T", style | STYLE_VISIBLE, 0, 0, 0, 200, 100, owner, 0});
+        return WsCreateWindow(
+            WsCreateParams{"Frame", "T", style | STYLE_VISIBLE, 0, 0, 0, 200, 100, owner, 0});
     }
     WinHandle Child(WinHandle parent, uint16_t id, int x = 10, int y = 10) {
-        return WsCreateWindow(WsCreateParams{"Frame", "c", STYLE_CHILD | STYLE_VISIBLE, 0, x, y, 40, 20, parent, id});
+        return WsCreateWindow(
+            WsCreateParams{"Frame", "c", STYLE_CHILD | STYLE_VISIBLE, 0, x, y, 40, 20, parent, id});
     }
     void PumpAll() {
         Message m;
@@ -100,7 +103,8 @@ TEST_F(WinsysTest, DestroyGoesParentFirstAndEndsOwnedWindowsAndStaleHandlesAreHa
     WinHandle owned = TopLevel(STYLE_CAPTION, a);
     gLog.clear();
     EXPECT_TRUE(WsDestroyWindow(a));
-    std::vector<std::string> expected = {"2@" + std::to_string(owned) + ":0", "2@" + std::to_string(a) + ":0",
+    std::vector<std::string> expected = {"2@" + std::to_string(owned) + ":0",
+                                         "2@" + std::to_string(a) + ":0",
                                          "2@" + std::to_string(kid) + ":0"};
     std::vector<std::string> destroys;
     for (auto& l : gLog)
@@ -122,7 +126,8 @@ TEST_F(WinsysTest, ModalFlagDisablesTheOwnerUntilTheWindowGoes) {
     WsDestroyWindow(dialog);
     EXPECT_TRUE(WsIsEnabled(owner));
     // A child's 0x80 is a control style, not the modal flag.
-    WinHandle edit = WsCreateWindow(WsCreateParams{kEditClass, "", STYLE_CHILD | 0x80, 0, 0, 0, 50, 20, owner, 1});
+    WinHandle edit = WsCreateWindow(
+        WsCreateParams{kEditClass, "", STYLE_CHILD | 0x80, 0, 0, 0, 50, 20, owner, 1});
     EXPECT_NE(edit, 0u);
     EXPECT_TRUE(WsIsEnabled(owner));
 }
@@ -189,7 +194,8 @@ TEST_F(WinsysTest, KeysGoToTheFocusAndNeverToADisabledWindow) {
     gLog.clear();
     PumpAll();
     // Ctrl down, ] down, the typed character 29, then the ups (not logged).
-    std::vector<std::string> expected = {"256@" + std::to_string(c) + ":17", "256@" + std::to_string(c) + ":221",
+    std::vector<std::string> expected = {"256@" + std::to_string(c) + ":17",
+                                         "256@" + std::to_string(c) + ":221",
                                          "258@" + std::to_string(c) + ":29"};
     EXPECT_EQ(gLog, expected);
     EXPECT_FALSE(WsKeyDown(KEY_CONTROL));
@@ -208,7 +214,7 @@ TEST_F(WinsysTest, InputQueuedBeforeAWindowWasDisabledIsNotDeliveredToIt) {
     WsRect r = WsWindowRect(c);
     EXPECT_TRUE(WsDeliverMouse(WsMouseAction::Down, WsPoint{r.left + 1, r.top + 1}));
     WsPostMessage(c, MSG_USER, 5, 0);  // not input: still delivered
-    WsEnableWindow(w, false);  // say, a modal window opened meanwhile
+    WsEnableWindow(w, false);          // say, a modal window opened meanwhile
     gLog.clear();
     PumpAll();
     EXPECT_EQ(gLog, std::vector<std::string>{"1024@" + std::to_string(c) + ":5"});
@@ -254,12 +260,14 @@ TEST_F(WinsysTest, TimersTickByTheClockAndCoalesce) {
     WsSetTimer(w, 5, 0);
     WsAdvanceClock(10);
     int ticks = 0;
-    while (ticks < 5 && WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) ticks += m.code == MSG_TIMER;
+    while (ticks < 5 && WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT))
+        ticks += m.code == MSG_TIMER;
     EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(WinsysTest, GeometryOfFramesClientsAndMaximizedWindows) {
-    WinHandle w = WsCreateWindow(WsCreateParams{"Frame", "T", STYLE_CAPTION, EXSTYLE_DLGMODALFRAME, 10, 20, 200, 100, 0, 0});
+    WinHandle w = WsCreateWindow(
+        WsCreateParams{"Frame", "T", STYLE_CAPTION, EXSTYLE_DLGMODALFRAME, 10, 20, 200, 100, 0, 0});
     WsRect client = WsClientRect(w);
     EXPECT_EQ(client.width(), 200 - 6);
     EXPECT_EQ(client.height(), 100 - 6 - 18);

@@ -90,15 +90,16 @@ TEST_F(CmdlineTest, NamesChoicesAndRawValues) {
 }
 
 TEST_F(CmdlineTest, EveryOptionByItsNumber) {
-    const char* names[] = {"?;HELP", "APNAME", "APSTART",  "DPATH", "SCRWID", "SCRHIG", "INPUT",
-                           "OUTPUT", "FILE",   "INDEX",    "DEVICE", "RUN",  "MODE",   "TRACE",
+    const char* names[] = {"?;HELP", "APNAME", "APSTART",  "DPATH",  "SCRWID", "SCRHIG", "INPUT",
+                           "OUTPUT", "FILE",   "INDEX",    "DEVICE", "RUN",    "MODE",   "TRACE",
                            "CONFIG", "HOST",   "DATABASE", "USER",   "PASSW"};
-    const u16 numbers[] = {OPT_HELP,   OPT_APNAME, OPT_APSTART, OPT_DPATH,  OPT_SCRWID,
-                           OPT_SCRHIG, OPT_INPUT,  OPT_OUTPUT,  OPT_FILE,   OPT_INDEX,
-                           OPT_DEVICE, OPT_RUN,    OPT_MODE,    OPT_TRACE,  OPT_CONFIG,
-                           OPT_HOST,   OPT_DATABASE, OPT_USER,  OPT_PASSW};
+    const u16 numbers[] = {OPT_HELP,   OPT_APNAME,   OPT_APSTART, OPT_DPATH, OPT_SCRWID,
+                           OPT_SCRHIG, OPT_INPUT,    OPT_OUTPUT,  OPT_FILE,  OPT_INDEX,
+                           OPT_DEVICE, OPT_RUN,      OPT_MODE,    OPT_TRACE, OPT_CONFIG,
+                           OPT_HOST,   OPT_DATABASE, OPT_USER,    OPT_PASSW};
     std::string line = "prog";
-    for (u16 n = 2; n <= 19; ++n) line += std::string(" /") + names[n - 1] + ":v" + std::to_string(n);
+    for (u16 n = 2; n <= 19; ++n)
+        line += std::string(" /") + names[n - 1] + ":v" + std::to_string(n);
     Line(line.c_str());
     for (u16 n = 1; n <= 19; ++n) {
         EXPECT_EQ(numbers[n - 1], n) << names[n - 1];

@@ -1,6 +1,8 @@
 // framework_test.cpp - FrameworkRun end to end in a temporary folder: the exit-code rule,
 // the start-up probe, the events, the dictionary look-up and its folder switch, and the
 // start of the menu or of the RUN module.
+#include "shell/framework.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,14 +16,15 @@
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
-#include "shell/framework.h"
 #include "shell/modules.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
 namespace {
 
-std::string Slot(u16 slot) { return S(AreaGet(AREA_ENV, slot)); }
+std::string Slot(u16 slot) {
+    return S(AreaGet(AREA_ENV, slot));
+}
 
 // What the run showed and what the fake services and the event handler saw.
 struct Observed {
@@ -45,7 +48,8 @@ StatusCode Events(u16 event) {
     seen.events.push_back(event);
     if (event == 2 * 16 + EVENT_BEFORE_INIT) {
         if (!seen.slotOnBefore.empty())
-            AreaSet(AREA_ENV, ENV_APNAME, StrMake(seen.slotOnBefore.data(), seen.slotOnBefore.size()));
+            AreaSet(AREA_ENV, ENV_APNAME,
+                    StrMake(seen.slotOnBefore.data(), seen.slotOnBefore.size()));
         return seen.beforeAnswer;
     }
     if (event == EVENT_EXIT) return seen.exitAnswer;
@@ -67,8 +71,12 @@ StatusCode FakeMenu(StrValue call) {
     return seen.menuAnswer;
 }
 
-bool FakeWindowOpen() { return seen.windowOpen; }
-void FakeLoop() { ++seen.loops; }
+bool FakeWindowOpen() {
+    return seen.windowOpen;
+}
+void FakeLoop() {
+    ++seen.loops;
+}
 
 u16 CaptureBox(StrValue text, StrValue, u16) {
     seen.boxes.push_back(S(text));
@@ -76,7 +84,7 @@ u16 CaptureBox(StrValue text, StrValue, u16) {
 }
 
 class FrameworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         ResetFrameworkServices();
@@ -175,9 +183,14 @@ TEST_F(FrameworkTest, ExitCodeRule) {
         StatusCode menu, exit;
         u16 code;
     } cases[] = {
-        {0, 0, 0},         {OUTOFDATA, 0, 0},     {USERCANCELED, 0, 0},
-        {FILENOTFOUND, 0, 164}, {0, 150, 150},    {0, 5, 0},
-        {FILENOTFOUND, 150, 164}, {OUTOFDATA, 150, 0},  // a run status, even 127, comes first
+        {0, 0, 0},
+        {OUTOFDATA, 0, 0},
+        {USERCANCELED, 0, 0},
+        {FILENOTFOUND, 0, 164},
+        {0, 150, 150},
+        {0, 5, 0},
+        {FILENOTFOUND, 150, 164},
+        {OUTOFDATA, 150, 0},  // a run status, even 127, comes first
     };
     UseFakes();
     for (const Case& c : cases) {

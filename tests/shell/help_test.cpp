@@ -81,7 +81,7 @@ TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
 
 TEST_F(HelpTest, AboutTextFromALanguageFileIsNotAFormat) {
     WriteFile("QX_LANG_ES.MSJ",
-          "0075 Acerca de\r\n0076 %n%x %s %d%% %i %s %s %s %s %s %s %s %s %s\r\n");
+              "0075 Acerca de\r\n0076 %n%x %s %d%% %i %s %s %s %s %s %s %s %s %s\r\n");
     std::string about = S(AboutText());
     EXPECT_EQ(about.rfind("%n%x 2017 ", 0), 0u) << about;
     EXPECT_NE(about.find("% 2.20"), std::string::npos) << about;
@@ -118,8 +118,8 @@ TEST_F(HelpTest, HelpPageOrItsAbsence) {
 
 TEST_F(HelpTest, HelpTopics) {
     WriteFile(folder_.path() / "app" / "VLHELP.HLP",
-          "07 Orders\r\n07 Press + to add a line.\r\n07 OK saves it.\r\n08 Other\r\n"
-          "0250 Backups\r\n0250 Made every night.\r\n");
+              "07 Orders\r\n07 Press + to add a line.\r\n07 OK saves it.\r\n08 Other\r\n"
+              "0250 Backups\r\n0250 Made every night.\r\n");
     EXPECT_EQ(HelpTopic(StrLit(""), StrLit("7")), 0);
     EXPECT_EQ(box.caption, "Orders");
     EXPECT_EQ(box.text, "Press + to add a line.\r\nOK saves it.");

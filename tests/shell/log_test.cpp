@@ -86,8 +86,8 @@ TEST_F(LogTest, WriteToAnUnwritableLogIsSkipped) {
 TEST_F(LogTest, EntryHasBannerTextAndTrailer) {
     ASSERT_EQ(LogEntry(StrLit("Something happened"), StrLit("entries.log")), 0);
     ASSERT_EQ(LogEntry(StrLit("Again"), StrLit("entries.log")), 0);
-    const std::string banner = std::string(29, '*') +
-                               "\r\n Date:99-99-9999 - Time:99:99 - User:9\r\n";
+    const std::string banner =
+        std::string(29, '*') + "\r\n Date:99-99-9999 - Time:99:99 - User:9\r\n";
     const std::string trailer = "\r\n" + std::string(22, '*') + "\r\n\r\n";
     EXPECT_EQ(DigitsAsNines(ReadFile("entries.log")),
               banner + "Something happened" + trailer + banner + "Again" + trailer);

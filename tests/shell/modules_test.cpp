@@ -1,5 +1,7 @@
 // modules_test.cpp - module call parsing and dispatch, the default handler, module specs,
 // parameter names with prefixes and parameter values with their fallbacks.
+#include "shell/modules.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -17,7 +19,6 @@
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
-#include "shell/modules.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
@@ -42,9 +43,8 @@ StatusCode FakeDialog(StrValue parameters, u16 flags, i16 handler) {
 }
 StatusCode FakeReport(u16 mode, StrValue device, StrValue document, StrValue docSets,
                       StrValue files, StrValue extra) {
-    calls.log.push_back("report " + std::to_string(mode) + " [" + S(device) + "] [" +
-                        S(document) + "] [" + S(docSets) + "] [" + S(files) + "] [" +
-                        S(extra) + "]");
+    calls.log.push_back("report " + std::to_string(mode) + " [" + S(device) + "] [" + S(document) +
+                        "] [" + S(docSets) + "] [" + S(files) + "] [" + S(extra) + "]");
     calls.deviceParam = S(CurrentParam(PARM_DEVICE));
     return calls.answer;
 }
@@ -69,12 +69,16 @@ StatusCode RecordingHandler(ModuleCode code, StrValue) {
     handled.push_back(code);
     return 42;
 }
-StatusCode OtherHandler(ModuleCode, StrValue) { return 99; }
+StatusCode OtherHandler(ModuleCode, StrValue) {
+    return 99;
+}
 
-u16 SilentBox(StrValue, StrValue, u16) { return 0; }
+u16 SilentBox(StrValue, StrValue, u16) {
+    return 0;
+}
 
 class ModulesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(CoreReset(), 0);
         ResetModuleHandler();
@@ -152,14 +156,21 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         const char* call;
         StatusCode status;
     } cases[] = {
-        {"PrcExec X", 0}, {"Copy", 0}, {"FileTrans", 0}, {"FontSet", 0},
-        {"Help", 0},                                    // help page: nothing to show is fine
-        {"Menu,VLMENU,1", 0},                           // no menu window: nothing to show
+        {"PrcExec X", 0},
+        {"Copy", 0},
+        {"FileTrans", 0},
+        {"FontSet", 0},
+        {"Help", 0},           // help page: nothing to show is fine
+        {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FEATUREREMOVED},
         {"Reorg", FEATUREREMOVED},
         {"Report LPT1,DOC", FEATUREREMOVED},
-        {"Accept X", BADINPUTDATA}, {"MantMain X", BADINPUTDATA}, {"WizzSelect 01", BADINPUTDATA},
-        {"ExpEval", BADINPUTDATA}, {"Perform", BADINPUTDATA}, {"nosuch", BADINPUTDATA},
+        {"Accept X", BADINPUTDATA},
+        {"MantMain X", BADINPUTDATA},
+        {"WizzSelect 01", BADINPUTDATA},
+        {"ExpEval", BADINPUTDATA},
+        {"Perform", BADINPUTDATA},
+        {"nosuch", BADINPUTDATA},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -207,7 +218,7 @@ TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
 }
 
 class ModulesFileTest : public ModulesTest {
-protected:
+  protected:
     void SetUp() override {
         ModulesTest::SetUp();
         ASSERT_TRUE(folder_.Make("modules_test_"));
@@ -228,7 +239,7 @@ TEST_F(ModulesFileTest, ReportFromAParameterFile) {
     EXPECT_EQ(DispatchModule(StrLit("Report INF.ppn,2"), DefaultModuleHandler), 0);
     std::vector<std::string> expected = {"evaluate X=1", "report 0 [] [] [] [] []"};
     EXPECT_EQ(calls.log, expected);
-    EXPECT_EQ(calls.deviceParam, "LPT1");  // read from the set pushed for the run
+    EXPECT_EQ(calls.deviceParam, "LPT1");     // read from the set pushed for the run
     EXPECT_EQ(AreaCount(AREA_PARAMSETS), 0);  // and popped afterwards
 
     calls.log.clear();
@@ -282,11 +293,32 @@ TEST_F(ModulesTest, ParamNamesByNumber) {
         u16 n;
         const char* name;
     } cases[] = {
-        {101, "ACCEPT_PRC%"}, {116, "STRUCT$"}, {117, ""}, {100, ""}, {255, ""},
-        {91, "DEVICE$"}, {99, "PRCNAME$"}, {90, ""}, {71, "ATEND$"}, {81, "WD"}, {82, ""},
-        {51, "FD$"}, {65, "IK$(1)"}, {67, "IK$(3)"}, {68, ""}, {31, "NUMCAB$"}, {48, "MAXLIN%"},
-        {11, "SCREENSIZE$"}, {12, "SET$"}, {13, "OPEN$"}, {29, "VOIDMODE%"}, {30, ""},
-        {1, "MODULES$"}, {9, "STATMSG$"}, {10, ""}, {0, ""},
+        {101, "ACCEPT_PRC%"},
+        {116, "STRUCT$"},
+        {117, ""},
+        {100, ""},
+        {255, ""},
+        {91, "DEVICE$"},
+        {99, "PRCNAME$"},
+        {90, ""},
+        {71, "ATEND$"},
+        {81, "WD"},
+        {82, ""},
+        {51, "FD$"},
+        {65, "IK$(1)"},
+        {67, "IK$(3)"},
+        {68, ""},
+        {31, "NUMCAB$"},
+        {48, "MAXLIN%"},
+        {11, "SCREENSIZE$"},
+        {12, "SET$"},
+        {13, "OPEN$"},
+        {29, "VOIDMODE%"},
+        {30, ""},
+        {1, "MODULES$"},
+        {9, "STATMSG$"},
+        {10, ""},
+        {0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(S(ParamName(c.n)), c.name) << c.n;
 }
@@ -296,7 +328,7 @@ TEST_F(ModulesTest, ParamNamesTakeThePrefixOfAux) {
     WordSet(W_AUX, 2);
     EXPECT_EQ(S(ParamName(101)), "B.ACCEPT_PRC%");
     EXPECT_EQ(S(ParamName(100)), "B");  // no name: the bare prefix
-    WordSet(W_AUX, 3);                     // beyond the list: no prefix
+    WordSet(W_AUX, 3);                  // beyond the list: no prefix
     EXPECT_EQ(S(ParamName(101)), "ACCEPT_PRC%");
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
     WordSet(W_AUX, 1);
@@ -349,14 +381,14 @@ TEST_F(ModulesFileTest, KindFilesAndTheirLookUp) {
 }
 
 TEST_F(ModulesTest, EveryModuleNameHasItsNumber) {
-    const char* names[] = {"Menu",      "Accept",    "AcceptRun", "MantAux",  "MantMain",
-                           "MantAuto",  "MantMovs",  "LnManMain", "LnNavMain", "PrcExec",
-                           "Report",    "Reorg",     "Copy",      "FileTrans", "Help",
-                           "Perform",   "FontSet",   "WizzSelect", "ExpEval"};
-    const u16 numbers[] = {MODULE_MENU,      MODULE_ACCEPT,    MODULE_ACCEPTRUN, MODULE_MANTAUX,
-                           MODULE_MANTMAIN,  MODULE_MANTAUTO,  MODULE_MANTMOVS,  MODULE_LNMANMAIN,
-                           MODULE_LNNAVMAIN, MODULE_PRCEXEC,   MODULE_REPORT,    MODULE_REORG,
-                           MODULE_COPY,      MODULE_FILETRANS, MODULE_HELP,      MODULE_PERFORM,
+    const char* names[] = {"Menu",     "Accept",   "AcceptRun",  "MantAux",   "MantMain",
+                           "MantAuto", "MantMovs", "LnManMain",  "LnNavMain", "PrcExec",
+                           "Report",   "Reorg",    "Copy",       "FileTrans", "Help",
+                           "Perform",  "FontSet",  "WizzSelect", "ExpEval"};
+    const u16 numbers[] = {MODULE_MENU,      MODULE_ACCEPT,     MODULE_ACCEPTRUN, MODULE_MANTAUX,
+                           MODULE_MANTMAIN,  MODULE_MANTAUTO,   MODULE_MANTMOVS,  MODULE_LNMANMAIN,
+                           MODULE_LNNAVMAIN, MODULE_PRCEXEC,    MODULE_REPORT,    MODULE_REORG,
+                           MODULE_COPY,      MODULE_FILETRANS,  MODULE_HELP,      MODULE_PERFORM,
                            MODULE_FONTSET,   MODULE_WIZZSELECT, MODULE_EXPEVAL};
     for (u16 n = 1; n <= 19; ++n) {
         SCOPED_TRACE(names[n - 1]);
@@ -382,24 +414,31 @@ TEST_F(ModulesTest, EveryParameterNameOfEveryList) {
         u16 base;
         std::vector<const char*> names;
     } lists[] = {
-        {100, {"ACCEPT_PRC%", "WINNAME$", "PROG_MODE$", "PARM_FILE$", "PARM_FILE_WRITE$",
-               "SOURCEFILE%", "IMP_MODE%", "RD_EXP$", "WR_EXP$", "EOT_EXP$", "RD_COND$",
-               "TARGET$", "LOAD_IMPORT$", "MNU_IMPORT$", "AUTO_IMPORT$", "STRUCT$"}},
-        {90, {"DEVICE$", "DOCNAME$", "ACBOUND$", "INDEX%", "LIMITS$", "AUXLOAD$", "RESET$",
-              "STEPS$", "PRCNAME$"}},
-        {70, {"ATEND$", "BRKEND$", "BREAK$", "COND$", "MAXLINE%", "LINESTEP%", "TOTALBASE%",
-              "CONTINUE%", "EXTRASTEP%", "TITLE$", "WD"}},
-        {50, {"FD$", "ALARM$", "ASSIGN$", "LNASSIGN$", "FILEDEF$", "PERFORM$", "UPDFIELDS$",
-              "WIDTHS$", "TYPES$", "WINDOWS$", "CLEAR$", "ON_CONFIRM$", "ON_CANCEL$",
-              "USR_COND$", "IK$(1)", "IK$(2)", "IK$(3)"}},
-        {30, {"NUMCAB$", "WRITECAB0$", "WRITECABS$", "WRITELINS$", "FITCLC$", "FTCLC$",
-              "READCABS$", "READLINS$", "LNINS$", "LNDEL$", "ALARMLINS$", "BOUNDS$",
-              "DOCTYPETXT$", "MODE$", "FASTFIND$", "FLDUPDATE$", "BEGINFLD%", "MAXLIN%"}},
-        {10, {"SCREENSIZE$", "SET$", "OPEN$", "EDIT$", "NOEDIT$", "WRITE$", "DOC$", "DOCSETS$",
-              "HELP$", "SAVED$", "HIDDEN$", "RELOPT%", "UNICNDX%", "AUTONDX%", "KEYMAP%",
-              "SCANDEF$", "SCANWIN$", "SCANSET$", "VOIDMODE%"}},
-        {0, {"MODULES$", "MENU$", "CALLER$", "SUBMENU$", "LOAD$", "EXEC$", "COUNTER$",
-             "MAX_IDS_ATTR%", "STATMSG$"}},
+        {100,
+         {"ACCEPT_PRC%", "WINNAME$", "PROG_MODE$", "PARM_FILE$", "PARM_FILE_WRITE$", "SOURCEFILE%",
+          "IMP_MODE%", "RD_EXP$", "WR_EXP$", "EOT_EXP$", "RD_COND$", "TARGET$", "LOAD_IMPORT$",
+          "MNU_IMPORT$", "AUTO_IMPORT$", "STRUCT$"}},
+        {90,
+         {"DEVICE$", "DOCNAME$", "ACBOUND$", "INDEX%", "LIMITS$", "AUXLOAD$", "RESET$", "STEPS$",
+          "PRCNAME$"}},
+        {70,
+         {"ATEND$", "BRKEND$", "BREAK$", "COND$", "MAXLINE%", "LINESTEP%", "TOTALBASE%",
+          "CONTINUE%", "EXTRASTEP%", "TITLE$", "WD"}},
+        {50,
+         {"FD$", "ALARM$", "ASSIGN$", "LNASSIGN$", "FILEDEF$", "PERFORM$", "UPDFIELDS$", "WIDTHS$",
+          "TYPES$", "WINDOWS$", "CLEAR$", "ON_CONFIRM$", "ON_CANCEL$", "USR_COND$", "IK$(1)",
+          "IK$(2)", "IK$(3)"}},
+        {30,
+         {"NUMCAB$", "WRITECAB0$", "WRITECABS$", "WRITELINS$", "FITCLC$", "FTCLC$", "READCABS$",
+          "READLINS$", "LNINS$", "LNDEL$", "ALARMLINS$", "BOUNDS$", "DOCTYPETXT$", "MODE$",
+          "FASTFIND$", "FLDUPDATE$", "BEGINFLD%", "MAXLIN%"}},
+        {10,
+         {"SCREENSIZE$", "SET$", "OPEN$", "EDIT$", "NOEDIT$", "WRITE$", "DOC$", "DOCSETS$", "HELP$",
+          "SAVED$", "HIDDEN$", "RELOPT%", "UNICNDX%", "AUTONDX%", "KEYMAP%", "SCANDEF$", "SCANWIN$",
+          "SCANSET$", "VOIDMODE%"}},
+        {0,
+         {"MODULES$", "MENU$", "CALLER$", "SUBMENU$", "LOAD$", "EXEC$", "COUNTER$", "MAX_IDS_ATTR%",
+          "STATMSG$"}},
     };
     for (const List& list : lists) {
         EXPECT_EQ(S(ParamName(list.base)), "") << list.base;
@@ -413,12 +452,23 @@ TEST_F(ModulesTest, EveryParameterNameOfEveryList) {
         }
     }
     const std::pair<u16, const char*> named[] = {
-        {PARM_MODULES, "MODULES$"}, {PARM_MENU, "MENU$"},         {PARM_EXEC, "EXEC$"},
-        {PARM_SET, "SET$"},         {PARM_OPEN, "OPEN$"},         {PARM_DOCSETS, "DOCSETS$"},
-        {PARM_MAXLIN, "MAXLIN%"},   {PARM_LNASSIGN, "LNASSIGN$"}, {PARM_WINDOWS, "WINDOWS$"},
-        {PARM_ON_CONFIRM, "ON_CONFIRM$"}, {PARM_DEVICE, "DEVICE$"}, {PARM_DOCNAME, "DOCNAME$"},
-        {PARM_STEPS, "STEPS$"},     {PARM_PRCNAME, "PRCNAME$"},   {PARM_ACCEPT_PRC, "ACCEPT_PRC%"},
-        {PARM_PARM_FILE, "PARM_FILE$"}, {PARM_SOURCEFILE, "SOURCEFILE%"},
+        {PARM_MODULES, "MODULES$"},
+        {PARM_MENU, "MENU$"},
+        {PARM_EXEC, "EXEC$"},
+        {PARM_SET, "SET$"},
+        {PARM_OPEN, "OPEN$"},
+        {PARM_DOCSETS, "DOCSETS$"},
+        {PARM_MAXLIN, "MAXLIN%"},
+        {PARM_LNASSIGN, "LNASSIGN$"},
+        {PARM_WINDOWS, "WINDOWS$"},
+        {PARM_ON_CONFIRM, "ON_CONFIRM$"},
+        {PARM_DEVICE, "DEVICE$"},
+        {PARM_DOCNAME, "DOCNAME$"},
+        {PARM_STEPS, "STEPS$"},
+        {PARM_PRCNAME, "PRCNAME$"},
+        {PARM_ACCEPT_PRC, "ACCEPT_PRC%"},
+        {PARM_PARM_FILE, "PARM_FILE$"},
+        {PARM_SOURCEFILE, "SOURCEFILE%"},
     };
     for (const auto& [n, name] : named) EXPECT_EQ(S(ParamName(n)), name) << n;
 }

@@ -146,9 +146,8 @@ TEST_F(PathsTest, MakeFolders) {
 }
 
 TEST_F(PathsTest, EveryFolderNameAndItsReference) {
-    const char* names[] = {"APPPATH_RUNPATH", "APPPATH_DEFAULT", "APPPATH_DATA",
-                           "APPPATH_DOCS",    "APPPATH_HELP",    "APPPATH_BACKUP",
-                           "APPPATH_BACKREL"};
+    const char* names[] = {"APPPATH_RUNPATH", "APPPATH_DEFAULT", "APPPATH_DATA",   "APPPATH_DOCS",
+                           "APPPATH_HELP",    "APPPATH_BACKUP",  "APPPATH_BACKREL"};
     const u16 numbers[] = {APPPATH_RUNPATH, APPPATH_DEFAULT, APPPATH_DATA,   APPPATH_DOCS,
                            APPPATH_HELP,    APPPATH_BACKUP,  APPPATH_BACKREL};
     Slot(ENV_APPFOLDER, "C:\\VL\\APP");
@@ -166,10 +165,9 @@ TEST_F(PathsTest, EveryFolderNameAndItsReference) {
 }
 
 TEST_F(PathsTest, EveryWindowsVariableAndEnvironmentSlot) {
-    const char* variables[] = {"ALLUSERSPROFILE", "APPDATA",     "CommonProgramFiles",
-                               "HOMEDRIVE",       "HOMEPATH",    "ProgramFiles",
-                               "SYSTEMDRIVE",     "SystemRoot",  "TEMP",
-                               "USERPROFILE"};
+    const char* variables[] = {
+        "ALLUSERSPROFILE", "APPDATA",     "CommonProgramFiles", "HOMEDRIVE", "HOMEPATH",
+        "ProgramFiles",    "SYSTEMDRIVE", "SystemRoot",         "TEMP",      "USERPROFILE"};
     for (const char* name : variables) {
         SCOPED_TRACE(name);
         setenv(name, "VAL", 1);

@@ -1,6 +1,8 @@
 // window_test.cpp - the window manager on the headless window system: the WindowTable, the
 // grid and layouts, fonts, WinOpen's sizes and places, the loops, FrameWindowProc, the
 // EventCode tables and the message box answers.
+#include "platform/winsys/window.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +18,6 @@
 #include "platform/winsys/fonts.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/scroll.h"
-#include "platform/winsys/window.h"
 #include "platform/winsys_fake_display.h"
 #include "support/temp_folder.h"
 #include "ui/events.h"
@@ -37,7 +38,7 @@ StatusCode RecordEvent(WinHandle w, u16 event) {
 }
 
 class WindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         CoreReset();
         WinSystemReset();
@@ -113,8 +114,8 @@ TEST_F(WindowTest, GridArithmeticFollowsTheLayoutInForce) {
         {"x from the right past the left edge", GridXRight(40), (0 + 2 - 1) * 9 + 1},
         {"width of 4 columns", GridWidth(4), 36},
         {"width of -1", GridWidth(-1), 28 * 9},
-        {"y of row 2", GridY(2), 58},           // round(2 x 26 x 1.1) + 1, 57.2 rounds down
-        {"y of row -1", GridY(-1), 230},        // round(8 x 26 x 1.1) + 1, 228.8 rounds up
+        {"y of row 2", GridY(2), 58},     // round(2 x 26 x 1.1) + 1, 57.2 rounds down
+        {"y of row -1", GridY(-1), 230},  // round(8 x 26 x 1.1) + 1, 228.8 rounds up
         {"y of row 0 from the bottom", GridYBottom(0), GridY(9)},
         {"height of 3 rows", GridHeight(3), 86},  // 85.8
         {"height of -1", GridHeight(-1), 286},    // 10 rows: 286
@@ -186,7 +187,8 @@ TEST_F(WindowTest, FontSlotsMeasureMissingSizesAndStopAtSeven) {
 
 TEST_F(WindowTest, ControlsGetTheSystemFontOrTheCurrentSlotsFont) {
     WinHandle w = Open(KIND_MAIN, 10, 4);
-    WinHandle c = WsCreateWindow(WsCreateParams{kEditClass, "", STYLE_CHILD | STYLE_VISIBLE, 0, 4, 60, 30, 20, w, 2000});
+    WinHandle c = WsCreateWindow(
+        WsCreateParams{kEditClass, "", STYLE_CHILD | STYLE_VISIBLE, 0, 4, 60, 30, 20, w, 2000});
     EXPECT_EQ(ControlSetFont(c, 2), 0);
     EXPECT_EQ(WsFontOf(c), FontOfSlot(0));
     EXPECT_EQ(ControlSetFont(c, 0), 0);
@@ -211,7 +213,7 @@ TEST_F(WindowTest, FontSetupFileAddsASlot) {
         {"30;12;Bold\r\n", 30, 12, 700, ""},  // "BOLD" in any case
         {"22;10;BOLD;Arial:more", 22, 10, 700, "Arial"},
         {"\r\n24;10;bold;Mono\r\n", 24, 10, 700, "Mono"},  // an empty line adds nothing to the join
-        {"25;9;;Lucida\x1a", 25, 9, 400, "Lucida"},          // the end-of-file mark ends the text
+        {"25;9;;Lucida\x1a", 25, 9, 400, "Lucida"},        // the end-of-file mark ends the text
     };
     for (const Case& c : cases) {
         WriteFile("QXFONT.PPN", c.text);
@@ -252,7 +254,8 @@ TEST_F(WindowTest, ATallerWindowGetsTheScreenHeightRoomForABarAndAVerticalBar) {
     EXPECT_FALSE(WsStyle(w) & STYLE_HSCROLL);
     EXPECT_EQ(WsScrollBar(w, BAR_VERT).max, 549 - 294);
     // Scrolling moves the children and keeps to the range.
-    WinHandle child = WsCreateWindow(WsCreateParams{kButtonClass, "b", STYLE_CHILD | STYLE_VISIBLE, 0, 5, 100, 20, 20, w, 1});
+    WinHandle child = WsCreateWindow(
+        WsCreateParams{kButtonClass, "b", STYLE_CHILD | STYLE_VISIBLE, 0, 5, 100, 20, 20, w, 1});
     WinScroll(w, MSG_VSCROLL, ScrollMessage{SCROLL_PAGEDOWN, 0}.wParam());
     EXPECT_EQ(WsScrollBar(w, BAR_VERT).pos, 26);
     EXPECT_EQ(WsWindowRect(child).top - WsClientToScreen(w, WsPoint{0, 0}).y, 100 - 26);
@@ -328,7 +331,8 @@ TEST_F(WindowTest, PlacementCentresCascadesAndDropsDown) {
     EXPECT_EQ(WsWindowRect(cascaded).left, WsWindowRect(main).left + 100);
     EXPECT_EQ(WsWindowRect(cascaded).top, std::min(WsWindowRect(main).top + 60, 294 - 81));
     WsDestroyWindow(cascaded);
-    WinHandle field = WsCreateWindow(WsCreateParams{kEditClass, "", STYLE_CHILD | STYLE_VISIBLE, 0, 4, 60, 30, 20, main, 2000});
+    WinHandle field = WsCreateWindow(
+        WsCreateParams{kEditClass, "", STYLE_CHILD | STYLE_VISIBLE, 0, 4, 60, 30, 20, main, 2000});
     WsSetFocus(field);
     WinHandle drop = Open(KIND_MANTDLG, 5, 2, PLACE_DROPDOWN);
     WsRect f = WsWindowRect(field);
@@ -356,9 +360,10 @@ TEST_F(WindowTest, KindsGiveStylesClassNamesAndTheMaximisedShowState) {
         const char* name;
         u32 style;
     };
-    const Kind kinds[] = {{"", frame},         {"LnMant", frame},  {"Mant", frame},   {"MantDlg", dialog},
-                          {"Grid", dialog},    {"Dialogx", dialog}, {"DevSel", dialog}, {"Progress", dialog},
-                          {"", frame},         {"", dialog},        {"", dialog},       {"", 0u}};
+    const Kind kinds[] = {{"", frame},         {"LnMant", frame},    {"Mant", frame},
+                          {"MantDlg", dialog}, {"Grid", dialog},     {"Dialogx", dialog},
+                          {"DevSel", dialog},  {"Progress", dialog}, {"", frame},
+                          {"", dialog},        {"", dialog},         {"", 0u}};
     for (u16 k = 0; k < 12; ++k) {
         StrValue name = WinKindName(k);
         EXPECT_EQ(std::string(name.text, name.length), kinds[k].name) << k;
@@ -370,7 +375,8 @@ TEST_F(WindowTest, KindsGiveStylesClassNamesAndTheMaximisedShowState) {
     ASSERT_TRUE(WsClassExists("MantDlg", &registered));
     EXPECT_EQ(registered.style, CLASS_HREDRAW | CLASS_VREDRAW);
     EXPECT_EQ(registered.background, BRUSH_BUTTONFACE);
-    EXPECT_EQ(WinOpen(KIND_MAIN, 0, StrLit(""), 0, 5, 2, FrameWindowProc), 0u);  // no class name at all
+    EXPECT_EQ(WinOpen(KIND_MAIN, 0, StrLit(""), 0, 5, 2, FrameWindowProc),
+              0u);  // no class name at all
     WinHandle titled = WinOpen(KIND_MAIN, 0, StrLit("Velmora"), 0, 5, 2, FrameWindowProc);
     EXPECT_EQ(WsClassName(titled), "Velmora");
     AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001:Orders"));  // the application code comes first
@@ -460,8 +466,12 @@ TEST_F(WindowTest, PumpReturnsOneWhenNoWindowIsLeft) {
 // --- FrameWindowProc and the events ---
 
 u16 gCurrentScreen = 3;
-u16 CurrentScreen() { return gCurrentScreen; }
-u16 SelectScreen(u16 n) { return gCurrentScreen = n; }
+u16 CurrentScreen() {
+    return gCurrentScreen;
+}
+u16 SelectScreen(u16 n) {
+    return gCurrentScreen = n;
+}
 
 TEST_F(WindowTest, FrameProcSendsFocusEventsAndSerialEventsToTheScreen) {
     WinSetScreenHooks(ScreenHooks{RecordEvent, SelectScreen, CurrentScreen});
@@ -497,11 +507,21 @@ TEST_F(WindowTest, KeyClassesAndTheKeyMapRows) {
         EventCode row0, row1;
     };
     const Case cases[] = {
-        {KEY_RETURN, 0, 0x0001, 0x0001}, {KEY_TAB, 9, 0x0001, 0x0001},   {KEY_ESCAPE, 3, 0x0015, 0x0015},
-        {KEY_F1, 11, 0x0013, 0x0013},    {KEY_F1 + 2, 13, 0x0D19, 0x0F19}, {KEY_F1 + 3, 14, 0x0C19, 0},
-        {KEY_F11, 21, 0x1019, 0x0F19},   {KEY_UP, 22, 0x0020, 0x0020},   {KEY_PRIOR, 23, 0x0319, 0x0319},
-        {KEY_LEFT, 4, 0, 0},             {KEY_RIGHT, 4, 0, 0},           {KEY_DOWN, 28, 0x001F, 0x001F},
-        {KEY_NEXT, 29, 0x0519, 0x0519},  {KEY_OEM_EF, 6, 0, 0},          {'A', 4, 0, 0},
+        {KEY_RETURN, 0, 0x0001, 0x0001},
+        {KEY_TAB, 9, 0x0001, 0x0001},
+        {KEY_ESCAPE, 3, 0x0015, 0x0015},
+        {KEY_F1, 11, 0x0013, 0x0013},
+        {KEY_F1 + 2, 13, 0x0D19, 0x0F19},
+        {KEY_F1 + 3, 14, 0x0C19, 0},
+        {KEY_F11, 21, 0x1019, 0x0F19},
+        {KEY_UP, 22, 0x0020, 0x0020},
+        {KEY_PRIOR, 23, 0x0319, 0x0319},
+        {KEY_LEFT, 4, 0, 0},
+        {KEY_RIGHT, 4, 0, 0},
+        {KEY_DOWN, 28, 0x001F, 0x001F},
+        {KEY_NEXT, 29, 0x0519, 0x0519},
+        {KEY_OEM_EF, 6, 0, 0},
+        {'A', 4, 0, 0},
         {KEY_F12, 4, 0, 0},
     };
     for (const Case& c : cases) {
@@ -552,11 +572,15 @@ TEST_F(WindowTest, ClicksBecomeEventsByIdentifierAndSetLastKey) {
         EventCode event;
     };
     const Case cases[] = {
-        {1502, 0x0210}, {1699, 0xC710}, {1700, 0x000F}, {1949, 0xF90F}, {2000, 0},      {3005, 0x0519},
-        {3020, 0x1419}, {3021, 0},      {3100, 0x6419}, {3101, 0x6519}, {3350, 0},      {3601, 0x012B},
-        {3650, 0x002C}, {3660, 0x0A2C}, {4000, static_cast<EventCode>(((4000 - 3650) << 8) | 44)},
-        {1499, 0},      {0, 0},         {1500, 0x0010}, {1950, 0},      {1999, 0},      {2999, 0},
-        {3000, 0x0019}, {3099, 0},      {3102, 0},      {3499, 0},      {3599, 0},      {3600, 0x002B},
+        {1502, 0x0210}, {1699, 0xC710},  {1700, 0x000F},
+        {1949, 0xF90F}, {2000, 0},       {3005, 0x0519},
+        {3020, 0x1419}, {3021, 0},       {3100, 0x6419},
+        {3101, 0x6519}, {3350, 0},       {3601, 0x012B},
+        {3650, 0x002C}, {3660, 0x0A2C},  {4000, static_cast<EventCode>(((4000 - 3650) << 8) | 44)},
+        {1499, 0},      {0, 0},          {1500, 0x0010},
+        {1950, 0},      {1999, 0},       {2999, 0},
+        {3000, 0x0019}, {3099, 0},       {3102, 0},
+        {3499, 0},      {3599, 0},       {3600, 0x002B},
         {3649, 0x312B}, {65535, 0xBD2C},  // (65535 - 3650) << 8 keeps its low 16 bits
     };
     for (const Case& c : cases) {
@@ -569,7 +593,7 @@ TEST_F(WindowTest, ClicksBecomeEventsByIdentifierAndSetLastKey) {
 // --- message boxes ---
 
 class BoxDisplay : public StepDisplay {
-public:
+  public:
     std::vector<WsBoxRequest> boxes;
     int answer = ANSWER_OK;
     std::optional<int> AnswerBox(const WsBoxRequest& r) override {
@@ -591,12 +615,12 @@ TEST_F(WindowTest, MessageBoxAnswersPerKindAreTheCatalogueLetters) {
         u32 type;
     };
     const Case cases[] = {
-        {0, ANSWER_OK, yes, 0x40},    {1, ANSWER_OK, yes, 0x30},  {2, ANSWER_CANCEL, 3, 0x41},
-        {3, ANSWER_OK, yes, 0x10},    {4, ANSWER_RETRY, yes, 0x15}, {4, ANSWER_CANCEL, 3, 0x15},
-        {5, ANSWER_NO, no, 0x44},     {5, ANSWER_YES, yes, 0x44}, {6, ANSWER_CANCEL, 3, 0x43},
-        {9, ANSWER_OK, yes, 0},       {0, ANSWER_NONE, 0, 0x40},  {2, ANSWER_OK, yes, 0x41},
-        {6, ANSWER_YES, yes, 0x43},   {6, ANSWER_NO, no, 0x43},   {7, ANSWER_OK, yes, 0},
-        {3, ANSWER_ABORT, 3, 0x10},   {3, ANSWER_IGNORE, 3, 0x10},
+        {0, ANSWER_OK, yes, 0x40},  {1, ANSWER_OK, yes, 0x30},    {2, ANSWER_CANCEL, 3, 0x41},
+        {3, ANSWER_OK, yes, 0x10},  {4, ANSWER_RETRY, yes, 0x15}, {4, ANSWER_CANCEL, 3, 0x15},
+        {5, ANSWER_NO, no, 0x44},   {5, ANSWER_YES, yes, 0x44},   {6, ANSWER_CANCEL, 3, 0x43},
+        {9, ANSWER_OK, yes, 0},     {0, ANSWER_NONE, 0, 0x40},    {2, ANSWER_OK, yes, 0x41},
+        {6, ANSWER_YES, yes, 0x43}, {6, ANSWER_NO, no, 0x43},     {7, ANSWER_OK, yes, 0},
+        {3, ANSWER_ABORT, 3, 0x10}, {3, ANSWER_IGNORE, 3, 0x10},
     };
     for (const Case& c : cases) {
         boxes.answer = c.answer;
@@ -609,10 +633,12 @@ TEST_F(WindowTest, MessageBoxAnswersPerKindAreTheCatalogueLetters) {
     boxes.answer = ANSWER_NO;
     EXPECT_EQ(WinConfirm(StrLit("Sure?")), 0);
     // An empty caption is the kind's catalogue message.
-    const std::pair<u16, u16> captions[] = {{0, 14}, {1, 12}, {2, 14}, {3, 13}, {4, 12}, {5, 14}, {6, 14}, {7, 14}};
+    const std::pair<u16, u16> captions[] = {{0, 14}, {1, 12}, {2, 14}, {3, 13},
+                                            {4, 12}, {5, 14}, {6, 14}, {7, 14}};
     for (auto [kind, code] : captions) {
         WinMessageBox(StrLit("x"), StrLit(""), kind);
-        EXPECT_EQ(boxes.boxes.back().caption, std::string(MessageCode(code).text, MessageCode(code).length));
+        EXPECT_EQ(boxes.boxes.back().caption,
+                  std::string(MessageCode(code).text, MessageCode(code).length));
     }
     // ReportStatus shows its box through the window manager, owned by the top window.
     WinHandle w = Open(KIND_MAIN, 5, 2);

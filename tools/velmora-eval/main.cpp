@@ -65,7 +65,9 @@ std::string ToUpper(std::string s) {
     return s;
 }
 
-StrValue View(const std::string& s) { return StrMake(s.data(), static_cast<u32>(s.size())); }
+StrValue View(const std::string& s) {
+    return StrMake(s.data(), static_cast<u32>(s.size()));
+}
 
 // --- command line ---
 
@@ -98,13 +100,20 @@ bool ParseOption(int argc, char** argv, int* i, Options* options) {
     }
     // The runtime's texts are Windows-1252; a UTF-8 terminal types "÷" as two bytes.
     std::string value = OsAnsiFromUtf8(argv[++*i]);
-    if (name == "-e") options->actions.push_back({Action::Expression, value, {}});
-    else if (name == "--file") options->actions.push_back({Action::File, value, {}});
-    else if (name == "--proc") options->actions.push_back({Action::Procedure, value, {}});
-    else if (name == "--entry") return SetEntry(value, options);
-    else if (name == "--app") options->appFolder = value;
-    else if (name == "--apname") options->apname = ToUpper(value);
-    else options->language = ToUpper(value);
+    if (name == "-e")
+        options->actions.push_back({Action::Expression, value, {}});
+    else if (name == "--file")
+        options->actions.push_back({Action::File, value, {}});
+    else if (name == "--proc")
+        options->actions.push_back({Action::Procedure, value, {}});
+    else if (name == "--entry")
+        return SetEntry(value, options);
+    else if (name == "--app")
+        options->appFolder = value;
+    else if (name == "--apname")
+        options->apname = ToUpper(value);
+    else
+        options->language = ToUpper(value);
     return true;
 }
 
@@ -137,7 +146,8 @@ std::string LanguageFolder() {
     size_t cut = source.rfind("/tools/velmora-eval/");
     std::vector<std::string> candidates = {exe + "/apps/velmora/languages",
                                            exe + "/../apps/velmora/languages"};
-    if (cut != std::string::npos) candidates.push_back(source.substr(0, cut) + "/apps/velmora/languages");
+    if (cut != std::string::npos)
+        candidates.push_back(source.substr(0, cut) + "/apps/velmora/languages");
     for (const std::string& folder : candidates)
         if (FolderExists(folder)) return folder;
     return std::string();
@@ -221,7 +231,9 @@ void PrintStatusTo(FILE* out, StatusCode status) {
     std::fprintf(out, "status %u %.*s\n", status, static_cast<int>(name.length), name.text);
 }
 
-void PrintStatus(StatusCode status) { PrintStatusTo(stdout, status); }
+void PrintStatus(StatusCode status) {
+    PrintStatusTo(stdout, status);
+}
 
 // A result line: the value's Windows-1252 bytes as they are when the output goes to a file or
 // a pipe (scripts compare bytes), converted to UTF-8 when a person reads it in a terminal.
@@ -280,12 +292,16 @@ void RunAction(const Action& action) {
         RunProcedureAction(action);
     } else if (action.kind == Action::Expression) {
         u16 result = Evaluate(View(action.text));
-        if (result >= USERCANCELED) PrintStatus(result);
-        else PrintValue(result);
+        if (result >= USERCANCELED)
+            PrintStatus(result);
+        else
+            PrintValue(result);
     } else {
         StatusCode status = EvaluateFile(View(action.text), true);
-        if (status >= USERCANCELED) PrintStatus(status);
-        else std::printf("%u\n", status);
+        if (status >= USERCANCELED)
+            PrintStatus(status);
+        else
+            std::printf("%u\n", status);
     }
     TempRelease(mark);
     std::fflush(stdout);
