@@ -1,6 +1,7 @@
 // datafile.h - the data-file engine: open tables, keyed searches and moves, insert, rewrite,
 // delete, scans, refresh and reorganisation, record copies, key texts and field values.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 
 // Open flags.
@@ -109,9 +110,8 @@ void DatSetRelatedMark(u16 table, i16 mark);
 StatusCode DatReportPush(u16 table, u16 buffer);  // 159 when the stack of 3 is full
 u16 DatReportPop(u16 table);                      // 0xffff when empty
 
-// --- the wait pop-up of maintenance tasks, shown by the window layer once registered ---
-using WaitNoticeHandler = StatusCode (*)(StrValue text);  // an empty text ends the pop-up
-void SetWaitNoticeHandler(WaitNoticeHandler handler);
+// --- the wait pop-up of maintenance tasks, shown by the window layer once it sets the hook ---
+inline Hook<StatusCode(StrValue text)> WaitNoticeHook{"wait notice"};  // empty text: pop-up ends
 StatusCode WaitNotice(StrValue text);
 void WaitNoticeEnd();
 
