@@ -146,6 +146,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
     struct Case {
         const char* call;
         StatusCode status;
+        const char* missing = "";  // the module a 148 names
     } cases[] = {
         {"PrcExec X", 0},
         {"Copy", 0},
@@ -153,9 +154,10 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"FontSet", 0},
         {"Help", 0},           // help page: nothing to show is fine
         {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
-        {"AcceptRun PED.PPN,3", FEATUREREMOVED},
-        {"Reorg", FEATUREREMOVED},
-        {"Report LPT1,DOC", FEATUREREMOVED},
+        {"AcceptRun PED.PPN,3", FEATUREREMOVED, "AcceptRun"},
+        {"Reorg", FEATUREREMOVED, "Reorg"},
+        {"Report LPT1,DOC", FEATUREREMOVED, "Report"},
+        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "Report"},  // the report dialog
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
         {"WizzSelect 01", BADINPUTDATA},
@@ -168,7 +170,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         StatusDetailClear();
         EXPECT_EQ(DispatchModule(StrFromC(c.call), DefaultModuleHandler), c.status);
         if (c.status == FEATUREREMOVED) {
-            EXPECT_GT(StatusDetail().length, 0);
+            EXPECT_EQ(S(StatusDetail()), c.missing);
         }
     }
     StatusDetailClear();
