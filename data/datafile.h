@@ -89,6 +89,11 @@ StatusCode RecordSync(u16 table, u16 direction);  // 1: copy 1 -> 2, 2: copy 2 -
 StatusCode RecordPut(u16 table, u16 copy, StrValue text);
 StatusCode RecordRead(u16 table, u32 record, u16 copy);  // 0 or 136
 StatusCode RecordWrite(u16 table, u32 record);           // 0 or 137
+// Asked before every record write of the engine (insert, rewrite, delete, reorganisation)
+// with the table, the record number and the bytes about to be written. A status other than
+// 0 refuses the write, which then fails with that status and changes nothing. The
+// maintenance layer keeps the journal of a document save with it.
+inline Hook<StatusCode(u16 table, u32 record, StrValue image)> RecordWriteHook{"record write"};
 
 // --- keys and fields ---
 StrValue KeyText(u16 table, u16 key, StrValue record);  // T
