@@ -151,6 +151,11 @@ StatusCode RecordWrite(u16 table, u32 record) {
     const char* buffer = CopyBuffer(t);
     if (!TableOpen(state) || buffer == nullptr) return FILENOTINIT;
     std::vector<char> image(buffer, buffer + state.recordLength);
+    if (RecordWriteHook) {
+        StatusCode refused =
+            RecordWriteHook(t, record, StrValue{image.data(), state.recordLength});
+        if (refused != STATUS_OK) return refused;
+    }
     StatusCode status = WriteRecordBytes(state, record, image.data());
     if (status != STATUS_OK) RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);
     return status;
