@@ -358,8 +358,8 @@ TEST_F(SafetyTest, KilledAtRandomPointsLosesNoCompletedChange) {
         std::string journal = ReadFile("journal");
         nextId += static_cast<int>(std::count(journal.begin(), journal.end(), 'I'));
         // No person renames, deletes or edits anything: the open repairs what it finds.
-        ASSERT_EQ(DatOpen(1, 0), model.empty() && done.empty() && inFlight.empty() ? RESULT_END
-                                                                                     : RESULT_FOUND);
+        ASSERT_EQ(DatOpen(1, 0),
+                  model.empty() && done.empty() && inFlight.empty() ? RESULT_END : RESULT_FOUND);
         ::testing::AssertionResult first = Holds(done);
         if (!first) {
             ASSERT_TRUE(Holds(inFlight)) << first.message();
