@@ -26,7 +26,7 @@ void DefaultApplicationFolder() {
 }
 
 StatusCode AfterInitialisation() {
-    WordFlag(W_ADMSTAT, kAdmStartedUp, true);
+    WordFlag(SV_ADMSTAT, kAdmStartedUp, true);
     return AppEvaluateSettings();
 }
 

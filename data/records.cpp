@@ -151,6 +151,10 @@ StatusCode RecordWrite(u16 table, u32 record) {
     if (!TableOpen(state) || buffer == nullptr) return FILENOTINIT;
     u16 length = state.recordLength;
     std::vector<char> image(buffer, buffer + length);
+    if (RecordWriteHook) {
+        StatusCode refused = RecordWriteHook(t, record, StrValue{image.data(), length});
+        if (refused != STATUS_OK) return refused;
+    }
     u64 offset = static_cast<u64>(record) * length;
     bool written =
         offset + length <= 0xfffffffeull &&

@@ -12,6 +12,7 @@
 #include "core/core.h"
 #include "core/files.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status_codes.h"
 #include "core/strvalue.h"
 #include "data/datafile.h"
@@ -22,8 +23,7 @@
 class DataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        DictReset();
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("velmora-data-"));
         folder_.Enter();
         setenv("TEMP", folder_.path().c_str(), 1);
