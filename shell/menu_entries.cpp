@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr u16 kMaxDepth = 64;          // deeper PATHs name no entry
+constexpr u16 kMaxDepth = 64;           // deeper PATHs name no entry
 constexpr u16 kMaxCaptionLength = 255;  // no button shows more
 
 // A PATH is a comma list of 0-based entry numbers; a field that is not a plain number names
@@ -100,7 +100,8 @@ std::string CaptionField(StrValue caption, StrValue call) {
     if (text.length > kMaxCaptionLength) text = StrMid(text, 0, kMaxCaptionLength);
     if (StrFindAny(text, StrLit(",'\""), Plain) == kNotFound) return ShellString(text);
     StrValue quoted = StrQuote(text, '\'');
-    if (!quoted.defined()) quoted = StrQuote(StrReplace(text, StrLit("\""), StrLit(""), Plain), '\'');
+    if (!quoted.defined())
+        quoted = StrQuote(StrReplace(text, StrLit("\""), StrLit(""), Plain), '\'');
     return ShellString(quoted);
 }
 

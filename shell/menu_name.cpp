@@ -24,8 +24,7 @@ bool MenuFileExists(StrValue name) {
 StrValue DefaultMenuName() {
     TempScope scope;
     StrValue name = OptionValue(OPT_APSTART);
-    if (!name.defined() || name.length == 0)
-        name = StrConcat(ApplicationPrefix(), StrLit("MENU"));
+    if (!name.defined() || name.length == 0) name = StrConcat(ApplicationPrefix(), StrLit("MENU"));
     if (!name.defined() || name.length == 0 || !MenuFileExists(name))
         return scope.Return(StrLit(""));
     return scope.Return(name);

@@ -1,9 +1,10 @@
 // reorg.cpp - RunReorgOptions over the data files of the dictionary, and RecoverLocks after a
 // run that ended without closing them.
+#include "shell/reorg.h"
+
 #include "core/status.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
-#include "shell/reorg.h"
 #include "shell/reorg_internal.h"
 
 namespace {

@@ -62,15 +62,17 @@ TEST_F(MenuEntriesTest, LevelsPathsAndSubmenuCalls) {
         {"VLMENU,1,(0,2)", "Deep", {"Help"}},
         {"VLMENU,1,( 2 )", "Backup", {"Reorg"}},
         {"VLMENU,1,0,0,(2)", "Backup", {"Reorg"}},
-        {"VLMENU,1,()", "Orders,Close day,Tools", {"Menu VLMENU,1,(0)", "Reorg", "Menu VLMENU,1,(2)"}},
-        {"VLMENU,1,(1)", "", {}},        // Close day has no children
-        {"VLMENU,1,(5)", "", {}},        // no sixth entry
-        {"VLMENU,1,(0,0)", "", {}},      // New order has no children
-        {"VLMENU,1,(0,2,0)", "", {}},    // Deep has none either
-        {"VLMENU,1,(x)", "", {}},        // not an entry number
-        {"VLMENU,1,(-1)", "", {}},       //
-        {"NOSUCH,1", "", {}},            // no menu file
-        {"", "", {}},                    //
+        {"VLMENU,1,()",
+         "Orders,Close day,Tools",
+         {"Menu VLMENU,1,(0)", "Reorg", "Menu VLMENU,1,(2)"}},
+        {"VLMENU,1,(1)", "", {}},      // Close day has no children
+        {"VLMENU,1,(5)", "", {}},      // no sixth entry
+        {"VLMENU,1,(0,0)", "", {}},    // New order has no children
+        {"VLMENU,1,(0,2,0)", "", {}},  // Deep has none either
+        {"VLMENU,1,(x)", "", {}},      // not an entry number
+        {"VLMENU,1,(-1)", "", {}},     //
+        {"NOSUCH,1", "", {}},          // no menu file
+        {"", "", {}},                  //
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -84,19 +86,18 @@ TEST_F(MenuEntriesTest, LevelsPathsAndSubmenuCalls) {
 
 TEST_F(MenuEntriesTest, MalformedLinesGiveAClearLevel) {
     WriteFile("ODD.PMT",
-              "\r\n"                        // blank lines are no entries
-              "  \t \r\n"                   //
-              "First,,\r\n"                 // the call is ","
-              "Second,\r\n"                 // nothing after the comma: a submenu
+              "\r\n"                         // blank lines are no entries
+              "  \t \r\n"                    //
+              "First,,\r\n"                  // the call is ","
+              "Second,\r\n"                  // nothing after the comma: a submenu
               "\t\tTwo tabs below,Help\r\n"  // a level that jumps: never an entry
-              ",Reorg\r\n"                  // no caption: the call is shown
-              "\r\n"                        //
+              ",Reorg\r\n"                   // no caption: the call is shown
+              "\r\n"                         //
               "'Orders, daily',Report D\r\n"
               "Bob\"s,Help\r\n"
-              "Tab\tinside,Help\r\n"        // counted one level deeper: a child of Bob"s
+              "Tab\tinside,Help\r\n"  // counted one level deeper: a child of Bob"s
               "Last\r\n");
-    EXPECT_EQ(S(MenuEntries(StrLit("ODD,1"))),
-              "First,Second,Reorg,'Orders, daily','Bob\"s',Last");
+    EXPECT_EQ(S(MenuEntries(StrLit("ODD,1"))), "First,Second,Reorg,'Orders, daily','Bob\"s',Last");
     EXPECT_EQ(Calls(0), (std::vector<std::string>{",", "Menu ODD,1,(1)", "Reorg", "Report D",
                                                   "Help", "Menu ODD,1,(5)"}));
     AreaTruncate(AREA_MENU_CALLS, 0);

@@ -28,7 +28,8 @@ namespace {
 std::map<std::string, std::string> Files(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.is_regular_file()) files[entry.path().filename().string()] = ReadFile(entry.path());
+        if (entry.is_regular_file())
+            files[entry.path().filename().string()] = ReadFile(entry.path());
     return files;
 }
 
@@ -143,7 +144,9 @@ TEST_F(ReorgTest, AFailedCopyLeavesAMarkerThatTheNextCopyClears) {
     EXPECT_EQ(S(StatusDetail()), "people.FD");
     EXPECT_TRUE(Exists(std::string("Backups/") + kCopyMarker));
     EXPECT_EQ(ReadFile("Backups/items.FD"), "new items");
-    EXPECT_EQ(ReadFile("Backups/people.FD"), "Aapple    \x1b" "banana   Ccherry   ");  // whole
+    EXPECT_EQ(ReadFile("Backups/people.FD"),
+              "Aapple    \x1b"
+              "banana   Ccherry   ");  // whole
     EXPECT_TRUE(BackupDue());
 
     // A half-made backup is never restored.
