@@ -14,6 +14,7 @@
 #include "formats/settings.h"
 #include "shell/cmdline.h"
 #include "shell/log.h"
+#include "shell/menu.h"
 #include "shell/modules.h"
 #include "shell/paths.h"
 
@@ -201,9 +202,7 @@ StatusCode AfterInitialisation(const Run& run, StatusCode status) {
 // The main menu: the one given, else the one the APSTART option names.
 StrValue MainMenuText(const Run& run) {
     if (!IsEmpty(run.menu)) return run.menu;
-    if (!services.startMenuName) return StrLit("");
-    StrValue name = services.startMenuName();
-    return name.defined() ? name : StrLit("");
+    return DefaultMenuName();
 }
 
 // The framework's main menu. Until the menu window exists there is nothing to show, which

@@ -17,6 +17,7 @@
 #include "core/strvalue.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
+#include "data/recovery.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
