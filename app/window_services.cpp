@@ -6,6 +6,7 @@
 #include "core/tempstack.h"
 #include "shell/cmdline.h"
 #include "shell/framework.h"
+#include "shell/lockwait.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/uisystem.h"
@@ -46,6 +47,7 @@ void AppRegisterWindowServices() {
     startup.loadFonts.set(&FontLoadSetup);
     startup.windowOpen.set(&AnyWindowOpen);
     startup.runMainLoop.set(&MainLoop);
+    LockWaitRegister();
 }
 
 StatusCode AppStartDisplay() {

@@ -27,7 +27,6 @@ struct StartupServices {
         "start-up: dictionary"};
     Hook<void()> announceDataFiles{"start-up: data files to the language"};
     Hook<StatusCode()> loadFonts{"start-up: font file"};
-    Hook<StrValue()> startMenuName{"start-up: menu from APSTART"};  // when none is given
     Hook<bool()> windowOpen{"start-up: a window is open"};
     Hook<void()> runMainLoop{"start-up: main loop"};  // until no window remains
     // Every open table, so that its index is written.
