@@ -216,7 +216,7 @@ int ChangeOwnRecords(char owner, unsigned seed, int steps) {
     Model mine;
     int next = 0;
     for (int step = 0; step < steps; ++step) {
-        unsigned op = random() % 10;
+        unsigned op = static_cast<unsigned>(random() % 10);
         if (op < 6 || mine.empty()) {
             std::string id = std::string(1, owner) + Base36(next++);
             std::string record = Person(id, cities[random() % 4]);
@@ -282,7 +282,7 @@ int TortureRun(const Model& start, int* nextId, unsigned seed, bool exclusive) {
     if (DatOpen(1, flags) > RESULT_END) return 1;
     Model model = start;
     for (;;) {
-        unsigned op = random() % 100;
+        unsigned op = static_cast<unsigned>(random() % 100);
         if (op < 50 || model.empty()) {
             std::string record = Person("T" + Base36((*nextId)++), cities[random() % 5]);
             journal.Line("I " + record);

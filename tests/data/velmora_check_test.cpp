@@ -80,10 +80,10 @@ TEST_F(VelmoraCheckTest, ProblemsAreNamedAndRepaired) {
 
 TEST_F(VelmoraCheckTest, BadCommandLinesAndMissingDictionaries) {
     EXPECT_EQ(RunCommand(Quote(gTool) + " 2>/dev/null").exitCode, 2);
-    EXPECT_EQ(RunCommand(Quote(gTool) + " --apname ZZ " + Quote(folder_.path().string()) +
-                         " 2>/dev/null")
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        RunCommand(Quote(gTool) + " --apname ZZ " + Quote(folder_.path().string()) + " 2>/dev/null")
+            .exitCode,
+        2);
 }
 
 }  // namespace

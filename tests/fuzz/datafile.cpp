@@ -1,6 +1,8 @@
 // datafile.cpp - fuzz target: random bytes as a table's data and index files, opened and
 // changed by a run of operations that the input also chooses. Every input must be answered
 // with statuses, and a table that opened and closed well must then check as sound.
+#include "data/datafile.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -9,7 +11,6 @@
 #include "core/files.h"
 #include "core/reset.h"
 #include "core/strvalue.h"
-#include "data/datafile.h"
 #include "data/dictionary.h"
 #include "data/recovery.h"
 #include "support/fuzz_input.h"
