@@ -127,7 +127,8 @@ StatusCode SortedByKey(TableState& state, u16 key, const std::vector<i32>& live,
     std::vector<char> texts;
     const char* base = nullptr;
     size_t stride = n;
-    if (!state.cache.disabled && state.cache.filled) {
+    if (!state.cache.disabled && state.cache.filled && !live.empty() &&
+        !state.cache.bytes.empty()) {
         base = state.cache.bytes.data() + state.keyOffset[key - 1];
         stride = state.cache.stride;
         for (i32 r : live)
