@@ -68,8 +68,8 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
 // Services of later layers that the default handler calls: the menu window, the maintenance
 // dialog (Accept runs and maintenance), the report run, the reorganisation options and the
 // evaluation of a text for its effects. A missing service (other than the menu window, see
-// StartMenuModule) makes its module end with 148 (FEATUREREMOVED) and the module's name as
-// detail text.
+// StartMenuModule, and the report run, which is then the report engine's ReportModuleRun)
+// makes its module end with 148 (FEATUREREMOVED) and the module's name as detail text.
 struct ModuleServices {
     StatusCode (*menuModule)(StrValue call) = nullptr;
     StatusCode (*mantDialogOpen)(StrValue parameters, u16 flags, i16 handler) = nullptr;

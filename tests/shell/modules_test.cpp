@@ -164,7 +164,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FEATUREREMOVED},
         {"Reorg", FEATUREREMOVED},
-        {"Report LPT1,DOC", FEATUREREMOVED},
+        {"Report LPT1,DOC", FILENOTFOUND},  // the report engine runs: no document DOC
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
         {"WizzSelect 01", BADINPUTDATA},
