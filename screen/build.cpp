@@ -155,9 +155,8 @@ StatusCode AllocateBlock(BuildContext& c, StrValue name) {
 // Step 5: a field's FILEDEF$ binding, "file;field" or "name{file}".
 StatusCode BindField(const BuildContext& c, ScreenField& f, u16 n) {
     const ScreenDefinition& d = c.def;
-    StrValue entry =
-        StrTrim(SpanText(d.params, EntrySpan(d.params, ParamSpanOf(d.params, PARM_FILEDEF), n)),
-                TrimBoth);
+    StrValue entry = StrTrim(
+        SpanText(d.params, EntrySpan(d.params, ParamSpanOf(d.params, PARM_FILEDEF), n)), TrimBoth);
     if (entry.length == 0) {
         if (!(d.loadFlags & SCRSTAT_BIND_BY_NAME) || d.file == 0) return 0;
         u16 k = DictFieldByName(d.file, DefText(d, f.name));
@@ -227,8 +226,7 @@ u16 FlagsOf(const ScreenDefinition& d, const ScreenField& f, u16 n) {
     if (parts > 0 && StrTrim(ListField(window, ';', parts), TrimBoth).length > 0)
         flags |= FIELD_POPUP;
     // A hidden field has no control, so it never takes the cursor.
-    if (f.editMode != EDITMODE_READONLY && f.editMode != EDITMODE_HIDDEN)
-        flags |= FIELD_NAVIGABLE;
+    if (f.editMode != EDITMODE_READONLY && f.editMode != EDITMODE_HIDDEN) flags |= FIELD_NAVIGABLE;
     if (EntryGiven(d, f.alarm)) flags |= FIELD_ALARM;
     return flags;
 }

@@ -33,8 +33,8 @@ i16 ControlAttribute(WinHandle window, u16 id, i16 attribute);
 // --- button grids ---
 enum : u16 { GRID_FIT_ROWS = 1, GRID_FIT_COLUMNS = 2, GRID_NO_LEFT_OFFSET = 4 };
 struct ButtonGridRequest {
-    i16 width = 0, height = 0;  // the room available, pixels
-    u16 count = 0;              // buttons
+    i16 width = 0, height = 0;                // the room available, pixels
+    u16 count = 0;                            // buttons
     i16 columns = -1, rows = -1;              // -1: automatic
     i16 buttonWidth = -1, buttonHeight = -1;  // -1: 200 and 50
     u16 flags = 0;
@@ -64,6 +64,6 @@ inline Hook<StatusCode(StrValue moduleText, u16 flags)> MantDocumentLoadHook{
     "maintenance document loader"};
 
 // --- progress pop-ups (names only: no pop-up is shown) ---
-StatusCode ProgressPopUp();   // 148 with the detail "ProgressPopUp"
-u16 ProgressPopUpCancel();    // 0: not cancelled
+StatusCode ProgressPopUp();                    // 148 with the detail "ProgressPopUp"
+u16 ProgressPopUpCancel();                     // 0: not cancelled
 StatusCode ProgressNoOp(u32 done, u32 total);  // the progress hook of long operations: 0

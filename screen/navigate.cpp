@@ -78,7 +78,7 @@ StatusCode ScreenGoField(u16 n) {
         DispatchRefusal();
     else if ((inst = ScreenCurrentInstance()) != nullptr)
         inst->currentField = n;
-    WordSet(kWordCurEdFld, static_cast<i16>(n));
+    WordSet(SV_CUREDFLD, static_cast<i16>(n));
     return status;
 }
 
@@ -87,10 +87,10 @@ StatusCode ScreenCheck(u16 parameter, u16 n) {
     ScreenField* f = CurrentField(n);
     if (def == nullptr || f == nullptr) return BadFieldStatus();
     TempScope scope;
-    StrValue entry = parameter == PARM_ALARM
-                         ? DefText(*def, f->alarm)
-                         : SpanText(def->params, EntrySpan(def->params,
-                                                           ParamSpanOf(def->params, parameter), n));
+    StrValue entry =
+        parameter == PARM_ALARM
+            ? DefText(*def, f->alarm)
+            : SpanText(def->params, EntrySpan(def->params, ParamSpanOf(def->params, parameter), n));
     u16 result = EvaluateCondition(entry);
     if (result == 1) return 0;
     if (result >= USERCANCELED) return StatusMessage(result, StatusText(result), false);

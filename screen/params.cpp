@@ -60,7 +60,7 @@ ParamSpan ParamSpanOf(StrValue params, u16 n) {
     TempScope scope;
     StrValue name = ParamName(n);
     ParamSpan span = ParamSpanByName(params, name);
-    if (!SpanPresent(span) && WordGet(W_AUX) != 0) span = ParamSpanByName(params, BareName(name));
+    if (!SpanPresent(span) && WordGet(SV_AUX) != 0) span = ParamSpanByName(params, BareName(name));
     return span;
 }
 

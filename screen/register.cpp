@@ -18,11 +18,9 @@ u16 CurrentScreen() {
 
 void ScreenRegister() {
     ScreenFieldHook.set(&ScreenFieldVariable);
-    ScreenHooks hooks;
-    hooks.eventDispatcher = &ScreenEvent;
-    hooks.select = &SelectScreen;
-    hooks.current = &CurrentScreen;
-    WinSetScreenHooks(hooks);
+    WinScreenHooks.eventDispatcher.set(&ScreenEvent);
+    WinScreenHooks.select.set(&SelectScreen);
+    WinScreenHooks.current.set(&CurrentScreen);
 }
 
 ScreenFinishHandler FinishHandlerAt(i16 entry) {

@@ -92,7 +92,8 @@ ScreenDefinition* ScreenCurrentDefinition() {
 void ScreenDiscardUnused() {
     ScreenDefinition* def = ScreenDefinitionAt(gRegistry.currentDefinition);
     if (def != nullptr && def->useCount == 0) DeleteDefinition(gRegistry.currentDefinition);
-    if (ScreenInstance* inst = ScreenCurrentInstance()) gRegistry.currentDefinition = inst->definition;
+    if (ScreenInstance* inst = ScreenCurrentInstance())
+        gRegistry.currentDefinition = inst->definition;
 }
 
 // A definition is registered as the newest and becomes current.

@@ -117,22 +117,22 @@ inline u16 EventArgument(EventCode event) {
     return event >> 8;
 }
 enum : StatusCode {
-    RESULT_CLOSE_BIT = 8,         // an event result below 128 with this bit closes the window
-    RESULT_LET_CLOSE = 4,         // a close request that may go ahead
-    RESULT_FINISHED = 24,         // Ok or Escape without a handler: close the window
-    RESULT_FORM_COMPLETE = 64,    // the last field was left: the form is complete
-    RESULT_WRAPPED = 16,          // navigation wrapped inside the bounds range
-    RESULT_NOT_HANDLED = 163,     // an event without a default action
-    SCRSTAT_WRAPPED = 16,         // _SCRSTAT bit: navigation wrapped
-    SCRSTAT_REFRESHING = 64,      // _SCRSTAT bit: dependent fields refreshed by a page key
-    SCRSTAT_QUIET = 4,            // load flag: missing files and bad field numbers not reported
-    SCRSTAT_BIND_BY_NAME = 16,    // load flag: unbound fields found by name in the screen file
+    RESULT_CLOSE_BIT = 8,       // an event result below 128 with this bit closes the window
+    RESULT_LET_CLOSE = 4,       // a close request that may go ahead
+    RESULT_FINISHED = 24,       // Ok or Escape without a handler: close the window
+    RESULT_FORM_COMPLETE = 64,  // the last field was left: the form is complete
+    RESULT_WRAPPED = 16,        // navigation wrapped inside the bounds range
+    RESULT_NOT_HANDLED = 163,   // an event without a default action
+    SCRSTAT_WRAPPED = 16,       // _SCRSTAT bit: navigation wrapped
+    SCRSTAT_REFRESHING = 64,    // _SCRSTAT bit: dependent fields refreshed by a page key
+    SCRSTAT_QUIET = 4,          // load flag: missing files and bad field numbers not reported
+    SCRSTAT_BIND_BY_NAME = 16,  // load flag: unbound fields found by name in the screen file
 };
 
 // --- registry ---
-u16 ScreenCount();                    // open instances
-u16 ScreenDefinitionCount();          // registered definitions
-u16 ScreenCurrentNumber();            // the current instance, kNotFound when none
+u16 ScreenCount();                            // open instances
+u16 ScreenDefinitionCount();                  // registered definitions
+u16 ScreenCurrentNumber();                    // the current instance, kNotFound when none
 ScreenDefinition* ScreenDefinitionAt(u16 n);  // null when absent
 ScreenInstance* ScreenInstanceAt(u16 n);      // null when absent
 ScreenDefinition* ScreenCurrentDefinition();  // null when there is no current screen
@@ -149,7 +149,7 @@ StatusCode ScreenBuild(const ScreenDefinition& partial, const ScreenField* field
                        StrValue screenName);
 u16 ScreenFindDefinition(StrValue screenName);  // newest of that name, kNotFound when none
 StatusCode ScreenNewInstance();
-u16 ScreenSelect(i16 number);      // -1: the current number (0 when none)
+u16 ScreenSelect(i16 number);        // -1: the current number (0 when none)
 StatusCode ScreenClose(i16 number);  // -1: the current one; 177 when there is none
 
 // --- fields and values ---
@@ -238,10 +238,8 @@ inline Hook<StatusCode(StrValue topic)> HelpTopicHook{"help topic"};
 inline constexpr u16 HOOK_PARM_FILE = 4, HOOK_PRCNAME = 6, HOOK_STEPS = 7;
 inline Hook<StatusCode(u16 eventKind)> ParmFileFinishHook{"PARM_FILE$ finish handler",
                                                           HOOK_PARM_FILE};
-inline Hook<StatusCode(u16 eventKind)> OrderFinishHook{"order finish handler",
-                                                       HOOK_ORDER_SCREENS};
-inline Hook<StatusCode(u16 eventKind)> ProcedureFinishHook{"PRCNAME$ finish handler",
-                                                           HOOK_PRCNAME};
+inline Hook<StatusCode(u16 eventKind)> OrderFinishHook{"order finish handler", HOOK_ORDER_SCREENS};
+inline Hook<StatusCode(u16 eventKind)> ProcedureFinishHook{"PRCNAME$ finish handler", HOOK_PRCNAME};
 inline Hook<StatusCode(u16 eventKind)> StepsFinishHook{"STEPS$ finish handler", HOOK_STEPS};
 // The finish handler registered in a HookTable entry; null when the entry holds none or is
 // not a finish-handler entry.

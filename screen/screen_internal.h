@@ -3,9 +3,9 @@
 #pragma once
 #include "core/registers.h"
 #include "core/status_codes.h"
+#include "core/sysvars.h"
 #include "core/types.h"
 #include "screen/screen.h"
-#include "screen/varlink.h"
 #include "ui/events.h"
 
 // Owner class of the screens' memory blocks (definitions and value blocks).
@@ -43,9 +43,6 @@ enum : u16 {
     PARM_WINNAME = 102,
 };
 
-// Condition words of register 7 read here besides those of ui/events.h.
-inline constexpr u16 kWordCurEdFld = 3;  // _CUREDFLD: the field being edited
-inline constexpr u16 kWordInHnd = 36;    // _INHND: the scripted-input file
 inline constexpr u16 kCompatNoVariableType = 1024;  // _COMPAT bit: type V stays V
 
 // _LASTKEY classes after which a focus change commits the text first.
@@ -80,6 +77,19 @@ void ScreenUseDefinition(u16 n);                                   // makes n cu
 // After a failed load: drops the current definition when no instance uses it, and makes the
 // current instance's definition current again.
 void ScreenDiscardUnused();
+
+// --- the variable layer ---
+StatusCode ScreenAssignVariable(StrValue name, StrValue text);
+// What the first token of an Accept target is.
+struct AcceptTarget {
+    StatusCode status = 0;       // a token error, or 163 for an empty target
+    bool plainVariable = false;  // a variable name and nothing else
+    bool hasOperator = false;    // a comparison: the target of a condition
+    bool isText = false;         // a text variable, literal or field
+};
+AcceptTarget ScreenTargetOf(StrValue target);
+// The type and width of a type V field from "_V<n>$"; false when that variable is absent.
+bool ScreenVariableType(u16 n, char* type, u16* width);
 
 // --- value buffers of an instance ---
 char* BufferOf(const ScreenInstance& inst, const ScreenDefinition& def, u16 which);

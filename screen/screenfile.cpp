@@ -21,7 +21,7 @@ namespace {
 
 constexpr u16 kFieldLineLength = 12;  // kind, row, column, file, file field, width, type
 constexpr u16 kLabelTextStart = 5;
-constexpr u16 kLoadFlagBits = 0xF8;  // _SCRSTAT bits 0x08..0x80, cleared before a load
+constexpr u16 kLoadFlagBits = 0xF8;   // _SCRSTAT bits 0x08..0x80, cleared before a load
 constexpr u16 kLoadStateBits = 0x07;  // _SCRSTAT bits 0..2, cleared after it
 
 // A layout number of `digits` decimal digits at `pos`; blanks count as zeros. -1 when the
@@ -113,8 +113,8 @@ StatusCode LabelLine(LoadContext& c, StrValue line) {
 // a failure, so that the queue is left empty.
 StatusCode ReadLayout(LoadContext& c, u16 number) {
     TempScope scope;
-    u16 count = LoadLines(c.panFile, KIND_PAN, StrFromInt(static_cast<i16>(number)),
-                          AREA_LINEQUEUE);
+    u16 count =
+        LoadLines(c.panFile, KIND_PAN, StrFromInt(static_cast<i16>(number)), AREA_LINEQUEUE);
     if (count == kNotFound) return 0;
     StatusCode status = 0;
     for (u16 i = 0; i < count; ++i) {
@@ -158,8 +158,7 @@ StatusCode LoadDefinition(LoadContext& c, StrValue fileName, StrValue name, u16 
     if (!params.defined()) return StatusMessage(StrStatus(params), fileName, false);
     ApplyScreenSize(params, defaultColumns, defaultRows);
     if (c.panFile.length == 0) {
-        if (!Quiet(c))
-            return StatusMessage(FILENOTFOUND, KindFile(fileName, KIND_PAN), false);
+        if (!Quiet(c)) return StatusMessage(FILENOTFOUND, KindFile(fileName, KIND_PAN), false);
     } else {
         StatusCode status = ReadLayout(c, number);
         if (status != 0) return status;
@@ -181,10 +180,10 @@ StatusCode ScreenLoad(StrValue fileName, StrValue screenName, u16 number, i16 de
     LoadContext c;
     c.loadFlags = static_cast<u8>(WordGet(SV_SCRSTAT) & 0xff);
     if (!fileName.defined()) fileName = StrLit("");
-    StrValue name = screenName.defined() && screenName.length > 0
-                        ? screenName
-                        : StrConcat(StrConcat(fileName, StrLit(",")),
-                                    StrFromInt(static_cast<i16>(number)));
+    StrValue name =
+        screenName.defined() && screenName.length > 0
+            ? screenName
+            : StrConcat(StrConcat(fileName, StrLit(",")), StrFromInt(static_cast<i16>(number)));
     c.panFile = FindKindFile(fileName, KIND_PAN);
     u16 shared = ScreenFindDefinition(name);
     StatusCode status = 0;

@@ -1,6 +1,8 @@
 // screenset.cpp - ScreenSetWin and the field controls: one edit or check box per field with
 // its identifier, style, size and font; reading, writing, focusing and selecting them; the
 // labels of a layout; and where help pop-ups are placed.
+#include "screen/screenset.h"
+
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -12,7 +14,6 @@
 #include "platform/winsys/window.h"
 #include "screen/controls.h"
 #include "screen/screen_internal.h"
-#include "screen/screenset.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/window.h"
@@ -43,7 +44,7 @@ u32 FieldStyle(const ScreenDefinition& def, const ScreenField& f, u16 n) {
 }
 
 bool IsCheckBox(const ScreenField& f) {
-    return f.type == 'L' && WordTest(W_AUXSTAT, AUXSTAT_CHECKBOXES);
+    return f.type == 'L' && WordTest(SV_AUXSTAT, AUXSTAT_CHECKBOXES);
 }
 
 StatusCode CreateRange(u16 from, u16 to) {

@@ -8,7 +8,7 @@
 // Control identifiers: field n is 2000 + n - 1, the label at row r, column k is
 // 4000 + r x columns + k.
 enum : u16 { ID_FIELD_FIRST = 2000, ID_FIELD_LAST = 2999, ID_LABEL_FIRST = 4000 };
-enum : u16 { SETWIN_NO_CONTROLS = 1 };  // ScreenSetWin flag: clear area group 38 only
+enum : u16 { SETWIN_NO_CONTROLS = 1 };   // ScreenSetWin flag: clear area group 38 only
 enum : u16 { AUXSTAT_CHECKBOXES = 16 };  // _AUXSTAT bit: logical fields are check boxes
 enum : u16 { FIELDWRITE_CHECK = 0x10, FIELDWRITE_CHECKED = 0x01 };
 

@@ -56,14 +56,15 @@ StrValue FileValue(const ScreenField& f) {
 }
 
 bool IsCheckBox(const ScreenField& f) {
-    return f.type == 'L' && WordTest(W_AUXSTAT, AUXSTAT_CHECKBOXES);
+    return f.type == 'L' && WordTest(SV_AUXSTAT, AUXSTAT_CHECKBOXES);
 }
 
 // Writes `stored` into the field's place in a buffer, padded or cut to its storage width;
 // true when the bytes changed.
 bool StoreInto(char* buffer, const ScreenField& f, StrValue stored) {
     if (buffer == nullptr || f.storageWidth == 0) return false;
-    std::string padded(stored.text, stored.length < f.storageWidth ? stored.length : f.storageWidth);
+    std::string padded(stored.text,
+                       stored.length < f.storageWidth ? stored.length : f.storageWidth);
     padded.resize(f.storageWidth, ' ');
     char* at = buffer + f.valueOffset;
     if (std::memcmp(at, padded.data(), f.storageWidth) == 0) return false;
@@ -115,7 +116,8 @@ StrValue ScreenRawValue(u16 n, u16 buffer) {
     if (f == nullptr) return StrUndefined(BadFieldStatus());
     if (inst == nullptr || def == nullptr) return StrUndefined(SCREENSTRUCTERR);
     if (f->storageWidth == 0) return StrLit("");
-    const char* base = BufferOf(*inst, *def, buffer == BUFFER_PREVIOUS ? BUF_PREVIOUS : BUF_CURRENT);
+    const char* base =
+        BufferOf(*inst, *def, buffer == BUFFER_PREVIOUS ? BUF_PREVIOUS : BUF_CURRENT);
     if (base == nullptr) return StrUndefined(SCREENSTRUCTERR);
     return StrValue{base + f->valueOffset, f->storageWidth};
 }
@@ -154,8 +156,8 @@ StatusCode ScreenPutValue(u16 mode, u16 n, StrValue text) {
     if (f->status != 0) return f->status;
     if (!text.defined()) return StrStatus(text);
     // A number too large for the field is refused rather than shown without its first digits.
-    if (TypeIsNumeric(f->type) && !FitToWidth(f->type, StrTrim(text, TrimBoth), f->storageWidth)
-                                       .defined())
+    if (TypeIsNumeric(f->type) &&
+        !FitToWidth(f->type, StrTrim(text, TrimBoth), f->storageWidth).defined())
         return DATAOUTBOUND;
     StrValue display = StrLit(""), stored = text;
     if (!(mode & f->flags & VALUE_KEEP_TEXT)) {

@@ -3,8 +3,7 @@
 #include "core/tempstack.h"
 #include "expr/tokenizer.h"
 #include "expr/variables.h"
-#include "core/status_codes.h"
-#include "screen/varlink.h"
+#include "screen/screen_internal.h"
 
 StatusCode ScreenAssignVariable(StrValue name, StrValue text) {
     return AssignByName(name, text, false);

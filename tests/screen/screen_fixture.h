@@ -67,8 +67,8 @@ class ScreenTest : public ::testing::Test {
     static std::string PanField(int screen, int row, int column, int file, int field, int width,
                                 char type) {
         char line[32];
-        std::snprintf(line, sizeof line, " %02d1%02d%02d%02d%02d%02d%cX", screen, row, column,
-                      file, field, width, type);
+        std::snprintf(line, sizeof line, " %02d1%02d%02d%02d%02d%02d%cX", screen, row, column, file,
+                      field, width, type);
         return line;
     }
     static std::string PanLabel(int screen, int row, int column, const std::string& text) {

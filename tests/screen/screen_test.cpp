@@ -1,6 +1,8 @@
 // screen_test.cpp - screen objects: building and sharing definitions, screen files and their
 // bad lines, field values with their forms and side effects, dependent fields, the field
 // variables, navigation with its bounds, leave-field checks and the default actions.
+#include "screen/screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -13,7 +15,6 @@
 #include "data/datafile.h"
 #include "expr/evaluate.h"
 #include "platform/winsys/window.h"
-#include "screen/screen.h"
 #include "screen/screen_fixture.h"
 #include "support/eval_text.h"
 #include "ui/window.h"
@@ -57,8 +58,7 @@ using ScreenObjects = ScreenTest;
 
 TEST_F(ScreenObjects, UnnamedFieldsGetTheirVariableNamesInFrontOfTheParameters) {
     ASSERT_EQ(Open({Field('N', 4), Field('A', 6), Field('N', 3)}, "HELP$=X"), 0);
-    EXPECT_EQ(S(ScreenCurrentDefinition()->params),
-              "FD$=\"_SCRF1#,_SCRF2$,_SCRF3#\":HELP$=X");
+    EXPECT_EQ(S(ScreenCurrentDefinition()->params), "FD$=\"_SCRF1#,_SCRF2$,_SCRF3#\":HELP$=X");
     EXPECT_EQ(ScreenFieldByName(V("_SCRF2$")), 2);
     EXPECT_EQ(S(ScreenFieldName(3)), "_SCRF3#");
     // A complete FD$ is kept as it is, an incomplete one completed.
@@ -304,7 +304,7 @@ TEST_F(ScreenObjects, AlarmRefusesWithItsMessageAndKeepsTheCursor) {
     ScreenCurrentInstance()->currentField = 1;
     EXPECT_EQ(ScreenGoField(2), BADUSERDATA);
     EXPECT_EQ(ScreenCurrentInstance()->currentField, 1);
-    EXPECT_EQ(WordGet(3), 2);  // _CUREDFLD follows the request
+    EXPECT_EQ(WordGet(3), 2);             // _CUREDFLD follows the request
     EXPECT_EQ(display.boxes.size(), 0u);  // no action handler: nothing shows event 30
 }
 
