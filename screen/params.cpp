@@ -16,7 +16,7 @@ ParamSpan SpanOfView(StrValue params, StrValue view) {
 // The part of a prefixed parameter name after its first ".".
 StrValue BareName(StrValue name) {
     u16 dot = StrFindChar(name, '.', Plain);
-    return dot == kNotFound ? name : StrMid(name, dot + 1, name.length - dot - 1);
+    return dot == kNotFound ? name : StrMid(name, dot + 1, static_cast<u16>(name.length - dot - 1));
 }
 
 StrValue CurrentParams() {
