@@ -72,7 +72,8 @@ StatusCode LoadReportProcedure(StrValue document, std::string* name, RunResource
     }
     *name = Text(StrTrim(StrMid(document, 0, semicolon), TrimBoth));
     StrValue file =
-        StrTrim(StrMid(document, semicolon + 1, document.length - semicolon - 1), TrimBoth);
+        StrTrim(StrMid(document, semicolon + 1, static_cast<u16>(document.length - semicolon - 1)),
+                TrimBoth);
     if (file.length == 0) return 0;
     u16 number = 0;
     StatusCode status = LoadProcedure(file, &number);

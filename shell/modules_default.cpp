@@ -29,23 +29,24 @@ StatusCode NotDefined() {
     return BADINPUTDATA;
 }
 
-StatusCode OpenDialog(StrValue parameters, i16 handler) {
-    ModuleServices& s = ModuleServicesTable();
-    if (s.mantDialogOpen == nullptr) return Unavailable(StrLit("AcceptRun"));
+// The maintenance dialog of `module`; without it the module is named in the 148.
+StatusCode OpenDialog(StrValue module, StrValue parameters, i16 handler) {
+    ModuleServices& s = ModuleServicesTable;
+    if (!s.mantDialogOpen) return Unavailable(module);
     return s.mantDialogOpen(parameters, kDialogFlags, handler);
 }
 
 // The report engine, unless a layer registered a run of its own.
 StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue files) {
-    ModuleServices& s = ModuleServicesTable();
-    auto run = s.reportRun != nullptr ? s.reportRun : ReportModuleRun;
-    return run(mode, device, document, StrLit(""), files, StrLit(""));
+    ModuleServices& s = ModuleServicesTable;
+    if (s.reportRun) return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    return ReportModuleRun(mode, device, document, StrLit(""), files, StrLit(""));
 }
 
 bool IsParameterFile(StrValue file) {
     u16 dot = StrFindLastChar(file, '.', Plain);
     if (dot == kNotFound) return false;
-    StrValue ext = StrCase(StrMid(file, dot + 1, file.length - dot - 1), true);
+    StrValue ext = StrCase(StrMid(file, dot + 1, kToEnd), true);
     return StrEquals(ext, StrLit("PPN"));
 }
 
@@ -68,9 +69,8 @@ StatusCode ReportFromParameters(StrValue file, StrValue key) {
     StatusCode status = 0;
     StrValue set = CurrentParamRaw(PARM_SET, 0);
     if (set.length > 0) {
-        ModuleServices& s = ModuleServicesTable();
-        status =
-            s.evaluateEffects != nullptr ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
+        ModuleServices& s = ModuleServicesTable;
+        status = s.evaluateEffects ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
     }
     if (status == 0) status = RunReport(0, StrLit(""), StrLit(""), StrLit(""));
     PopParameterSet();
@@ -89,7 +89,7 @@ StatusCode ReportModule(StrValue p) {
     if (fields == 2 && IsParameterFile(file)) {
         status = ReportFromParameters(file, ListField(p, ',', 2));
     } else if (fields >= 5) {
-        status = OpenDialog(p, 5);  // HookTable entry 5 finishes it
+        status = OpenDialog(StrLit("Report"), p, 5);  // HookTable entry 5 finishes it
     } else if (ListFieldInt(p, ',', 2) != 0) {
         StatusMessage(SINTAXERROR, p, false);
         status = SINTAXERROR;
@@ -102,8 +102,8 @@ StatusCode ReportModule(StrValue p) {
 }  // namespace
 
 StatusCode StartMenuModule(StrValue call) {
-    ModuleServices& s = ModuleServicesTable();
-    if (s.menuModule != nullptr) return s.menuModule(call);
+    ModuleServices& s = ModuleServicesTable;
+    if (s.menuModule) return s.menuModule(call);
     std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
     std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
                  text.c_str());
@@ -114,12 +114,12 @@ StatusCode StartMenuModule(StrValue call) {
 StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
     TempScope scope;
     StrValue p = parameters.defined() ? parameters : StrLit("");
-    ModuleServices& s = ModuleServicesTable();
+    ModuleServices& s = ModuleServicesTable;
     switch (ModuleNumber(code)) {
         case MODULE_MENU:
             return StartMenuModule(p);
         case MODULE_ACCEPTRUN:
-            return OpenDialog(p, -1);
+            return OpenDialog(StrLit("AcceptRun"), p, -1);
         case MODULE_PRCEXEC:
         case MODULE_COPY:
         case MODULE_FILETRANS:
@@ -128,7 +128,7 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
         case MODULE_REPORT:
             return ReportModule(p);
         case MODULE_REORG:
-            return s.reorgModule != nullptr ? s.reorgModule() : Unavailable(StrLit("Reorg"));
+            return s.reorgModule ? s.reorgModule() : Unavailable(StrLit("Reorg"));
         case MODULE_HELP:
             HelpModule(p);
             return 0;
