@@ -56,7 +56,7 @@ ByteTable MakeTable(bool printer) {
         }
     } else {
         // Condensed, expanded and normal mode characters read as blanks elsewhere.
-        for (u8 c : {0x0E, 0x0F, 0x12}) {
+        for (u8 c : {u8{0x0E}, u8{0x0F}, u8{0x12}}) {
             t.rule[c] = ByteRule::Byte;
             t.byte[c] = ' ';
             t.visible[c] = true;

@@ -44,7 +44,7 @@ StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue file
 bool IsParameterFile(StrValue file) {
     u16 dot = StrFindLastChar(file, '.', Plain);
     if (dot == kNotFound) return false;
-    StrValue ext = StrCase(StrMid(file, dot + 1, file.length - dot - 1), true);
+    StrValue ext = StrCase(StrMid(file, dot + 1, kToEnd), true);
     return StrEquals(ext, StrLit("PPN"));
 }
 

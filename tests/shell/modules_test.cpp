@@ -394,7 +394,7 @@ TEST_F(ModulesTest, EveryModuleNameHasItsNumber) {
 }
 
 TEST_F(ModulesTest, ModulesWithoutAnActionAreNotDefined) {
-    for (u16 n : {2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
+    for (u16 n : std::initializer_list<u16>{2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
         SCOPED_TRACE(n);
         StatusDetailClear();
         EXPECT_EQ(DefaultModuleHandler(MakeModuleCode(n, 0), StrLit("X")), BADINPUTDATA);
