@@ -131,6 +131,7 @@ u16 FileOpen(StrValue name, u16 flags) {
 
 void FileClose(FileSlot slot) {
     if (slot < 3 || slot >= FILE_SLOTS) return;
+    FileAppendRelease(slot);
     FileTable& table = Table();
     if (table.streams[slot] != nullptr) std::fclose(table.streams[slot]);
     table.streams[slot] = nullptr;
@@ -174,6 +175,7 @@ bool FileAtEnd(FileSlot slot) {
 void FileTableReset() {
     FileTable& table = Table();
     for (u16 slot = 3; slot < FILE_SLOTS; ++slot) {
+        FileAppendRelease(slot);
         if (table.streams[slot] != nullptr) std::fclose(table.streams[slot]);
         table.streams[slot] = nullptr;
     }

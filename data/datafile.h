@@ -125,6 +125,9 @@ inline Hook<StatusCode(StrValue text)> WaitNoticeHook{"wait notice"};  // empty 
 StatusCode WaitNotice(StrValue text);
 void WaitNoticeEnd();
 
+// The check every open makes of the index it loaded: counts, numbers, free list, deleted
+// marks, the order of each key list. False for a damaged index or a table that is not open.
+bool DatCheckIndex(u16 table);
 // The invariants of an open table's index in memory, for tests and debugging: every key
 // list well formed and holding the live records in the order of their key texts, the free
 // list the deleted ones, the counts those of the data file. Holds after every operation as
