@@ -46,6 +46,8 @@ StatusCode FileTruncate(FileSlot slot, u32 size);
 // in one atomic write; *offset is where the bytes went. Returns the bytes written (fewer
 // when the disk is full) or 0xffff. The slot keeps a descriptor for it until it closes.
 u16 FileAppend(FileSlot slot, const char* data, u16 length, u32* offset);
+// Whether FileAppend can work on the slot (the host gives it an appending descriptor).
+bool FileAppendReady(FileSlot slot);
 
 // A read-only view of an open file mapped into memory and shared with every process's writes
 // (a write is seen in it at once). `length` may pass the end of the file: only the bytes

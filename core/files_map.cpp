@@ -71,6 +71,10 @@ void FileAppendRelease(u16 slot) {
     gAppendFds[slot] = 0;
 }
 
+bool FileAppendReady(FileSlot slot) {
+    return AppendDescriptor(slot) >= 0;
+}
+
 u16 FileAppend(FileSlot slot, const char* data, u16 length, u32* offset) {
     int fd = AppendDescriptor(slot);
     if (fd < 0 || data == nullptr || std::fflush(FileStream(slot)) != 0) return kNotFound;

@@ -97,7 +97,9 @@ StatusCode RecordWrite(u16 table, u32 record);           // 0 or 137
 // Asked before every record write of the engine (insert, rewrite, delete, reorganisation)
 // with the table, the record number and the bytes about to be written. A status other than
 // 0 refuses the write, which then fails with that status and changes nothing. The
-// maintenance layer keeps the journal of a document save with it.
+// maintenance layer keeps the journal of a document save with it. A new record that goes to
+// the end of the data file is asked with the number it gets unless another process appends
+// first (the append itself is atomic); DatRecordNumber tells the number it got.
 inline Hook<StatusCode(u16 table, u32 record, StrValue image)> RecordWriteHook{"record write"};
 
 // --- keys and fields ---

@@ -145,6 +145,14 @@ StatusCode WriteRecordBytes(TableState& state, u32 record, const char* image) {
 }
 
 StatusCode AppendRecordBytes(TableState& state, const char* image, u32* record) {
+    if (!FileAppendReady(state.dataSlot)) {
+        // Without an appending descriptor the end is found and written under the lock.
+        ChoiceLock lock(state);
+        u32 end = DataRecordsNow(state);
+        if (FileSize(state.dataSlot) % state.recordLength != 0) return DISKWRITERROR;
+        *record = end > state.dataRecords ? end : state.dataRecords;
+        return WriteRecordBytes(state, *record, image);
+    }
     u32 offset = 0;
     u16 written = FileAppend(state.dataSlot, image, state.recordLength, &offset);
     if (written == state.recordLength && offset % state.recordLength == 0) {
