@@ -69,7 +69,9 @@ FILE* OpenStream(const std::string& host, u16 flags) {
     std::string mode = StreamMode(flags);
     FILE* f = RefuseFolder(std::fopen(host.c_str(), mode.c_str()));
     if (f != nullptr || (flags & FILE_READONLY)) return f;
-    FILE* created = std::fopen(host.c_str(), "w+b");
+    // "a" creates without truncating: another process may have created the file meanwhile
+    // and written to it.
+    FILE* created = std::fopen(host.c_str(), "ab");
     if (created == nullptr) return nullptr;
     std::fclose(created);
     return std::fopen(host.c_str(), mode.c_str());
