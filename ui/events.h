@@ -2,6 +2,7 @@
 // An EventCode's low byte is the event kind, its high byte an argument.
 #pragma once
 #include "core/types.h"
+#include "platform/serial/serial.h"  // MSG_SERIAL_POLL, posted by the serial-port poller
 
 using EventCode = u16;
 
@@ -21,7 +22,6 @@ enum : u16 {
     KEYCLASS_CTRLEND = 32,
     KEYCLASS_COUNT = 33,
 };
-enum : u32 { MSG_SERIAL_POLL = 0x88E0 };  // posted by the serial-port poller
 
 // System variables read and set here (integer words of register 7).
 enum : u16 { SV_LASTKEY = 11, SV_COMPAT = 20, SV_SCRSTAT = 21, SV_KEYMAP = 29, SV_WMAXROW = 40 };
