@@ -7,10 +7,10 @@
 #include "core/types.h"
 #include "platform/winsys/types.h"
 
-inline constexpr u16 SERIAL_PORTS = 4;           // port slots 0..3
-inline constexpr u32 SERIAL_POLL_MS = 350;       // polling interval of an open port
+inline constexpr u16 SERIAL_PORTS = 4;            // port slots 0..3
+inline constexpr u32 SERIAL_POLL_MS = 350;        // polling interval of an open port
 inline constexpr u32 SERIAL_WRITE_WAIT_MS = 100;  // longest wait for a port to take more bytes
-inline constexpr u32 MSG_SERIAL_POLL = 0x88E0;   // posted by the poller: port, bytes waiting
+inline constexpr u32 MSG_SERIAL_POLL = 0x88E0;    // posted by the poller: port, bytes waiting
 
 // Opens the port that the text describes: the port name (COM and its number), ":", and the
 // comma fields baud rate, data bits, parity letter (E, M, N, O or S) and stop bits. The result

@@ -52,7 +52,8 @@ void SerialClose(u16 port) {
 }
 
 std::string SerialHostDevice(StrValue portName) {
-    std::string name(portName.defined() ? portName.text : "", portName.defined() ? portName.length : 0);
+    std::string name(portName.defined() ? portName.text : "",
+                     portName.defined() ? portName.length : 0);
     for (char& c : name) c = static_cast<char>(OsUpperAnsi(static_cast<unsigned char>(c)));
     constexpr size_t prefix = sizeof(kPortPrefix) - 1;
     if (name.size() <= prefix || name.compare(0, prefix, kPortPrefix) != 0) return {};

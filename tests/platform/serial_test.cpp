@@ -82,15 +82,15 @@ TEST_F(SerialTest, DeviceTextsThatOpenNothing) {
         u16 result;
     };
     const Case cases[] = {
-        {"COM1", kNotFound},               // no ":"
-        {"COM1:", kNotFound},              // no parameters
-        {"COM1:   ", kNotFound},           //
-        {"COM1:9600,8", kNotFound},        // no parity
-        {"COM1:9600,8,X,1", kNotFound},    // unknown parity
-        {"COM1:9600,8, ,1", kNotFound},    //
-        {"COM1:12345,8,N,1", kNotFound},   // a rate the port refuses
-        {"COM1:9600,9,N,1", kNotFound},    // data bits the port refuses
-        {"COM1:fast,8,N,1", kNotFound},    //
+        {"COM1", kNotFound},                 // no ":"
+        {"COM1:", kNotFound},                // no parameters
+        {"COM1:   ", kNotFound},             //
+        {"COM1:9600,8", kNotFound},          // no parity
+        {"COM1:9600,8,X,1", kNotFound},      // unknown parity
+        {"COM1:9600,8, ,1", kNotFound},      //
+        {"COM1:12345,8,N,1", kNotFound},     // a rate the port refuses
+        {"COM1:9600,9,N,1", kNotFound},      // data bits the port refuses
+        {"COM1:fast,8,N,1", kNotFound},      //
         {"COM0:9600,8,N,1", DEVICETIMEOUT},  // no such port name
         {"LPT1:9600,8,N,1", DEVICETIMEOUT},
         {"COM8:9600,8,N,1", DEVICETIMEOUT},  // mapped to a device that is not there

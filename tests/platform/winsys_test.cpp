@@ -274,6 +274,7 @@ TEST_F(WinsysTest, TimerWithItsOwnProcedure) {
     WinHandle w = TopLevel();
     WsSetTimer(w, 2, 350, &LoggingTimerProc);
     WsSetTimer(w, 3, 350);  // a plain timer beside it still reaches the window procedure
+    gLog.clear();
     WsAdvanceClock(350);
     Message m;
     while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
