@@ -8,6 +8,7 @@
 
 #include "builtins/builtins.h"
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
 #include "expr/functions.h"
@@ -39,7 +40,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 double RunOurs(long* evaluations) {
-    CoreReset();
+    RuntimeReset();
     VariablesInit();
     BuiltinsRegister();
     EvaluateForStatus(

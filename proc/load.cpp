@@ -12,6 +12,7 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "expr/providers.h"
 #include "proc/proc_internal.h"
 #include "proc/procedure.h"
 
@@ -201,7 +202,7 @@ StrValue FindProcedureFile(StrValue name) {
 
 StatusCode LoadProcedure(StrValue fileName, u16* number) {
     if (!fileName.defined() || fileName.length == 0) return CompileFailure(FILENOTFOUND, {});
-    ProcHookRunner();
+    if (!ProcedureRunnerHook) ProcRegister();
     TempScope scope;
     StrValue path = FindProcedureFile(fileName);
     if (!FileExists(path)) return CompileFailure(FILENOTFOUND, fileName);

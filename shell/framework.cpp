@@ -14,12 +14,13 @@
 #include "formats/settings.h"
 #include "shell/cmdline.h"
 #include "shell/log.h"
+#include "shell/menu.h"
 #include "shell/modules.h"
 #include "shell/paths.h"
 
 namespace {
 
-StartupServices services;
+const StartupServices& services = FrameworkServices;
 
 struct Run {
     void* instance;
@@ -44,7 +45,7 @@ StrValue SlotCode() {
 
 // Step 1.
 void RecordInstance(const Run& run) {
-    if (services.recordInstance != nullptr) services.recordInstance(run.instance);
+    if (services.recordInstance) services.recordInstance(run.instance);
 }
 
 // Step 2.1: a fresh block table, temporary stack and string area, the registers and the
@@ -53,8 +54,7 @@ StatusCode CreateMemory() {
     if (RegisterReady()) RegisterFreeAll();
     StatusCode status = CoreMemoryReset(BlockTempSize());
     if (status == 0) status = RegisterCreate();
-    if (status == 0 && services.createSystemVariables != nullptr)
-        status = services.createSystemVariables();
+    if (status == 0 && services.createSystemVariables) status = services.createSystemVariables();
     return status;
 }
 
@@ -70,7 +70,7 @@ StatusCode CoreInitialisation(const Run& run) {
     StatusCode status = CreateMemory();
     if (status != 0) return status;
     LogInstallHooks();
-    if (services.registerScreenFields != nullptr) services.registerScreenFields();
+    if (services.registerScreenFields) services.registerScreenFields();
     status = StoreLocale();
     if (status != 0) return status;
     return NormalizeCommandLine(run.commandLine);
@@ -84,7 +84,7 @@ void SettleLanguage() {
 // Step 5.1: tracing always keeps its lowest bit.
 void SettleTrace() {
     TempScope scope;
-    WordSet(W_TRACE, static_cast<i16>(StrToInt(OptionValue(OPT_TRACE)) | 1));
+    WordSet(SV_TRACE, static_cast<i16>(StrToInt(OptionValue(OPT_TRACE)) | 1));
 }
 
 // Step 5.2: the APNAME option replaces the built-in code; a second ":"-field that slot 2
@@ -121,7 +121,7 @@ void SettleIdentity(Run& run) {
 }
 
 StatusCode LoadDictionaryFrom(StrValue prefix) {
-    if (services.loadDictionary == nullptr) return 0;  // nothing to load
+    if (!services.loadDictionary) return 0;  // nothing to load
     return services.loadDictionary(AreaGet(AREA_ENV, ENV_APPFOLDER), prefix, StrLit(""));
 }
 
@@ -158,7 +158,7 @@ StatusCode LoadDictionary(const Run& run) {
     if ((run.mode & FRAMEWORK_DICTIONARY_OPTIONAL) &&
         (status == LOADSTRERROR || status == FILENOTFOUND))
         status = 0;
-    if (status == 0 && services.announceDataFiles != nullptr) services.announceDataFiles();
+    if (status == 0 && services.announceDataFiles) services.announceDataFiles();
     return status;
 }
 
@@ -172,8 +172,8 @@ StatusCode Initialise(Run& run) {
     SettleLanguage();
     SettleIdentity(run);
     status = LoadDictionary(run);
-    if (status == 0 && services.loadFonts != nullptr) status = services.loadFonts();
-    if (WordTest(W_TRACE, 0x100)) {
+    if (status == 0 && services.loadFonts) status = services.loadFonts();
+    if (WordTest(SV_TRACE, 0x100)) {
         StatusCode probe = StartupProbe();  // the run ends here, whatever happened before
         if (probe != 0) status = probe;
     }
@@ -194,9 +194,7 @@ StatusCode AfterInitialisation(const Run& run, StatusCode status) {
 // Step 12.
 StrValue MainMenuText(const Run& run) {
     if (!IsEmpty(run.menu)) return run.menu;
-    if (services.startMenuName == nullptr) return StrLit("");
-    StrValue name = services.startMenuName();
-    return name.defined() ? name : StrLit("");
+    return DefaultMenuName();
 }
 
 // The framework's main menu. Until the menu window exists there is nothing to show, which
@@ -220,20 +218,19 @@ StatusCode RunMenuOrModule(const Run& run) {
     if (IsEmpty(call)) {
         status = StartMenu(menu);
     } else {
-        WordFlag(W_SCRSTAT, 8, true);
+        WordFlag(SV_SCRSTAT, 8, true);
         status = DispatchModule(call, DefaultModuleHandler);
     }
     if (status != 0) ReportStatus(status);
-    if (status == 0 && services.windowOpen != nullptr && services.windowOpen() &&
-        services.runMainLoop != nullptr)
+    if (status == 0 && services.windowOpen && services.windowOpen() && services.runMainLoop)
         services.runMainLoop();
     return status;
 }
 
 // Step 15: the shutdown result is the owner class of leaked memory, always below 128.
 u16 Shutdown() {
-    if (services.closeDataFiles != nullptr) services.closeDataFiles();
-    if (services.freeLanguageArrays != nullptr) services.freeLanguageArrays();
+    if (services.closeDataFiles) services.closeDataFiles();
+    if (services.freeLanguageArrays) services.freeLanguageArrays();
     RegisterFreeAll();
     return AreaShutdown();
 }
@@ -245,13 +242,6 @@ u16 ExitCode(StatusCode runStatus, StatusCode exitStatus, u16 shutdown) {
 }
 
 }  // namespace
-
-StartupServices& FrameworkServices() {
-    return services;
-}
-void ResetFrameworkServices() {
-    services = StartupServices{};
-}
 
 StrValue RunOptionText() {
     TempScope scope;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "platform/winsys/queue.h"
@@ -16,6 +17,11 @@
 namespace {
 
 u32 gLastError = 0;
+
+void ForgetLastError() {
+    gLastError = 0;
+}
+const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &ForgetLastError);
 
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;

@@ -2,25 +2,54 @@
 // the choice between them, and the deterministic text picture of the screen.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/display/script.h"
 #include "platform/winsys/display_port.h"
 
+// A display. Any display can run a script: while one runs, its input comes from the script
+// alone and message boxes are shown as windows for the script to see and answer.
 class Display : public WsDisplay {
   public:
+    Display();
+    ~Display() override;
     virtual const char* name() const = 0;
+    // Writes a PNG picture of the screen to a host path; false with the reason (a display
+    // that shows no pictures says so).
+    virtual bool Screenshot(const std::string& path, std::string* error);
+    // The display's script; from now on its input comes from the script.
+    void SetScript(std::vector<ScriptCommand> commands);
+    bool scripted() const { return script_ != nullptr; }
+    std::optional<int> AnswerBox(const WsBoxRequest& box) override;
+
+  protected:
+    // Runs the script's next command; false when the script has ended (or there is none).
+    bool StepScript();
+    bool scriptEnded() const;
+    // Answers a box with its first button and writes it to standard error.
+    static int FirstButton(const WsBoxRequest& box);
+
+  private:
+    std::unique_ptr<ScriptRunner> script_;
 };
 
 // The headless display: shows nothing, takes its input from a script (none: no input at all).
 // Desktop work area 800 x 600 unless given.
 std::unique_ptr<Display> MakeHeadlessDisplay(WsSize workArea = WsSize{800, 600});
+// The terminal (ncurses) and desktop (SDL) displays; null with the reason in *error when the
+// display cannot start here or is not built into this program.
+std::unique_ptr<Display> MakeTerminalDisplay(std::string* error);
+std::unique_ptr<Display> MakeSdlDisplay(std::string* error);
 
 // Chooses the display ("HEADLESS", "TERMINAL", "SDL", case-insensitive; empty = the best one
-// present), loads the script (a host path; empty = none) into it and installs it in the window
+// present: SDL with a graphical display, else the terminal when standard input is one, else
+// headless), loads the script (a host path; empty = none) into it and installs it in the window
 // system. The display lives until the next call or DisplayShutdown. On failure (an unknown
-// display name, a script that cannot be read or has a bad line) returns false with a message
-// in *error and installs nothing.
+// display name, a display that cannot start, a script that cannot be read or has a bad line)
+// returns false with a message in *error and installs nothing.
 bool DisplaySelect(std::string_view uiOption, std::string_view scriptPath, std::string* error);
 Display* DisplayCurrent();
 void DisplayShutdown();

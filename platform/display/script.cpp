@@ -2,6 +2,11 @@
 // typing, clicks on the top window's controls, message-box answers, dumps and expectations.
 #include "platform/display/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +14,7 @@
 
 #include "platform/display/display.h"
 #include "platform/display/keynames.h"
-#include "platform/display/text1252.h"
+#include "platform/os/os.h"
 #include "platform/winsys/controls.h"
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
@@ -27,7 +32,8 @@ const OpName kOps[] = {
     {"click", ScriptOp::Click, true},   {"dblclick", ScriptOp::DoubleClick, false},
     {"answer", ScriptOp::Answer, true}, {"dump", ScriptOp::Dump, false},
     {"expect", ScriptOp::Expect, true}, {"sleep", ScriptOp::Sleep, true},
-    {"quit", ScriptOp::Quit, false},
+    {"quit", ScriptOp::Quit, false},    {"screenshot", ScriptOp::Screenshot, true},
+    {"crash", ScriptOp::Crash, false},
 };
 
 struct AnswerName {
@@ -163,6 +169,33 @@ std::string Captions() {
     return out.empty() ? "none" : out;
 }
 
+// Answers the open message box as a click on its button would: KIND, then optionally a text
+// the box's caption or text must hold.
+void AnswerOpenBox(const std::string& argument, const std::string& prefix) {
+    WsBoxRequest box;
+    WinHandle window = WsOpenMessageBox(&box);
+    if (!window) {
+        ScriptRunner::Fail(prefix + "no message box is open");
+        return;
+    }
+    std::string shown = box.caption + "\n" + box.text;
+    std::string expected = RestAfterWord(argument);
+    if (!expected.empty() && shown.find(expected) == std::string::npos) {
+        ScriptRunner::Fail(prefix + "the box shows '" + box.caption + ": " + box.text + "', not '" +
+                           expected + "'");
+        return;
+    }
+    WinHandle button = WsChildById(window, static_cast<uint16_t>(AnswerOf(FirstWord(argument))));
+    if (!button || WsDescribe(button).kind != WsViewKind::PushButton) {
+        ScriptRunner::Fail(prefix + "the box '" + box.caption + ": " + box.text +
+                           "' has no such button");
+        return;
+    }
+    WsPoint at = Centre(button);
+    WsDeliverMouse(WsMouseAction::Down, at);
+    WsDeliverMouse(WsMouseAction::Up, at);
+}
+
 }  // namespace
 
 bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::string* error) {
@@ -186,12 +219,12 @@ bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::st
             *error = "script line " + std::to_string(lineNo) + ": unknown command '" + word + "'";
             return false;
         }
-        ScriptCommand c{op->op, Text1252FromUtf8(RestAfterWord(line)), lineNo};
+        ScriptCommand c{op->op, OsAnsiFromUtf8(RestAfterWord(line)), lineNo};
         if (c.op == ScriptOp::Type) {
             // The text to type is taken as written: everything after "type" and one blank.
             size_t at = raw.find_first_not_of(" \t") + word.size();
             if (at < raw.size()) ++at;
-            c.argument = Text1252FromUtf8(raw.substr(std::min(at, raw.size())));
+            c.argument = OsAnsiFromUtf8(raw.substr(std::min(at, raw.size())), OsUnmapped::Drop);
         }
         std::string why;
         if (op->needsArgument && c.argument.empty()) why = word + " needs an argument";
@@ -215,7 +248,7 @@ void ScriptRunner::Fail(const std::string& message) {
         return;
     }
     std::fprintf(stderr, "script failed: %s\n--- screen ---\n%s--------------\n",
-                 Utf8From1252(message).c_str(), Utf8From1252(ScreenDump()).c_str());
+                 OsUtf8FromAnsi(message).c_str(), OsUtf8FromAnsi(ScreenDump()).c_str());
     std::fflush(stderr);
     gFailedRun = true;
     std::exit(1);
@@ -236,25 +269,6 @@ bool ScriptRunner::Step() {
     }
     ended_ = true;
     return false;
-}
-
-std::optional<int> ScriptRunner::TakeAnswer(const WsBoxRequest& box) {
-    if (ended_ || next_ >= commands_.size() || commands_[next_].op != ScriptOp::Answer)
-        return std::nullopt;
-    const ScriptCommand& c = commands_[next_++];
-    std::string prefix = "line " + std::to_string(c.line) + ": answer: ";
-    int answer = AnswerOf(FirstWord(c.argument));
-    WsBoxButtons buttons = WsBoxButtonsOf(box.type);
-    bool offered = false;
-    for (int i = 0; i < buttons.count; ++i) offered = offered || buttons.answers[i] == answer;
-    std::string expected = RestAfterWord(c.argument);
-    std::string shown = box.caption + "\n" + box.text;
-    if (!offered)
-        Fail(prefix + "the box '" + box.caption + ": " + box.text + "' has no such button");
-    else if (!expected.empty() && shown.find(expected) == std::string::npos)
-        Fail(prefix + "the box shows '" + box.caption + ": " + box.text + "', not '" + expected +
-             "'");
-    return offered ? answer : box.defaultAnswer;
 }
 
 bool ScriptRunner::Run(const ScriptCommand& c) {
@@ -311,10 +325,10 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
             return true;
         }
         case ScriptOp::Answer:
-            Fail(where + "answer: no message box is open");
+            AnswerOpenBox(c.argument, where + "answer: ");
             return true;
         case ScriptOp::Dump: {
-            std::string text = Utf8From1252(ScreenDump());
+            std::string text = OsUtf8FromAnsi(ScreenDump());
             if (c.argument.empty()) {
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 std::fflush(stdout);
@@ -339,6 +353,43 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
         }
         case ScriptOp::Quit:
             return false;
+        case ScriptOp::Screenshot: {
+            std::string error;
+            if (!display_ || !display_->Screenshot(c.argument, &error))
+                std::fprintf(stderr, "script %sscreenshot %s: %s\n", where.c_str(),
+                             OsUtf8FromAnsi(c.argument).c_str(), error.c_str());
+            return true;
+        }
+        case ScriptOp::Crash:
+            // As a kill -9 would: no exit event, no file closed, no buffer flushed.
+            std::raise(SIGKILL);
+            return false;
     }
     return true;
+}
+
+bool ScriptLoad(std::string_view path, std::vector<ScriptCommand>* out, std::string* error) {
+    std::string name(path);
+    // Opening without waiting: a pipe with no writer would otherwise block the start.
+    int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = "cannot read the script '" + name + "'";
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = "the script '" + name + "' is not a file (a folder, a device or a pipe)";
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    ::close(fd);
+    if (n < 0) {
+        *error = "cannot read the script '" + name + "'";
+        return false;
+    }
+    return ScriptParse(text, out, error);
 }

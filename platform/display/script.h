@@ -2,7 +2,6 @@
 // The grammar is documented in tests/e2e/README.md.
 #pragma once
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +10,19 @@
 
 class Display;
 
-enum class ScriptOp { Key, Type, Click, DoubleClick, Answer, Dump, Expect, Sleep, Quit };
+enum class ScriptOp {
+    Key,
+    Type,
+    Click,
+    DoubleClick,
+    Answer,
+    Dump,
+    Expect,
+    Sleep,
+    Quit,
+    Screenshot,
+    Crash
+};
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
     std::string argument;  // Windows-1252 bytes
@@ -20,14 +31,16 @@ struct ScriptCommand {
 
 // Parses a script text (UTF-8 or Windows-1252); false with a message naming the bad line.
 bool ScriptParse(std::string_view text, std::vector<ScriptCommand>* out, std::string* error);
+// Reads and parses a script file (a host path). Only a regular file is read: a folder, a
+// device or a pipe is refused at once, never waited on.
+bool ScriptLoad(std::string_view path, std::vector<ScriptCommand>* out, std::string* error);
 
 class ScriptRunner {
   public:
-    explicit ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {}
-    // Runs the next command that makes input; false when the script has ended.
+    ScriptRunner(std::vector<ScriptCommand> commands, Display* display)
+        : commands_(std::move(commands)), display_(display) {}
+    // Runs the next command; false when the script has ended.
     bool Step();
-    // A message box opened: answered by an immediately following `answer` command.
-    std::optional<int> TakeAnswer(const WsBoxRequest& box);
     bool ended() const { return ended_; }
     // The first command that has not run (a trailing `quit` does not count) when the program
     // ends before its script, else null: what the script meant to check was never checked.
@@ -42,9 +55,7 @@ class ScriptRunner {
   private:
     bool Run(const ScriptCommand& c);
     std::vector<ScriptCommand> commands_;
+    Display* display_;
     size_t next_ = 0;
     bool ended_ = false;
 };
-
-// Gives a headless display its script (DisplaySelect does this for /SCRIPT; tests call it).
-void HeadlessSetScript(Display* display, std::vector<ScriptCommand> commands);

@@ -1,12 +1,12 @@
 // select.cpp - choosing the display: the UI option when given, otherwise the best display
-// this program has. Only the headless display is built in so far; the terminal and SDL
-// displays are refused by name until they exist.
+// this program has here (SDL on a graphical desktop, the terminal when standard input is
+// one, else headless).
+#include <unistd.h>
+
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cstdlib>
 
 #include "platform/display/display.h"
-#include "platform/display/script.h"
 #include "platform/winsys/queue.h"
 
 namespace {
@@ -22,39 +22,57 @@ std::string Upper(std::string_view s) {
     return out;
 }
 
-bool LoadScript(std::string_view path, std::vector<ScriptCommand>* commands, std::string* error) {
-    std::ifstream in{std::string(path), std::ios::binary};
-    if (!in) {
-        *error = "cannot read the script '" + std::string(path) + "'";
-        return false;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ScriptParse(text.str(), commands, error);
+bool HasEnv(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool GraphicalDesktop() {
+    return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
+}
+
+// The best display present; never fails, headless being always there.
+std::unique_ptr<Display> BestDisplay() {
+    std::string ignored;
+    if (GraphicalDesktop())
+        if (auto sdl = MakeSdlDisplay(&ignored)) return sdl;
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
+        if (auto terminal = MakeTerminalDisplay(&ignored)) return terminal;
+    return MakeHeadlessDisplay();
+}
+
+std::unique_ptr<Display> NamedDisplay(const std::string& ui, std::string_view option,
+                                      std::string* error) {
+    if (ui.empty()) return BestDisplay();
+    if (ui == "HEADLESS") return MakeHeadlessDisplay();
+    if (ui == "TERMINAL") return MakeTerminalDisplay(error);
+    if (ui == "SDL") return MakeSdlDisplay(error);
+    *error = "unknown display '" + std::string(option) + "' (HEADLESS, TERMINAL or SDL)";
+    return nullptr;
 }
 
 }  // namespace
 
 bool DisplaySelect(std::string_view uiOption, std::string_view scriptPath, std::string* error) {
-    std::string ui = Upper(uiOption);
     std::string ignored;
     if (!error) error = &ignored;
-    if (ui == "TERMINAL" || ui == "SDL") {
-        *error = "the " + ui + " display is not available in this program";
-        return false;
-    }
-    if (!ui.empty() && ui != "HEADLESS") {
+    std::string ui = Upper(uiOption);
+    if (!ui.empty() && ui != "HEADLESS" && ui != "TERMINAL" && ui != "SDL") {
         *error = "unknown display '" + std::string(uiOption) + "' (HEADLESS, TERMINAL or SDL)";
         return false;
     }
+    // The script is read first: a bad script must not leave a terminal in curses mode.
     std::vector<ScriptCommand> commands;
-    if (!scriptPath.empty() && !LoadScript(scriptPath, &commands, error)) return false;
-    std::unique_ptr<Display> display = MakeHeadlessDisplay();
-    HeadlessSetScript(display.get(), std::move(commands));
+    if (!scriptPath.empty() && !ScriptLoad(scriptPath, &commands, error)) return false;
+    std::unique_ptr<Display> display = NamedDisplay(ui, uiOption, error);
+    if (!display) return false;
+    bool headless = std::string_view(display->name()) == "HEADLESS";
+    if (!scriptPath.empty()) display->SetScript(std::move(commands));
     WsSetDisplay(nullptr);
     Current() = std::move(display);
     WsSetDisplay(Current().get());
-    WsUseVirtualClock(true);
+    // Scripted and headless runs keep time by the script alone, so they are repeatable.
+    WsUseVirtualClock(headless || !scriptPath.empty());
     return true;
 }
 

@@ -45,10 +45,17 @@ std::string OsCurrentFolder();  // Windows text of the current folder
 bool OsIsTerminal(int fd);
 
 // Text encoding at the host boundary: the runtime's Windows-1252 bytes to UTF-8 and back.
+// This is the program's one converter (file names, the terminal and SDL displays, scripts).
 // Every byte has a UTF-8 form, so the first direction is lossless; a character without a
-// Windows-1252 form becomes '?', and a byte sequence that is not UTF-8 is kept unchanged.
+// Windows-1252 form becomes '?' (or is dropped, for typed text), and a byte sequence that is
+// not UTF-8 is kept unchanged.
+enum class OsUnmapped { Question, Drop };
 std::string OsUtf8FromAnsi(std::string_view ansi);
-std::string OsAnsiFromUtf8(std::string_view utf8);
+std::string OsAnsiFromUtf8(std::string_view utf8, OsUnmapped unmapped = OsUnmapped::Question);
+// One character: the code point of a Windows-1252 byte (the five bytes Windows-1252 leaves
+// undefined keep their C1 control code point), and the byte of a code point (-1: none).
+uint32_t OsCodePointOfAnsi(unsigned char ch);
+int OsAnsiOfCodePoint(uint32_t cp);
 // Windows-1252 upper case of one byte (ASCII and accented letters).
 unsigned char OsUpperAnsi(unsigned char ch);
 // Case-insensitive wildcard match of a Windows-1252 name: * any run, ? one character;

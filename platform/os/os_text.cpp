@@ -16,11 +16,6 @@ constexpr std::array<uint16_t, 32> kHighTable = {
     0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, 0x009d, 0x017e, 0x0178,
 };
 
-uint32_t CodePointOf(unsigned char b) {
-    if (b >= 0x80 && b < 0xa0) return kHighTable[b - 0x80];
-    return b;
-}
-
 void AppendUtf8(std::string& out, uint32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -32,15 +27,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
         out += static_cast<char>(0x80 | (cp & 0x3f));
     }
-}
-
-// The Windows-1252 byte of a code point, or -1 when it has none.
-int AnsiOf(uint32_t cp) {
-    if (cp < 0x80 || (cp >= 0xa0 && cp <= 0xff)) return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i) {
-        if (kHighTable[i] == cp) return 0x80 + i;
-    }
-    return -1;
 }
 
 // Decodes one UTF-8 sequence at s[i]; returns its length, 0 if it is not valid UTF-8.
@@ -88,14 +74,27 @@ bool MatchWildcard(std::string_view p, std::string_view n) {
 
 }  // namespace
 
+uint32_t OsCodePointOfAnsi(unsigned char ch) {
+    if (ch >= 0x80 && ch < 0xa0) return kHighTable[ch - 0x80];
+    return ch;
+}
+
+int OsAnsiOfCodePoint(uint32_t cp) {
+    if (cp < 0x80 || (cp >= 0xa0 && cp <= 0xff)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i) {
+        if (kHighTable[i] == cp) return 0x80 + i;
+    }
+    return -1;
+}
+
 std::string OsUtf8FromAnsi(std::string_view ansi) {
     std::string out;
     out.reserve(ansi.size());
-    for (char c : ansi) AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
+    for (char c : ansi) AppendUtf8(out, OsCodePointOfAnsi(static_cast<unsigned char>(c)));
     return out;
 }
 
-std::string OsAnsiFromUtf8(std::string_view utf8) {
+std::string OsAnsiFromUtf8(std::string_view utf8, OsUnmapped unmapped) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -106,8 +105,11 @@ std::string OsAnsiFromUtf8(std::string_view utf8) {
             out += utf8[i++];
             continue;
         }
-        int ansi = AnsiOf(cp);
-        out += ansi < 0 ? '?' : static_cast<char>(ansi);
+        int ansi = OsAnsiOfCodePoint(cp);
+        if (ansi >= 0)
+            out += static_cast<char>(ansi);
+        else if (unmapped == OsUnmapped::Question)
+            out += '?';
         i += len;
     }
     return out;

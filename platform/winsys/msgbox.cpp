@@ -15,6 +15,21 @@ namespace {
 constexpr const char* kBoxClass = "WsMessageBox";
 constexpr uint16_t kTextId = 0xFFFF;
 
+struct OpenBox {
+    WinHandle window = 0;
+    WsBoxRequest request;
+};
+std::vector<OpenBox> gOpenBoxes;  // innermost last
+
+// Keeps a box on the list of open boxes while its loop runs.
+class OpenBoxScope {
+  public:
+    OpenBoxScope(WinHandle box, const WsBoxRequest& req) { gOpenBoxes.push_back({box, req}); }
+    ~OpenBoxScope() { gOpenBoxes.pop_back(); }
+    OpenBoxScope(const OpenBoxScope&) = delete;
+    OpenBoxScope& operator=(const OpenBoxScope&) = delete;
+};
+
 LResult BoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (m == MSG_COMMAND) {
         CommandMessage c = CommandMessage::From(wp, lp);
@@ -40,7 +55,7 @@ std::vector<std::string> TextLines(std::string_view text) {
 // Builds the box window centred on the work area; returns it with its buttons.
 WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     WsRegisterClass(WsClassInfo{kBoxClass, BoxProc, 0, BRUSH_BUTTONFACE});
-    WsSize cell = WsFontCell(FONT_SYSTEM);
+    WsSize cell = WsScreenCell();  // laid out on the screen's grid, as every display draws it
     std::vector<std::string> lines = TextLines(req.text);
     WsBoxButtons b = WsBoxButtonsOf(req.type);
     size_t columns = req.caption.size() + 4;
@@ -52,8 +67,13 @@ WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     WsRect outer =
         WsAdjustRect(WsRect{0, 0, clientW, clientH}, style, false, EXSTYLE_DLGMODALFRAME);
     WsRect area = WsWorkArea();
+    // Centred, with the client area on the screen's character grid so that every display
+    // draws the text and the buttons in whole cells.
+    int insetX = -outer.left, insetY = -outer.top;
     int x = std::max(0, (area.width() - outer.width()) / 2),
         y = std::max(0, (area.height() - outer.height()) / 2);
+    x = std::max(0, (x + insetX) / cell.width * cell.width - insetX);
+    y = std::max(0, (y + insetY) / cell.height * cell.height - insetY);
     WinHandle box =
         WsCreateWindow(WsCreateParams{kBoxClass, req.caption, style, EXSTYLE_DLGMODALFRAME, x, y,
                                       outer.width(), outer.height(), req.owner, 0});
@@ -107,6 +127,7 @@ int RunBox(const WsBoxRequest& req) {
     WinHandle previousFocus = WsFocus();
     WinHandle box = MakeBox(req, &buttons);
     if (!box || buttons.empty()) return ANSWER_NONE;
+    OpenBoxScope open(box, req);
     WsShowWindow(box, SHOW_SHOW);
     WsSetFocus(buttons.front());
     int answer = ANSWER_NONE;
@@ -182,4 +203,13 @@ int WsMessageBox(WinHandle owner, std::string_view text, std::string_view captio
     }
     if (std::optional<int> answer = display->AnswerBox(req)) return *answer;
     return RunBox(req);
+}
+
+WinHandle WsOpenMessageBox(WsBoxRequest* request) {
+    for (auto it = gOpenBoxes.rbegin(); it != gOpenBoxes.rend(); ++it) {
+        if (!WsIsWindow(it->window)) continue;
+        if (request) *request = it->request;
+        return it->window;
+    }
+    return 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <string_view>
 
+#include "platform/winsys/display_port.h"
 #include "platform/winsys/types.h"
 
 // Shows the box owned by `owner` (disabled while the box is open) and returns the answer
@@ -18,3 +19,5 @@ struct WsBoxButtons {
 };
 WsBoxButtons WsBoxButtonsOf(uint32_t type);
 const char* WsAnswerCaption(int answer);  // "OK", "Cancel", "Yes", ...
+// The innermost message box shown as a window (0 when none is open), and what it asks.
+WinHandle WsOpenMessageBox(WsBoxRequest* request = nullptr);

@@ -1,7 +1,9 @@
 // headless_test.cpp - the headless display: the screen dump, input routing from scripts
 // (never to disabled windows), message-box answers, expectations and the script grammar.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -55,7 +58,7 @@ class HeadlessTest : public ::testing::Test {
         std::vector<ScriptCommand> commands;
         std::string error;
         ASSERT_TRUE(ScriptParse(text, &commands, &error)) << error;
-        HeadlessSetScript(display.get(), std::move(commands));
+        display->SetScript(std::move(commands));
     }
     // Runs the script to its end the way the loops do: one look for input, then the queue.
     void Run() {
@@ -147,20 +150,37 @@ TEST_F(HeadlessTest, FailedExpectNamesTheLineAndTheText) {
     EXPECT_EQ(gFailures[0], "line 4: expect: the screen does not show 'Nowhere'");
 }
 
-TEST_F(HeadlessTest, MessageBoxesTakeTheNextAnswerOrTheirFirstButton) {
+TEST_F(HeadlessTest, MessageBoxesAreWindowsTheScriptSeesAndAnswers) {
     WinHandle w = Window("Main", 0, 0, 246, 127);
-    Script("answer no Delete\nanswer cancel\nanswer yes Nothing\n");
+    std::string dump;
+    ScriptRunner::SetFailureHandler([&](const std::string& m) {
+        gFailures.push_back(m);
+        if (dump.empty()) dump = ScreenDump();
+    });
+    Script(
+        "expect Delete order?\nexpect Nowhere\nanswer no Delete\nkey Tab\nkey Enter\n"
+        "answer yes Nothing\nanswer retry\nanswer yes\nanswer ok\n");
+    // The first command already sees the box; the box owns the keys while it is open.
     EXPECT_EQ(WsMessageBox(w, "Delete order?", "Confirm", MBOX_YESNO), ANSWER_NO);
-    EXPECT_EQ(WsMessageBox(w, "Again?", "Confirm", MBOX_YESNOCANCEL), ANSWER_CANCEL);
-    EXPECT_EQ(WsMessageBox(w, "Other", "C", MBOX_YESNO), ANSWER_YES);  // text differs: a failure
-    ASSERT_EQ(gFailures.size(), 1u);
-    EXPECT_NE(gFailures[0].find("not 'Nothing'"), std::string::npos);
+    EXPECT_EQ(WsMessageBox(w, "Again?", "Confirm", MBOX_YESNOCANCEL), ANSWER_NO);
+    EXPECT_EQ(WsMessageBox(w, "Other", "C", MBOX_YESNO), ANSWER_YES);
+    ASSERT_EQ(gFailures.size(), 3u);
+    EXPECT_NE(gFailures[0].find("does not show 'Nowhere'"), std::string::npos);
+    EXPECT_NE(dump.find("+- Confirm"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("| Delete order?"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(">[ Yes ]   [ No ]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("+- Main (disabled)"), std::string::npos) << dump;
+    EXPECT_NE(gFailures[1].find("not 'Nothing'"), std::string::npos);
+    EXPECT_NE(gFailures[2].find("no such button"), std::string::npos);
+    // With no box open, `answer` fails; once the script has ended, a box takes its first
+    // button and says so on standard error.
+    Script("answer ok\n");
+    Run();
+    EXPECT_NE(gFailures.back().find("no message box is open"), std::string::npos);
     testing::internal::CaptureStderr();
     EXPECT_EQ(WsMessageBox(w, "Unattended", "Info", MBOX_RETRYCANCEL), ANSWER_RETRY);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Info: Unattended\n");
-    Script("answer retry\n");
-    EXPECT_EQ(WsMessageBox(w, "T", "C", MBOX_OK), ANSWER_OK);
-    EXPECT_NE(gFailures.back().find("no such button"), std::string::npos);
+    EXPECT_EQ(WsOpenMessageBox(), 0u);
 }
 
 TEST_F(HeadlessTest, DoubleClickOnAListItemAndSleepDrivesTimers) {
@@ -246,6 +266,43 @@ TEST_F(HeadlessTest, ScriptGrammarErrorsNameTheLine) {
     ASSERT_EQ(commands.size(), 6u);
     EXPECT_EQ(commands[3].argument, " two  ");
     EXPECT_EQ(commands[3].line, 4);
+}
+
+TEST_F(HeadlessTest, OnlyARegularFileIsReadAsAScriptNeverWaitedOn) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("velmora-script-"));
+    std::string fifo = (folder.path() / "pipe.script").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(folder.path() / "ok.script", "key Enter\nquit\n");
+    std::filesystem::create_directory(folder.path() / "dir.script");
+    std::vector<ScriptCommand> commands;
+    for (std::string path :
+         {fifo, (folder.path() / "dir.script").string(), std::string("/dev/null")}) {
+        std::string error;
+        EXPECT_FALSE(ScriptLoad(path, &commands, &error)) << path;
+        EXPECT_NE(error.find("is not a file (a folder, a device or a pipe)"), std::string::npos)
+            << error;
+    }
+    std::string error;
+    EXPECT_TRUE(ScriptLoad((folder.path() / "ok.script").string(), &commands, &error)) << error;
+    EXPECT_EQ(commands.size(), 2u);
+}
+
+TEST_F(HeadlessTest, ScreenshotOnHeadlessSaysWhyAndTheRunGoesOn) {
+    Window("Main", 0, 0, 246, 127);
+    Script("screenshot shot.png\nexpect Main\n");
+    testing::internal::CaptureStderr();
+    Run();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "script line 1: screenshot shot.png: the HEADLESS display takes no pictures (the "
+              "SDL display does)\n");
+    EXPECT_TRUE(gFailures.empty());
+}
+
+TEST_F(HeadlessTest, CrashEndsTheProcessAsAKillWould) {
+    Window("Main", 0, 0, 246, 127);
+    Script("crash\nexpect never run\n");
+    EXPECT_EXIT(Run(), testing::KilledBySignal(SIGKILL), "");
 }
 
 TEST_F(HeadlessTest, DisplaySelectRefusesUnknownDisplaysAndUnreadableScripts) {

@@ -112,6 +112,11 @@ TEST_F(OsTest, FileNamesAreUtf8OnTheHost) {
     EXPECT_EQ(OsAnsiFromUtf8(OsUtf8FromAnsi(every)), every);  // every byte survives
     EXPECT_EQ(OsAnsiFromUtf8("\xe4\xb8\xad"), "?");           // no Windows-1252 form
     EXPECT_EQ(OsAnsiFromUtf8("raw\xe9!"), "raw\xe9!");        // not UTF-8: kept
+    EXPECT_EQ(OsAnsiFromUtf8("a\xe4\xb8\xad\xe2\x82\xac", OsUnmapped::Drop),
+              "a\x80");  // typed text
+    EXPECT_EQ(OsCodePointOfAnsi(0x80), 0x20acu);
+    EXPECT_EQ(OsAnsiOfCodePoint(0x2122), 0x99);
+    EXPECT_EQ(OsAnsiOfCodePoint(0x4e2d), -1);
 }
 
 TEST_F(OsTest, WildcardMatch) {
