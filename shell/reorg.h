@@ -6,7 +6,7 @@
 
 // Option bits, in the order of the dialog's check boxes "UnLock,Reorg.,Backup,Restore".
 enum : u16 {
-    REORG_UNLOCK = 1,      // delete each data file's lock file
+    REORG_UNLOCK = 1,      // delete lock files that no running process holds
     REORG_REORGANIZE = 2,  // rebuild each data file and its index
     REORG_BACKUP = 4,      // data folder -> backup folder
     REORG_RESTORE = 8,     // backup folder -> data folder
@@ -38,7 +38,12 @@ StatusCode CopyFolderFiles(bool restore);
 inline constexpr const char* kCopyMarker = "INCOMPLETE.COPY";
 inline constexpr const char* kCopyStaging = ".PARTIAL";  // suffix of a file being copied
 
-// When any data file has a lock file left by a run that did not close it: unlocks and
-// reorganises every data file (RunReorgOptions(3)) and answers 1, or the failure. 0 when no
-// lock file is left.
+// The longest wait for a table that another run has open (default 30 seconds); the table
+// is then refused with 175 and its lock file's name.
+void SetTableWaitLimit(u32 milliseconds);
+
+// When any data file has a lock file left by a run that no longer runs, or the copy of an
+// interrupted reorganisation: unlocks and reorganises every data file (RunReorgOptions(3))
+// and answers 1, or the failure. 0 when no such trace is left; a lock that a running process
+// holds is no trace.
 StatusCode RecoverLocks();

@@ -4,8 +4,12 @@
 #include "shell/reorg.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -106,11 +110,74 @@ TEST_F(ReorgTest, UnlockAloneOnlyDeletesLockFiles) {
     EXPECT_EQ(ReadFile("items.FD"), before);
 }
 
-TEST_F(ReorgTest, AnInterruptedReorganisationStopsTheOptionsWithItsStatus) {
-    WriteFile("items.TMP", "Zzebra    ");  // the only copy of a record an earlier run had
-    EXPECT_EQ(RunReorgOptions(REORG_REORGANIZE | REORG_BACKUP), FILEEXIST);
-    EXPECT_EQ(ReadFile("items.TMP"), "Zzebra    ");
-    EXPECT_FALSE(Exists("Backups"));
+TEST_F(ReorgTest, AnInterruptedReorganisationIsRolledBackAndRedone) {
+    // A run ended after renaming the data file to its copy and writing one record anew.
+    fs::rename("items.FD", "items.TMP");
+    WriteFile("items.FD", "Aapple    ");
+    EXPECT_EQ(RecoverLocks(), 1);
+    EXPECT_FALSE(Exists("items.TMP"));
+    EXPECT_EQ(ReadFile("items.FD"), "Aapple    Ccherry   ");
+}
+
+// A second process holds a table: it opens it (exclusively, so with its lock file, when
+// asked) and keeps it open for `holdMs`, or until killed.
+class OtherRun {
+  public:
+    OtherRun(u16 table, u16 flags, int holdMs) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            char ok = DatOpen(table, flags) <= RESULT_END ? 1 : 0;
+            if (write(ready[1], &ok, 1) != 1) _exit(2);
+            usleep(static_cast<useconds_t>(holdMs) * 1000);
+            _exit(0);
+        }
+        char ok = 0;
+        if (read(ready[0], &ok, 1) != 1) ok = 0;
+        opened_ = ok == 1;
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~OtherRun() { End(); }
+    void End() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+    bool opened() const { return opened_; }
+
+  private:
+    pid_t pid_ = 0;
+    bool opened_ = false;
+};
+
+TEST_F(ReorgTest, ALockThatARunningProcessHoldsIsNoTraceOfACrash) {
+    OtherRun other(1, DAT_EXCLUSIVE, 10000);
+    ASSERT_TRUE(other.opened());
+    ASSERT_TRUE(Exists("items.lock"));
+    std::string items = ReadFile("items.FD");
+    EXPECT_EQ(RecoverLocks(), 0);
+    EXPECT_TRUE(Exists("items.lock"));
+    SetTableWaitLimit(200);
+    StatusDetailClear();
+    EXPECT_EQ(RunReorgOptions(REORG_UNLOCK | REORG_REORGANIZE), PERMISSIONDENIED);
+    EXPECT_EQ(S(StatusDetail()), "items.lock");
+    EXPECT_TRUE(Exists("items.lock"));
+    EXPECT_EQ(ReadFile("items.FD"), items);
+    other.End();  // killed: its lock file is left, and now stale
+    EXPECT_EQ(RecoverLocks(), 1);
+    EXPECT_FALSE(Exists("items.lock"));
+}
+
+TEST_F(ReorgTest, TheOptionsWaitForATableAnotherRunHasOpen) {
+    OtherRun other(2, 0, 400);
+    ASSERT_TRUE(other.opened());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunReorgOptions(REORG_REORGANIZE), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(ReadFile("people.FD"), "Aapple    Ccherry   ");
 }
 
 TEST_F(ReorgTest, BackupThenRestoreGivesTheFoldersBackByteForByte) {
