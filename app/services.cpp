@@ -10,6 +10,7 @@
 #include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
+#include "output/backends.h"
 #include "proc/procedure.h"
 #include "shell/framework.h"
 #include "shell/modules.h"
@@ -51,6 +52,7 @@ void AppRegisterServices() {
     DataRegisterWithExpr();
     BuiltinsRegister();
     ProcRegister();
+    OutputBackendsRegister();
     ModuleServicesTable.evaluateEffects.set(&EvaluateForStatus);
     SubstituteHook.set(&SubstituteCall);
     ParamVariableHook.set(&ParameterVariable);

@@ -98,7 +98,8 @@ void WritePiece(StrValue piece) {
     BreakPage();
     PageFontRequest request = PageLeadingControls(piece);  // step 2
     if (request.given) SelectFont(request.font);
-    DrawText(StrValue{piece.text + request.controls, static_cast<u16>(piece.length - request.controls)});
+    DrawText(
+        StrValue{piece.text + request.controls, static_cast<u16>(piece.length - request.controls)});
 }
 
 void NextLine() {  // step 4
@@ -108,9 +109,9 @@ void NextLine() {  // step 4
 }
 
 void Discard() {
+    gDoc.job.Cancel();  // first, so that what the surface still writes goes nowhere
     if (gDoc.cr) cairo_destroy(gDoc.cr);
     if (gDoc.surface) cairo_surface_destroy(gDoc.surface);
-    gDoc.job.Cancel();
     gDoc.cr = nullptr;
     gDoc.surface = nullptr;
     gDoc.pageStarted = false;
@@ -192,6 +193,10 @@ StatusCode PagePrintClose() {
     return status;
 }
 
+void PagePrintCancel() {
+    Discard();
+}
+
 #else  // built without cairo
 
 #include "core/status.h"
@@ -217,5 +222,6 @@ StatusCode PagePrintWrite(StrValue) {
 StatusCode PagePrintClose() {
     return 0;
 }
+void PagePrintCancel() {}
 
 #endif

@@ -31,6 +31,8 @@ StatusCode SpoolerWrite(StrValue data);
 // Ends the document and hands the job to the queue: 0, or 172 when the print system does not
 // take it. Without an open document, 0.
 StatusCode SpoolerClose();
+// Drops the open document: the job is cancelled and prints nothing.
+void SpoolerCancel();
 
 // --- page printing, one document at a time ---
 enum class PageOrientation { Portrait, Landscape };
@@ -48,4 +50,6 @@ StatusCode PagePrintWrite(StrValue text);
 // Ends the last page and hands the document over: 0, or 172 when it cannot be sent or
 // written. Without an open document, 0.
 StatusCode PagePrintClose();
+// Drops the open page document: a queue's job is cancelled and prints nothing.
+void PagePrintCancel();
 bool PagePrintBuilt();

@@ -104,8 +104,7 @@ StatusCode PrinterExists(StrValue name) {
     return 0;
 }
 
-StatusCode PrintJob::Start(const std::string& queue, const std::string& title,
-                           const char* format) {
+StatusCode PrintJob::Start(const std::string& queue, const std::string& title, const char* format) {
     Cancel();
     http_t* http = Connect();
     if (!http) return Refused(queue);

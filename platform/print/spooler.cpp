@@ -31,3 +31,7 @@ StatusCode SpoolerWrite(StrValue data) {
 StatusCode SpoolerClose() {
     return gSpool.Finish();
 }
+
+void SpoolerCancel() {
+    gSpool.Cancel();
+}

@@ -29,7 +29,8 @@ std::vector<Word> WordsOf(const std::string& pdf) {
     std::string html = CommandOutput("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
     std::vector<Word> words;
     int page = 0;
-    std::regex token(R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    std::regex token(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     for (std::sregex_iterator it(html.begin(), html.end(), token), end; it != end; ++it) {
         const std::smatch& m = *it;
         if (m[1].length() == 0) {
@@ -198,12 +199,12 @@ TEST_F(PagePrintTest, PagesReachTheQueue) {
     NEED_PRINTING(Missing());
     PrintServer server;
     NEED_PRINTING(server.Use());
-    EXPECT_EQ(PagePrintOpen(StrLit("velmora-rejecting"), PageOrientation::Portrait,
-                            StrLit("Velmora")),
-              DEVICEIOERROR);
-    ASSERT_EQ(PagePrintOpen(StrLit("velmora-test"), PageOrientation::Landscape,
-                            StrLit("Velmora pages")),
-              0);
+    EXPECT_EQ(
+        PagePrintOpen(StrLit("velmora-rejecting"), PageOrientation::Portrait, StrLit("Velmora")),
+        DEVICEIOERROR);
+    ASSERT_EQ(
+        PagePrintOpen(StrLit("velmora-test"), PageOrientation::Landscape, StrLit("Velmora pages")),
+        0);
     ASSERT_EQ(PagePrintWrite(V(Lines(40))), 0);
     ASSERT_EQ(PagePrintClose(), 0);
     std::string received = server.Received();

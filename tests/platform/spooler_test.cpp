@@ -50,7 +50,9 @@ TEST_F(SpoolerTest, DocumentArrivesByteForByte) {
     EXPECT_EQ(PrinterExists(StrLit("reports.txt")), BADINPUTDATA);
     EXPECT_EQ(PrintQueueDefault(), "velmora-test");
 
-    std::string report = "\x1b@ORDER 1042\r\n\x0f" "2 x Caf\xe9 con leche   3,60\x12\r\n";
+    std::string report =
+        "\x1b@ORDER 1042\r\n\x0f"
+        "2 x Caf\xe9 con leche   3,60\x12\r\n";
     for (int byte = 0; byte < 256; ++byte) report += static_cast<char>(byte);
     report += std::string(20000, '=') + "\r\n\x0c";
     std::string title = "Velmora job " + std::to_string(getpid());

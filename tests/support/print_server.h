@@ -26,13 +26,13 @@ inline bool PrintToolsRequired() {
 }
 
 // Skips the test (fails it under CI) with a reason; use as `NEED_PRINTING(reasonOrEmpty)`.
-#define NEED_PRINTING(missing)                                                          \
-    do {                                                                                \
-        std::string why_ = (missing);                                                   \
-        if (!why_.empty()) {                                                            \
+#define NEED_PRINTING(missing)                                                           \
+    do {                                                                                 \
+        std::string why_ = (missing);                                                    \
+        if (!why_.empty()) {                                                             \
             if (PrintToolsRequired()) FAIL() << why_ << " (VELMORA_CUPS_REQUIRED is 1)"; \
-            GTEST_SKIP() << why_;                                                       \
-        }                                                                               \
+            GTEST_SKIP() << why_;                                                        \
+        }                                                                                \
     } while (0)
 
 // The server's folder and its files.
@@ -82,8 +82,9 @@ class PrintServer {
             size_t end = log.find_last_not_of('\n');
             if (end != std::string::npos) {
                 size_t start = log.rfind('\n', end);
-                std::string line = log.substr(start == std::string::npos ? 0 : start + 1,
-                                              end + 1 - (start == std::string::npos ? 0 : start + 1));
+                std::string line =
+                    log.substr(start == std::string::npos ? 0 : start + 1,
+                               end + 1 - (start == std::string::npos ? 0 : start + 1));
                 if (line.find(mustHold) != std::string::npos) return line;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
