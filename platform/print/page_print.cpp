@@ -13,6 +13,14 @@
 
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig, under cairo, keeps its font caches for the life of the process and never frees
+// them; a build with the leak checker is told so, to keep real leaks visible.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace {
 
 constexpr const char kFontFamily[] = "monospace";  // the system's fixed-pitch face

@@ -158,7 +158,8 @@ TEST_F(PagePrintTest, ControlCharactersChooseTheFont) {
         EXPECT_NEAR(w->width / std::string(c.text).size(), c.charWidth, 0.5) << c.text;
         EXPECT_NEAR(w->height, 81, 1.5) << c.text;  // always 3/4 of the normal size
     }
-    const Word* landscape = Find(WordsOf(folder.Host("second.pdf")), "LANDSCAPE");
+    std::vector<Word> second = WordsOf(folder.Host("second.pdf"));
+    const Word* landscape = Find(second, "LANDSCAPE");
     ASSERT_NE(landscape, nullptr);  // 7016 * 175 / 13600 = 90: characters 45 wide
     EXPECT_NEAR(landscape->width / 9, 45, 0.5);
     EXPECT_NEAR(landscape->height, 67, 1.5);
