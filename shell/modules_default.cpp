@@ -6,6 +6,7 @@
 #include "core/lines.h"
 #include "core/messages.h"
 #include "core/status.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -102,7 +103,7 @@ StatusCode ReportModule(StrValue p) {
 StatusCode StartMenuModule(StrValue call) {
     ModuleServices& s = ModuleServicesTable;
     if (s.menuModule) return s.menuModule(call);
-    std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
+    std::string text = HostString(call);
     std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
                  text.c_str());
     std::fflush(stdout);
