@@ -4,6 +4,8 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
+#include "screen/screen.h"
+#include "shell/framework.h"
 #include "shell/layers.h"
 #include "shell/paths.h"
 
@@ -16,10 +18,11 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 
 }  // namespace
 
-// The language layers; the screen fields and the menu window join here when those layers
-// are part of the program.
+// The language layers and the screen fields; the menu window joins here when that layer is
+// part of the program.
 void AppRegisterServices() {
     ShellWireLanguageLayers();
+    FrameworkServices.registerScreenFields.set(&ScreenRegister);
 }
 
 StatusCode AppEvaluateSettings() {
