@@ -9,6 +9,7 @@
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "output/report.h"
 #include "shell/cmdline.h"
 #include "shell/help.h"
 #include "shell/modules.h"
@@ -35,10 +36,11 @@ StatusCode OpenDialog(StrValue module, StrValue parameters, i16 handler) {
     return s.mantDialogOpen(parameters, kDialogFlags, handler);
 }
 
+// The report engine, unless a layer registered a run of its own.
 StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue files) {
     ModuleServices& s = ModuleServicesTable;
-    if (!s.reportRun) return Unavailable(StrLit("Report"));
-    return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    if (s.reportRun) return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    return ReportModuleRun(mode, device, document, StrLit(""), files, StrLit(""));
 }
 
 bool IsParameterFile(StrValue file) {

@@ -156,7 +156,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FEATUREREMOVED, "AcceptRun"},
         {"Reorg", FEATUREREMOVED, "Reorg"},
-        {"Report LPT1,DOC", FEATUREREMOVED, "Report"},
+        {"Report LPT1,DOC", FILENOTFOUND},  // the report engine runs: no document DOC
         {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "Report"},  // the report dialog
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
