@@ -1,5 +1,6 @@
 // datopen.cpp - opening and closing tables: data and index files, lock files, refresh,
 // open sets (area group 33), closing everything at the end of a run, and resets.
+#include <csignal>
 #include <cstring>
 
 #include "core/files.h"
@@ -244,6 +245,10 @@ bool OwnedElsewhere(u16 t, const TableState& state) {
 }  // namespace
 
 StatusCode DatOpen(u16 table, u16 flags) {
+    // A file-size limit must fail the write that passes it (reported, taken back), not end
+    // the process.
+    static const bool sizeSignalIgnored = signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)sizeSignalIgnored;
     return OpenTable(table, flags, true);
 }
 
