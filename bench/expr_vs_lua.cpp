@@ -86,8 +86,8 @@ int main() {
     long oursCount = 0, luaCount = 0;
     double ours = RunOurs(&oursCount);
     double lua = RunLua(&luaCount);
-    std::printf("expr-vs-lua: ours %.0f evaluations/s, lua %.0f evaluations/s\n", oursCount / ours,
-                luaCount / lua);
+    std::printf("expr-vs-lua: ours %.0f evaluations/s, lua %.0f evaluations/s\n",
+                static_cast<double>(oursCount) / ours, static_cast<double>(luaCount) / lua);
     std::printf("expr-vs-lua: ours %.3f s, lua %.3f s, ratio %.2f\n", ours, lua, ours / lua);
     return 0;
 }

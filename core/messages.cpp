@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/messages_builtin.h"
 #include "core/strarea.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -51,7 +52,7 @@ u16 ReadCode(const char* p, size_t length, size_t width) {
 
 // --- language file loading ---
 
-// Step 5 for one line: "\n" pairs to CR LF, then the code and the text after column 5.
+// One line of a language file: "\n" pairs to CR LF, then the code and the text after column 5.
 // Lines whose code does not ascend, or lies beyond the 256 positions, are ignored.
 void TakeLine(Catalogue& st, StrValue line) {
     std::string s;
@@ -106,7 +107,7 @@ std::string FindLanguageFile(const std::string& pattern) {
     std::string found = FirstMatch(bare);
     if (!found.empty()) return found;
     StrValue slot = AreaGet(AREA_ENV, ENV_APPFOLDER);
-    std::string folders = slot.defined() ? std::string(slot.text, slot.length) : std::string();
+    std::string folders = HostString(slot);
     StrValue list = View(folders.data(), folders.size());
     u16 count = ListFieldCount(list, ',');
     for (u16 n = 1; n <= count && found.empty(); ++n) {
@@ -130,7 +131,7 @@ void ReadLanguageFile(Catalogue& st, const std::string& name) {
     FileClose(slot);
 }
 
-// Steps 1-4: the file name from the language code ("*" when there is none); a code longer
+// The file name from the language code ("*" when there is none); a code longer
 // than 3 characters makes the name exceed 15 characters, so no file is looked for.
 void LoadCatalogue() {
     Catalogue& st = State();

@@ -52,7 +52,7 @@ StrValue BareParamName(u16 n) {
 StrValue AfterPrefix(StrValue name) {
     u16 dot = StrFindChar(name, '.', Plain);
     if (dot == kNotFound) return name;
-    return StrMid(name, dot + 1, name.length - dot - 1);
+    return StrMid(name, dot + 1, kToEnd);
 }
 
 // The value of the variable a parameter name stands for, through the expression layer.
@@ -110,7 +110,7 @@ ModuleSpec ParseModuleSpec(StrValue parameters) {
     u16 semicolon = StrFindChar(first, ';', QuoteAware);
     if (semicolon != kNotFound) {
         spec.name = StrMid(first, 0, semicolon);
-        spec.secondName = StrMid(first, semicolon + 1, first.length - semicolon - 1);
+        spec.secondName = StrMid(first, semicolon + 1, kToEnd);
     } else {
         spec.name = first;
         spec.secondName = StrConcat(first, ListField(p, ',', 2));

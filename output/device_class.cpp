@@ -37,7 +37,7 @@ StrValue Extension(StrValue name) {
     StrValue last = StrMid(name, from, name.length - from);
     u16 dot = StrFindLastChar(last, '.', Plain);
     if (dot == kNotFound) return StrLit("");
-    return StrMid(last, dot + 1, last.length - dot - 1);
+    return StrMid(last, dot + 1, kToEnd);
 }
 
 bool IsPdfName(StrValue name) {

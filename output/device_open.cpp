@@ -112,7 +112,7 @@ StatusCode OpenPrinterPort(DeviceHandle& device) {
 
 // Printer initialisation: the sequences that end condensed, double-width and the other modes.
 void SendPrinterReset(DeviceHandle& device) {
-    for (u16 field : {1, 3, 5, 7, 9}) {
+    for (size_t field : {1u, 3u, 5u, 7u, 9u}) {
         const std::string& seq = device.controls[field];
         if (!seq.empty()) DeviceEmit(device, seq.data(), seq.size());
     }

@@ -56,7 +56,7 @@ ByteTable MakeTable(bool printer) {
         }
     } else {
         // Condensed, expanded and normal mode characters read as blanks elsewhere.
-        for (u8 c : {0x0E, 0x0F, 0x12}) {
+        for (u8 c : {u8{0x0E}, u8{0x0F}, u8{0x12}}) {
             t.rule[c] = ByteRule::Byte;
             t.byte[c] = ' ';
             t.visible[c] = true;
@@ -245,6 +245,10 @@ StatusCode DeviceGoto(DeviceHandle& device, u16 line, u16 column) {
             lines = wantLine - device.line;
     } else if (wantLine > device.line) {
         lines = wantLine - device.line;
+    }
+    // Left of the position on the same line: a printer cannot go back, so the next line.
+    if (lines == 0 && wantLine == device.line && wantColumn < device.column) {
+        lines = 1;
     }
     if (lines > 0) WriteRepeated(device, "\r\n", lines);
     if (wantColumn > device.column) WriteRepeated(device, " ", wantColumn - device.column);

@@ -113,9 +113,8 @@ bool AddEntry(Walk& walk, StrValue line) {
     StrValue rest = StrTrimSet(line, TrimLeading, StrLit("\t"));
     u16 comma = CaptionEnd(rest);
     StrValue caption = StrTrim(comma == kNotFound ? rest : StrMid(rest, 0, comma), TrimBoth);
-    StrValue call = comma == kNotFound
-                        ? StrLit("")
-                        : StrTrim(StrMid(rest, comma + 1, rest.length - comma - 1), TrimBoth);
+    StrValue call =
+        comma == kNotFound ? StrLit("") : StrTrim(StrMid(rest, comma + 1, kToEnd), TrimBoth);
     std::string field = CaptionField(caption, call);
     if (call.length == 0) call = ShellTemp(SubmenuCall(walk, walk.entries));
     if (!call.defined()) return false;
@@ -178,7 +177,8 @@ MenuCallParts MenuCallSplit(StrValue call) {
         parts.hasPath = true;
         u16 end = text.length;
         if (text.at(end - 1) == ')') --end;
-        parts.path = StrMid(text, open + 1, end > open + 1 ? end - open - 1 : 0);
+        parts.path =
+            StrMid(text, open + 1, end > open + 1 ? static_cast<u16>(end - open - 1) : u16{0});
     }
     StrValue file = StrUnquote(StrTrim(ListField(parts.spec, ',', 1), TrimBoth));
     parts.file = scope.Return(StrCopy(file));

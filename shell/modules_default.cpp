@@ -6,9 +6,11 @@
 #include "core/lines.h"
 #include "core/messages.h"
 #include "core/status.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "output/report.h"
 #include "shell/cmdline.h"
 #include "shell/help.h"
 #include "shell/modules.h"
@@ -35,16 +37,17 @@ StatusCode OpenDialog(StrValue module, StrValue parameters, i16 handler) {
     return s.mantDialogOpen(parameters, kDialogFlags, handler);
 }
 
+// The report engine, unless a layer registered a run of its own.
 StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue files) {
     ModuleServices& s = ModuleServicesTable;
-    if (!s.reportRun) return Unavailable(StrLit("Report"));
-    return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    if (s.reportRun) return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    return ReportModuleRun(mode, device, document, StrLit(""), files, StrLit(""));
 }
 
 bool IsParameterFile(StrValue file) {
     u16 dot = StrFindLastChar(file, '.', Plain);
     if (dot == kNotFound) return false;
-    StrValue ext = StrCase(StrMid(file, dot + 1, file.length - dot - 1), true);
+    StrValue ext = StrCase(StrMid(file, dot + 1, kToEnd), true);
     return StrEquals(ext, StrLit("PPN"));
 }
 
@@ -102,7 +105,7 @@ StatusCode ReportModule(StrValue p) {
 StatusCode StartMenuModule(StrValue call) {
     ModuleServices& s = ModuleServicesTable;
     if (s.menuModule) return s.menuModule(call);
-    std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
+    std::string text = HostString(call);
     std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
                  text.c_str());
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 
 #include "core/registers.h"
 #include "core/reset.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "platform/winsys/queue.h"
@@ -26,11 +27,7 @@ const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &Forget
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;
 
-std::string Text(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
-}
-
-// Step 3: the window size for a client size.
+// The window size for a client size.
 WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
     WsSize cell = CharCell();
     if (FixedScreenSize().height != 0)
@@ -41,7 +38,7 @@ WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
     return WsSize{r.width(), r.height()};
 }
 
-// Step 4 without the snap: too tall takes the screen height and room for a vertical bar,
+// Without the snap: too tall takes the screen height and room for a vertical bar,
 // then too wide takes the screen width and room for a horizontal bar; each once.
 WsSize Fit(WsSize size, WsSize screen) {
     if (size.height > screen.height) {
@@ -55,7 +52,7 @@ WsSize Fit(WsSize size, WsSize screen) {
     return size;
 }
 
-// Step 4: within one cell of the screen in both directions the window is the screen.
+// Within one cell of the screen in both directions the window is the screen.
 WsSize FitOrSnap(WsSize size, WsSize screen) {
     WsSize cell = CharCell();
     if (std::abs(size.width - screen.width) < cell.width &&
@@ -64,7 +61,7 @@ WsSize FitOrSnap(WsSize size, WsSize screen) {
     return Fit(size, screen);
 }
 
-// Step 5: where the new window goes. The first window goes where a window of the whole
+// Where the new window goes. The first window goes where a window of the whole
 // layout would be centred, whatever its own size (`layout` is that window's fitted size).
 WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     if (WinCount() == 0) {
@@ -86,7 +83,7 @@ WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     return WsPoint{top.left + kCascadeX, top.top + kCascadeY};
 }
 
-// Step 6: inside the screen.
+// Inside the screen.
 WsPoint Clamp(WsPoint p, WsSize size, WsSize screen) {
     int maxX = screen.width > size.width ? screen.width - size.width : 0;
     int maxY = screen.height > size.height ? screen.height - size.height : 0;
@@ -101,7 +98,7 @@ u32 WinLastError() {
 
 WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y, u16 width,
                     u16 height, u16 id, WindowProc proc) {
-    std::string cls = Text(className);
+    std::string cls = HostString(className);
     if (!WsClassExists(cls)) {
         // The first registration's procedure serves every later window of the class.
         if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc,
@@ -113,7 +110,7 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
     WinHandle top = WinTop();
     if ((style & STYLE_RUNTIME_MODAL) && top) WsEnableWindow(top, false);
     WsCreateParams p{cls,
-                     Text(title),
+                     HostString(title),
                      style,
                      EXSTYLE_DLGMODALFRAME,
                      x,
@@ -136,7 +133,7 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     TempScope scope;
     WsSize screen = ScreenSize();
     u32 style = WinKindStyle(kind);
-    std::string cls = Text(WinKindClass(kind, title));
+    std::string cls = HostString(WinKindClass(kind, title));
     if (cls.empty()) return 0;  // no class name: refused (163)
     WsSize content = WindowSizeFor(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
@@ -145,7 +142,7 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     u16 bars = WinSetScrollBars(0, content, size);
     if (bars & BARS_HORIZONTAL) style |= STYLE_HSCROLL;
     if (bars & BARS_VERTICAL) style |= STYLE_VSCROLL;
-    StrValue clsValue = StrMake(cls.data(), static_cast<u32>(cls.size()));
+    StrValue clsValue = HostView(cls);
     WinHandle window =
         WinCreate(clsValue, title, style, static_cast<i16>(at.x), static_cast<i16>(at.y),
                   static_cast<u16>(size.width), static_cast<u16>(size.height), id, proc);

@@ -95,7 +95,7 @@ TEST_F(MemoryTest, KeepMovesValuesDownAndUpdatesThem) {
 TEST_F(MemoryTest, TextsAreAlignedAndCountedInFours) {
     TempMarkT mark = TempMark();
     u32 used = TempStatistics().used;
-    for (u16 len : {1, 2, 3, 4, 5, 0}) {
+    for (u16 len : std::initializer_list<u16>{1, 2, 3, 4, 5, 0}) {
         char* p = TempAllocPtr(len, 'z');
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 4, 0u);

@@ -331,7 +331,8 @@ TEST_F(StrValueTest, TruthWordsAndNumbers) {
         EXPECT_EQ(StrToInt(StrFromC(c.text)), c.number) << c.text;
     }
     EXPECT_EQ(StrToInt(StrUndefined(163)), 0);
-    for (i16 n : {0, 7, -1, 32767, -32768}) EXPECT_EQ(S(StrFromInt(n)), std::to_string(n));
+    for (i16 n : std::initializer_list<i16>{0, 7, -1, 32767, -32768})
+        EXPECT_EQ(S(StrFromInt(n)), std::to_string(n));
     TempMarkT mark = TempMark();
     u32 used = TempStatistics().used;
     StrFromInt(5);

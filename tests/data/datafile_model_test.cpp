@@ -255,7 +255,7 @@ void DatafileModelTest::RunSequence(unsigned seed) {
     Model model;
     std::mt19937 random(seed);
     for (int step = 0; step < 7000; ++step) {
-        unsigned op = random() % 100;
+        unsigned op = static_cast<unsigned>(random() % 100);
         int got = 0, want = 0;
         bool writes = false;
         if (op < 38) {  // insert, usually repeating existing keys
@@ -327,6 +327,7 @@ void DatafileModelTest::RunSequence(unsigned seed) {
         ASSERT_EQ(DatRecordCount(1), model.Count()) << "step " << step;
         ASSERT_EQ(Work(1), model.work) << "step " << step;
         ASSERT_EQ(Read(1), model.read) << "step " << step;
+        ASSERT_TRUE(DatCheckInvariants(1)) << "step " << step;
         if (writes) {
             std::string file;
             for (const std::string& r : model.data) file += r;

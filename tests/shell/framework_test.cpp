@@ -48,9 +48,7 @@ Observed seen;
 StatusCode Events(u16 event) {
     seen.events.push_back(event);
     if (event == 2 * 16 + EVENT_BEFORE_INIT) {
-        if (!seen.slotOnBefore.empty())
-            AreaSet(AREA_ENV, ENV_APNAME,
-                    StrMake(seen.slotOnBefore.data(), seen.slotOnBefore.size()));
+        if (!seen.slotOnBefore.empty()) AreaSet(AREA_ENV, ENV_APNAME, V(seen.slotOnBefore));
         return seen.beforeAnswer;
     }
     if (event == EVENT_EXIT) return seen.exitAnswer;
@@ -59,7 +57,7 @@ StatusCode Events(u16 event) {
 
 StatusCode FakeDictionary(StrValue folders, StrValue prefix, StrValue defaultFolder) {
     std::string name = S(prefix) + "DICC.DAT";
-    StrValue found = FindInFolders(folders, StrMake(name.data(), name.size()));
+    StrValue found = FindInFolders(folders, V(name));
     seen.dictionary.push_back({S(folders), S(prefix), S(found), Slot(ENV_APNAME),
                                Slot(ENV_HELPFOLDER), S(defaultFolder)});
     return found.length > 0 ? 0 : FILENOTFOUND;
@@ -100,8 +98,8 @@ class FrameworkTest : public ::testing::Test {
     }
     u16 Run(const std::string& commandLine, u8 mode = 2, const char* menu = "VLMENU,1") {
         commandLine_ = commandLine;
-        return FrameworkRun(nullptr, StrMake(commandLine_.data(), commandLine_.size()),
-                            StrLit("VL0001"), StrLit("Velmora"), StrFromC(menu), mode, Events);
+        return FrameworkRun(nullptr, V(commandLine_), StrLit("VL0001"), StrLit("Velmora"),
+                            StrFromC(menu), mode, Events);
     }
     // With `dictionary`, VLDICC.DAT is in the current folder, where the look-up finds it.
     void UseFakes(bool dictionary = true) {

@@ -156,7 +156,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FEATUREREMOVED, "AcceptRun"},
         {"Reorg", FEATUREREMOVED, "Reorg"},
-        {"Report LPT1,DOC", FEATUREREMOVED, "Report"},
+        {"Report LPT1,DOC", FILENOTFOUND},  // the report engine runs: no document DOC
         {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "Report"},  // the report dialog
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
@@ -394,7 +394,7 @@ TEST_F(ModulesTest, EveryModuleNameHasItsNumber) {
 }
 
 TEST_F(ModulesTest, ModulesWithoutAnActionAreNotDefined) {
-    for (u16 n : {2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
+    for (u16 n : std::initializer_list<u16>{2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
         SCOPED_TRACE(n);
         StatusDetailClear();
         EXPECT_EQ(DefaultModuleHandler(MakeModuleCode(n, 0), StrLit("X")), BADINPUTDATA);
