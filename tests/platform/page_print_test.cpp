@@ -155,7 +155,8 @@ TEST_F(PagePrintTest, ControlCharactersChooseTheFont) {
     for (const Case& c : cases) {
         const Word* w = Find(words, c.text);
         ASSERT_NE(w, nullptr) << c.text;
-        EXPECT_NEAR(w->width / std::string(c.text).size(), c.charWidth, 0.5) << c.text;
+        EXPECT_NEAR(w->width / static_cast<double>(std::string(c.text).size()), c.charWidth, 0.5)
+            << c.text;
         EXPECT_NEAR(w->height, 81, 1.5) << c.text;  // always 3/4 of the normal size
     }
     std::vector<Word> second = WordsOf(folder.Host("second.pdf"));
