@@ -6,10 +6,15 @@
 #include "core/lines.h"
 #include "core/messages.h"
 #include "core/status.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+<<<<<<< HEAD
 #include "screen/controls.h"
+=======
+#include "output/report.h"
+>>>>>>> main
 #include "shell/cmdline.h"
 #include "shell/help.h"
 #include "shell/modules.h"
@@ -37,10 +42,11 @@ StatusCode OpenDialog(StrValue parameters, i16 handler) {
     return MantDialogOpen(parameters, kDialogFlags, handler);
 }
 
+// The report engine, unless a layer registered a run of its own.
 StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue files) {
     ModuleServices& s = ModuleServicesTable;
-    if (!s.reportRun) return Unavailable(StrLit("Report"));
-    return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    if (s.reportRun) return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
+    return ReportModuleRun(mode, device, document, StrLit(""), files, StrLit(""));
 }
 
 bool IsParameterFile(StrValue file) {
@@ -104,7 +110,7 @@ StatusCode ReportModule(StrValue p) {
 StatusCode StartMenuModule(StrValue call) {
     ModuleServices& s = ModuleServicesTable;
     if (s.menuModule) return s.menuModule(call);
-    std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
+    std::string text = HostString(call);
     std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
                  text.c_str());
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 
 #include "core/registers.h"
 #include "core/reset.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "platform/winsys/queue.h"
@@ -25,10 +26,6 @@ const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &Forget
 
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;
-
-std::string Text(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
-}
 
 }  // namespace
 
@@ -105,7 +102,7 @@ u32 WinLastError() {
 
 WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y, u16 width,
                     u16 height, u16 id, WindowProc proc) {
-    std::string cls = Text(className);
+    std::string cls = HostString(className);
     if (!WsClassExists(cls)) {
         // The first registration's procedure serves every later window of the class.
         if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc,
@@ -117,7 +114,7 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
     WinHandle top = WinTop();
     if ((style & STYLE_RUNTIME_MODAL) && top) WsEnableWindow(top, false);
     WsCreateParams p{cls,
-                     Text(title),
+                     HostString(title),
                      style,
                      EXSTYLE_DLGMODALFRAME,
                      x,
@@ -140,7 +137,7 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     TempScope scope;
     WsSize screen = ScreenSize();
     u32 style = WinKindStyle(kind);
-    std::string cls = Text(WinKindClass(kind, title));
+    std::string cls = HostString(WinKindClass(kind, title));
     if (cls.empty()) return 0;  // no class name: refused (163)
     WsSize content = WinWindowSize(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
@@ -149,7 +146,7 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     u16 bars = WinSetScrollBars(0, content, size);
     if (bars & BARS_HORIZONTAL) style |= STYLE_HSCROLL;
     if (bars & BARS_VERTICAL) style |= STYLE_VSCROLL;
-    StrValue clsValue = StrMake(cls.data(), static_cast<u32>(cls.size()));
+    StrValue clsValue = HostView(cls);
     WinHandle window =
         WinCreate(clsValue, title, style, static_cast<i16>(at.x), static_cast<i16>(at.y),
                   static_cast<u16>(size.width), static_cast<u16>(size.height), id, proc);
