@@ -10,11 +10,8 @@
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
-<<<<<<< HEAD
-#include "screen/controls.h"
-=======
 #include "output/report.h"
->>>>>>> main
+#include "screen/controls.h"
 #include "shell/cmdline.h"
 #include "shell/help.h"
 #include "shell/modules.h"

@@ -156,13 +156,8 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"Menu,VLMENU,1", 0},                   // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FILENOTFOUND},  // the Accept's parameter file is missing
         {"Reorg", FEATUREREMOVED, "Reorg"},
-<<<<<<< HEAD
-        {"Report LPT1,DOC", FEATUREREMOVED, "Report"},
-        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "MantDialogOpen"},  // no document loader
-=======
         {"Report LPT1,DOC", FILENOTFOUND},  // the report engine runs: no document DOC
-        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "Report"},  // the report dialog
->>>>>>> main
+        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "MantDialogOpen"},  // no document loader
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
         {"WizzSelect 01", BADINPUTDATA},
