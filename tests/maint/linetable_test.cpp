@@ -1,5 +1,7 @@
 // linetable_test.cpp - the document line table: column layout, cells and appended rows,
 // trimming, modes and the limits that keep every access inside the row block.
+#include "maint/linetable.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "core/reset.h"
 #include "core/status_codes.h"
 #include "expr/variables.h"
-#include "maint/linetable.h"
 #include "support/str_text.h"
 
 namespace {
@@ -120,8 +121,9 @@ TEST_F(LineTableTest, ModeWords) {
     struct Case {
         const char* text;
         u8 mode;
-    } cases[] = {{"ALONE", 1},      {"DOCUMENT", 2}, {"NAVIGATION", 4}, {"navigation", 4},
-                 {"'NAVIGATION'", 4}, {"LIST", 2},     {"", 2}};
+    } cases[] = {
+        {"ALONE", 1}, {"DOCUMENT", 2}, {"NAVIGATION", 4}, {"navigation", 4}, {"'NAVIGATION'", 4},
+        {"LIST", 2},  {"", 2}};
     for (const Case& c : cases) EXPECT_EQ(LineModeOf(V(c.text)), c.mode) << c.text;
     EXPECT_EQ(LineModeOf(StrUndefined(163)), LINE_MODE_DOCUMENT);
 }
