@@ -11,6 +11,7 @@
 #include "expr/evaluate.h"
 #include "expr/variables.h"
 #include "proc/procedure.h"
+#include "screen/screen.h"
 #include "shell/framework.h"
 #include "shell/modules.h"
 #include "shell/paths.h"
@@ -42,18 +43,19 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 // The dictionary loader, the screen fields and the menu window register here when the
 // application's definition files and those layers are part of the program.
 void AppRegisterServices() {
-    StartupServices& startup = FrameworkServices();
-    startup.createSystemVariables = VariablesInit;
-    startup.loadDictionary = DictLoad;
-    startup.announceDataFiles = DataAnnounceFiles;
-    startup.closeDataFiles = DatCloseAll;
-    startup.freeLanguageArrays = VariablesShutdown;
+    StartupServices& startup = FrameworkServices;
+    startup.createSystemVariables.set(&VariablesInit);
+    startup.loadDictionary.set(&DictLoad);
+    startup.announceDataFiles.set(&DataAnnounceFiles);
+    startup.closeDataFiles.set(&DatCloseAll);
+    startup.freeLanguageArrays.set(&VariablesShutdown);
+    startup.registerScreenFields.set(&ScreenRegister);
     DataRegisterWithExpr();
     BuiltinsRegister();
     ProcRegister();
-    ModuleServicesTable().evaluateEffects = EvaluateForStatus;
-    SetSubstituteHook(SubstituteCall);
-    SetParamVariableHook(ParameterVariable);
+    ModuleServicesTable.evaluateEffects.set(&EvaluateForStatus);
+    SubstituteHook.set(&SubstituteCall);
+    ParamVariableHook.set(&ParameterVariable);
 }
 
 StatusCode AppEvaluateSettings() {

@@ -35,6 +35,9 @@ enum : u16 {
     RESULT_END = 2,
     RESULT_NEW = 3,
     RESULT_REPEATED = 6,
+    // DatRewrite / DatDelete: another process changed or deleted the record since this one
+    // read it; nothing was written ("Concurrent Change. Update canceled").
+    RESULT_CONCURRENT = 7,
 };
 
 // Record copies: 1 the working record, 2 the record as read, 3 both.
@@ -49,6 +52,8 @@ StatusCode DatClose(u16 table);            // 0 or 130 (index not written)
 // Returns the first failure, 0 when all went well.
 StatusCode DatCloseAll();
 bool DatIsOpen(u16 table);
+// How many tables with index can be open at once: each takes two of the file slots.
+u16 DatTablesAtOnce();
 u16 DatOpenFlags(u16 table);
 // closes and reopens in the same mode; the given status is returned when not 0
 StatusCode DatRefresh(u16 table, StatusCode status);
@@ -115,9 +120,8 @@ void DatSetRelatedMark(u16 table, i16 mark);
 StatusCode DatReportPush(u16 table, u16 buffer);  // 159 when the stack of 3 is full
 u16 DatReportPop(u16 table);                      // 0xffff when empty
 
-// --- the wait pop-up of maintenance tasks, shown by the window layer once registered ---
-using WaitNoticeHandler = StatusCode (*)(StrValue text);  // an empty text ends the pop-up
-void SetWaitNoticeHandler(WaitNoticeHandler handler);
+// --- the wait pop-up of maintenance tasks, shown by the window layer once it sets the hook ---
+inline Hook<StatusCode(StrValue text)> WaitNoticeHook{"wait notice"};  // empty text: pop-up ends
 StatusCode WaitNotice(StrValue text);
 void WaitNoticeEnd();
 
