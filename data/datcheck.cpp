@@ -94,7 +94,8 @@ bool IndexCheck(TableState& state, u16 table, std::vector<DatProblem>* problems,
     std::vector<u16> seen(state.dataRecords, kUnseen);
     CheckFreeList(state, seen, f);
     for (u16 key = 1; key <= state.keys.size() && !f.full(); ++key) {
-        if (state.keys[key - 1].size() != state.live) f.add(DatProblemKind::IndexCounts, kNoRecord, key);
+        if (state.keys[key - 1].size() != state.live)
+            f.add(DatProblemKind::IndexCounts, kNoRecord, key);
         CheckKeyList(state, key, seen, f);
     }
     return f.sound;

@@ -186,7 +186,7 @@ DatLockState DatLockStateOf(u16 table) {
     if (TableAt(t).lockOwned) return DatLockState::Held;
     TempScope scope;
     return ByteHeld(DictFileName(t, DICT_NAME_DATA), kOwnerByte) ? DatLockState::Held
-                                                                  : DatLockState::Stale;
+                                                                 : DatLockState::Stale;
 }
 
 bool DatInUseElsewhere(u16 table) {
@@ -268,8 +268,7 @@ StatusCode DatCheck(u16 table, DatProblemHandler handler, void* argument, u32 li
     bool running = false;
     if (CopyPresent(t)) {
         running = CopyRunning(t);
-        Report(problems, t,
-               running ? DatProblemKind::ReorgRunning : DatProblemKind::ReorgCopy,
+        Report(problems, t, running ? DatProblemKind::ReorgRunning : DatProblemKind::ReorgCopy,
                running ? PERMISSIONDENIED : FILEEXIST);
     }
     DatLockState lock = DatLockStateOf(t);

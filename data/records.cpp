@@ -152,8 +152,7 @@ StatusCode RecordWrite(u16 table, u32 record) {
     if (!TableOpen(state) || buffer == nullptr) return FILENOTINIT;
     std::vector<char> image(buffer, buffer + state.recordLength);
     if (RecordWriteHook) {
-        StatusCode refused =
-            RecordWriteHook(t, record, StrValue{image.data(), state.recordLength});
+        StatusCode refused = RecordWriteHook(t, record, StrValue{image.data(), state.recordLength});
         if (refused != STATUS_OK) return refused;
     }
     StatusCode status = WriteRecordBytes(state, record, image.data());

@@ -64,9 +64,9 @@ inline constexpr u32 kNoRecord = 0xffffffffu;
 struct DatProblem {
     u16 table = 0;
     DatProblemKind kind = DatProblemKind::IndexCounts;
-    StatusCode status = 0;  // 144 for index problems, 136 data, 175 in use, 163 layout, ...
-    u32 record = kNoRecord; // the record number the problem is about, kNoRecord for none
-    u16 key = 0;            // the key list, 0 for none
+    StatusCode status = 0;   // 144 for index problems, 136 data, 175 in use, 163 layout, ...
+    u32 record = kNoRecord;  // the record number the problem is about, kNoRecord for none
+    u16 key = 0;             // the key list, 0 for none
 };
 // One line of text for a problem ("record 12 is listed in key 2 but marked deleted").
 // Returned as a host string so that tools print it directly.

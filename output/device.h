@@ -7,15 +7,15 @@
 
 // Bits of the device class byte.
 enum : u8 {
-    DEVICE_FILE = 0x01,      // output written to a file
-    DEVICE_CONSOLE = 0x02,   // collected in a temporary file, shown in the report window
-    DEVICE_PORT = 0x04,      // a printer port name (LPTn, lp, usb)
-    DEVICE_SERIAL = 0x08,    // a serial port
-    DEVICE_SPOOLER = 0x10,   // raw printing through the host's spooler
-    DEVICE_PDF = 0x20,       // PDF output (a removed feature)
-    DEVICE_PRINTER = 0x40,   // printer record, code page 850, escape sequences
-    DEVICE_ALWAYS = 0x80,    // set in every class byte; alone it is page printing
-    DEVICE_PAGE = 0x80,      // page printing: the class byte 0x80 with no other bit
+    DEVICE_FILE = 0x01,     // output written to a file
+    DEVICE_CONSOLE = 0x02,  // collected in a temporary file, shown in the report window
+    DEVICE_PORT = 0x04,     // a printer port name (LPTn, lp, usb)
+    DEVICE_SERIAL = 0x08,   // a serial port
+    DEVICE_SPOOLER = 0x10,  // raw printing through the host's spooler
+    DEVICE_PDF = 0x20,      // PDF output (a removed feature)
+    DEVICE_PRINTER = 0x40,  // printer record, code page 850, escape sequences
+    DEVICE_ALWAYS = 0x80,   // set in every class byte; alone it is page printing
+    DEVICE_PAGE = 0x80,     // page printing: the class byte 0x80 with no other bit
 };
 
 // Printer record fields (0..9 the sequences of the ten printer control characters).

@@ -28,7 +28,8 @@ StrValue PrinterFile() {
     StrValue found = FindInFolders(AreaGet(AREA_ENV, ENV_APPFOLDER), StrLit("QXPRNP00.DAT"));
     if (!found.defined() || found.length == 0) return StrLit("");
     u32 size = FileSizeOf(found);
-    StrValue bytes = FileLoad(found, 0, static_cast<u16>(size < kMaxPrinterFile ? size : kMaxPrinterFile));
+    StrValue bytes =
+        FileLoad(found, 0, static_cast<u16>(size < kMaxPrinterFile ? size : kMaxPrinterFile));
     if (!bytes.defined() || AreaSet(AREA_SYSTEM, kPrinterSlot, bytes) != 0) return StrLit("");
     return AreaGet(AREA_SYSTEM, kPrinterSlot);
 }

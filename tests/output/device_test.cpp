@@ -26,7 +26,12 @@ std::string PrinterRecord(const std::string& condensed, const std::string& norma
 
 // Printer 1: condensed ESC 'C', normal ESC 'N', 132 x 66; printer 2: 100 x 60.
 void WritePrinterFile() {
-    WriteFile("QXPRNP00.DAT", std::string(160, 'H') + PrinterRecord("\x1b" "C", "\x1b" "N", 132, 66) +
+    WriteFile("QXPRNP00.DAT", std::string(160, 'H') +
+                                  PrinterRecord("\x1b"
+                                                "C",
+                                                "\x1b"
+                                                "N",
+                                                132, 66) +
                                   PrinterRecord("", "", 100, 60));
 }
 
@@ -69,9 +74,8 @@ TEST_F(DeviceTest, NamesClassesAndPrinterNumbers) {
 TEST_F(DeviceTest, ModeAndSpoolerChangeTheClass) {
     SetCommandLine("prog /MODE:prntofile");
     EXPECT_EQ(DeviceClass(V("COM1:")), 0xC1);
-    PrinterExistsHook.set([](StrValue name) -> StatusCode {
-        return S(name) == "Kitchen" ? 0 : BADINPUTDATA;
-    });
+    PrinterExistsHook.set(
+        [](StrValue name) -> StatusCode { return S(name) == "Kitchen" ? 0 : BADINPUTDATA; });
     EXPECT_EQ(DeviceClass(V("Kitchen")), 0x81);  // only while _SYSCOMPAT has bit 128
     WordSet(SV_SYSCOMPAT, 128);
     EXPECT_EQ(DeviceClass(V("Kitchen")), 0x90);
@@ -114,7 +118,9 @@ TEST_F(DeviceTest, PrinterRecordsGiveDefaults) {
     EXPECT_EQ(beyond.width, 80);
     DeviceAbandon(beyond);
     TempScope scope;
-    EXPECT_EQ(S(PrinterParameter(0, 1)), "\x1b" "C");
+    EXPECT_EQ(S(PrinterParameter(0, 1)),
+              "\x1b"
+              "C");
     EXPECT_EQ(S(PrinterParameter(2, 1)), "");
 }
 
@@ -154,14 +160,24 @@ TEST_F(DeviceTest, PrintersGetCodePage850AndTheirSequences) {
     DeviceHandle lpt = DeviceOpen(V("LPT1"));
     ASSERT_EQ(lpt.status, 0);
     EXPECT_EQ(lpt.name, "unixprn.txt");
-    Write(lpt, "\xf1\x0f" "ab\x1c");
+    Write(lpt,
+          "\xf1\x0f"
+          "ab\x1c");
     EXPECT_EQ(lpt.column, 4);  // control characters take no column
     ASSERT_EQ(DeviceClose(lpt), 0);
     // Initialisation (field 1; fields 3, 5, 7, 9 are empty), the text, field 1 at the end.
-    EXPECT_EQ(ReadFile("unixprn.txt"), "\x1b" "N" "\xa4\x1b" "Cab" "\x1b" "N");
+    EXPECT_EQ(ReadFile("unixprn.txt"),
+              "\x1b"
+              "N"
+              "\xa4\x1b"
+              "Cab"
+              "\x1b"
+              "N");
 
     DeviceHandle file = DeviceOpen(V("plain.txt"));
-    Write(file, "\xf1\x0f" "ab\x1c");
+    Write(file,
+          "\xf1\x0f"
+          "ab\x1c");
     ASSERT_EQ(DeviceClose(file), 0);
     EXPECT_EQ(ReadFile("plain.txt"), "\xf1 ab");
 }
@@ -237,7 +253,8 @@ int gSerialDelayMs = 0;
 
 TEST_F(DeviceTest, SerialWritesAreTimedAndPrinterPortsReachTheSpooler) {
     gSerial.clear();
-    SerialOpenHook.set([](StrValue text, bool) -> u16 { return S(text) == "COM2:" ? 1 : kNotFound; });
+    SerialOpenHook.set(
+        [](StrValue text, bool) -> u16 { return S(text) == "COM2:" ? 1 : kNotFound; });
     SerialWriteHook.set([](u16 port, StrValue data) -> StatusCode {
         gSerial += std::to_string(port) + ":" + S(data);
         std::this_thread::sleep_for(std::chrono::milliseconds(gSerialDelayMs));
@@ -252,10 +269,14 @@ TEST_F(DeviceTest, SerialWritesAreTimedAndPrinterPortsReachTheSpooler) {
     EXPECT_EQ(DeviceWrite(d, V("slow")), DEVICETIMEOUT);
     EXPECT_EQ(Detail(), "COM2:");
     gSerialDelayMs = 0;
-    EXPECT_EQ(gSerial, "1:\xa0" "1:slow");
+    EXPECT_EQ(gSerial,
+              "1:\xa0"
+              "1:slow");
 
     static std::string spooled;
-    PrinterPortHook.set([](StrValue port) -> StrValue { return StrCopy(S(port) == "LPT3" ? V("bar") : StrLit("")); });
+    PrinterPortHook.set([](StrValue port) -> StrValue {
+        return StrCopy(S(port) == "LPT3" ? V("bar") : StrLit(""));
+    });
     SpoolerOpenHook.set([](StrValue printer, StrValue) -> StatusCode {
         spooled = "[" + S(printer) + "]";
         return 0;
