@@ -3,6 +3,7 @@
 #include "app/events.h"
 #include "builtins/builtins.h"
 #include "core/modparams.h"
+#include "core/status.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "data/datafile.h"
@@ -10,6 +11,8 @@
 #include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
+#include "maint/mant.h"
+#include "maint/savejournal.h"
 #include "proc/procedure.h"
 #include "screen/screen.h"
 #include "shell/framework.h"
@@ -33,6 +36,16 @@ StrValue ParameterVariable(StrValue name) {
     return scope.Return(value.defined() ? value : StrLit(""));
 }
 
+// The dictionary, then the roll back of a save that an ended run left half done: before any
+// table is opened (the lock recovery of the start-up reorganises tables). A journal that
+// cannot be rolled back is reported and kept; the saves refuse to start until it is.
+StatusCode LoadDictionary(StrValue folders, StrValue prefix, StrValue defaultFolder) {
+    StatusCode status = DictLoad(folders, prefix, defaultFolder);
+    StatusCode recovered = SaveRecover();
+    if (recovered != 0) ReportStatus(recovered);
+    return status;
+}
+
 StatusCode EvaluateSettingsFile(StrValue pattern) {
     TempScope scope;
     return EvaluateFile(ExpandReferences(pattern), false);
@@ -45,7 +58,7 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 void AppRegisterServices() {
     StartupServices& startup = FrameworkServices;
     startup.createSystemVariables.set(&VariablesInit);
-    startup.loadDictionary.set(&DictLoad);
+    startup.loadDictionary.set(&LoadDictionary);
     startup.announceDataFiles.set(&DataAnnounceFiles);
     startup.closeDataFiles.set(&DatCloseAll);
     startup.freeLanguageArrays.set(&VariablesShutdown);
@@ -53,6 +66,7 @@ void AppRegisterServices() {
     DataRegisterWithExpr();
     BuiltinsRegister();
     ProcRegister();
+    MaintRegister();
     ModuleServicesTable.evaluateEffects.set(&EvaluateForStatus);
     SubstituteHook.set(&SubstituteCall);
     ParamVariableHook.set(&ParameterVariable);
