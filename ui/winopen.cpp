@@ -27,8 +27,10 @@ const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &Forget
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;
 
+}  // namespace
+
 // The window size for a client size.
-WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
+WsSize WinWindowSize(u16 kind, WsSize client, bool menu) {
     WsSize cell = CharCell();
     if (FixedScreenSize().height != 0)
         return WsSize{client.width + cell.width,
@@ -37,6 +39,8 @@ WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
     WsRect r = WsAdjustRect(WsRect{0, 0, client.width, client.height}, style, menu, 0);
     return WsSize{r.width(), r.height()};
 }
+
+namespace {
 
 // Without the snap: too tall takes the screen height and room for a vertical bar,
 // then too wide takes the screen width and room for a horizontal bar; each once.
@@ -135,9 +139,9 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     u32 style = WinKindStyle(kind);
     std::string cls = HostString(WinKindClass(kind, title));
     if (cls.empty()) return 0;  // no class name: refused (163)
-    WsSize content = WindowSizeFor(kind, GridClientSize(columns, rows), id != 0);
+    WsSize content = WinWindowSize(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
-    WsSize layout = FitOrSnap(WindowSizeFor(kind, GridClientSize(-1, -1), id != 0), screen);
+    WsSize layout = FitOrSnap(WinWindowSize(kind, GridClientSize(-1, -1), id != 0), screen);
     WsPoint at = Clamp(Origin(placement, layout, screen), size, screen);
     u16 bars = WinSetScrollBars(0, content, size);
     if (bars & BARS_HORIZONTAL) style |= STYLE_HSCROLL;
