@@ -44,6 +44,8 @@ void WinSystemInit() {
     SetMessageBoxHook(BoxThroughWindowManager);
     WsSize cell = CharCell();
     WsSetScreenCell(cell.width, cell.height);
+    WsSize fixed = FixedScreenSize();
+    WsSetScreenArea(fixed.width, fixed.height);
 }
 
 void WinSystemReset() {
@@ -52,6 +54,7 @@ void WinSystemReset() {
     LayoutReset();
     FontsReset();
     SetFixedScreenSize(0, 0);
+    WsSetScreenArea(0, 0);
 }
 
 StatusCode WinSelectDisplay(StrValue uiOption, StrValue scriptPath) {

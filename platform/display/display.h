@@ -10,6 +10,12 @@
 #include "platform/display/script.h"
 #include "platform/winsys/display_port.h"
 
+// What a drawing display has shown: frames presented, and the cells the last one redrew.
+struct DisplayFrames {
+    uint64_t frames = 0;
+    int cellsDrawn = 0;
+};
+
 // A display. Any display can run a script: while one runs, its input comes from the script
 // alone and message boxes are shown as windows for the script to see and answer.
 class Display : public WsDisplay {
@@ -20,6 +26,9 @@ class Display : public WsDisplay {
     // Writes a PNG picture of the screen to a host path; false with the reason (a display
     // that shows no pictures says so).
     virtual bool Screenshot(const std::string& path, std::string* error);
+    virtual DisplayFrames frames() const { return DisplayFrames{}; }
+    // Gives the host's screen back before a message is written to it (a failed script).
+    virtual void Suspend() {}
     // The display's script; from now on its input comes from the script.
     void SetScript(std::vector<ScriptCommand> commands);
     bool scripted() const { return script_ != nullptr; }
