@@ -13,33 +13,20 @@
 
 namespace {
 
-ScreenSetup screenSetup;
-
-constexpr u16 kBlockEntries = 64;
 constexpr u16 kTempStackSize = 512;  // KiB of text and number of marks
 
-void SetUpScreen() {
-    if (screenSetup.setDefaultLayout != nullptr) screenSetup.setDefaultLayout(26, 8);
-    if (screenSetup.setFixedScreenSize != nullptr) screenSetup.setFixedScreenSize(240, 294);
-    if (screenSetup.addFontSlot != nullptr) screenSetup.addFontSlot(26, 9, 700, StrLit("System"));
-}
-
 }  // namespace
-
-ScreenSetup& AppScreenSetup() {
-    return screenSetup;
-}
 
 u16 ProgramEntry(void* instance) {
     BlockTableConfigure(kBlockEntries, kTempStackSize);
     AppRegisterServices();
     AppRegisterWindowServices();
-    SetUpScreen();
-    SetModuleHandler(OrderModuleHandler);
+    AppSetUpScreen();
+    ModuleHandlerHook.set(&OrderModuleHandler);
     // The texts must outlive the run: FrameworkRun starts from a fresh temporary stack.
     static std::string commandLine;
     commandLine = OsCommandLine();
     StrValue line = StrMake(commandLine.data(), static_cast<u32>(commandLine.size()));
     return FrameworkRun(instance, line, StrLit("VL0001"), StrLit("Velmora"), StrLit("VLMENU,1"),
-                        kAppMode, OrderEventHandler);
+                        FRAMEWORK_LOAD_DICTIONARY, OrderEventHandler);
 }

@@ -3,12 +3,15 @@
 #include "app/events.h"
 
 #include "core/files.h"
+#include "core/messages.h"
 #include "core/registers.h"
+#include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "shell/framework.h"
 #include "shell/paths.h"
+#include "shell/reorg.h"
 
 namespace {
 
@@ -25,9 +28,20 @@ void DefaultApplicationFolder() {
         AreaSet(AREA_ENV, ENV_APPFOLDER, folder);
 }
 
+// After a run that ended without closing its data files their lock files are left: the data
+// files are unlocked and reorganised, and the user is told.
+StatusCode RepairDataFiles() {
+    StatusCode status = RecoverLocks();
+    if (status != 1) return status;
+    TempScope scope;
+    ShowMessageBox(MessageText(StrLit("0115")), StrLit(""), BOX_EXCLAMATION);
+    return 0;
+}
+
 StatusCode AfterInitialisation() {
-    WordFlag(W_ADMSTAT, kAdmStartedUp, true);
-    return AppEvaluateSettings();
+    WordFlag(SV_ADMSTAT, kAdmStartedUp, true);
+    StatusCode status = AppEvaluateSettings();
+    return status != 0 ? status : RepairDataFiles();
 }
 
 }  // namespace

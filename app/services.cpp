@@ -42,18 +42,18 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 // The dictionary loader, the screen fields and the menu window register here when the
 // application's definition files and those layers are part of the program.
 void AppRegisterServices() {
-    StartupServices& startup = FrameworkServices();
-    startup.createSystemVariables = VariablesInit;
-    startup.loadDictionary = DictLoad;
-    startup.announceDataFiles = DataAnnounceFiles;
-    startup.closeDataFiles = DatCloseAll;
-    startup.freeLanguageArrays = VariablesShutdown;
+    StartupServices& startup = FrameworkServices;
+    startup.createSystemVariables.set(&VariablesInit);
+    startup.loadDictionary.set(&DictLoad);
+    startup.announceDataFiles.set(&DataAnnounceFiles);
+    startup.closeDataFiles.set(&DatCloseAll);
+    startup.freeLanguageArrays.set(&VariablesShutdown);
     DataRegisterWithExpr();
     BuiltinsRegister();
     ProcRegister();
-    ModuleServicesTable().evaluateEffects = EvaluateForStatus;
-    SetSubstituteHook(SubstituteCall);
-    SetParamVariableHook(ParameterVariable);
+    ModuleServicesTable.evaluateEffects.set(&EvaluateForStatus);
+    SubstituteHook.set(&SubstituteCall);
+    ParamVariableHook.set(&ParameterVariable);
 }
 
 StatusCode AppEvaluateSettings() {

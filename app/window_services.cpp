@@ -6,6 +6,7 @@
 #include "core/tempstack.h"
 #include "shell/cmdline.h"
 #include "shell/framework.h"
+#include "shell/lockwait.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/uisystem.h"
@@ -13,13 +14,11 @@
 
 namespace {
 
-void DefaultLayout(u16 columns, u16 rows) {
-    LayoutSetDefault(static_cast<i16>(columns), static_cast<i16>(rows));
-}
-
-void AddFontSlot(i16 cellHeight, i16 cellWidth, u16 weight, StrValue face) {
-    FontSlotAdd(cellHeight, cellWidth, static_cast<i16>(weight), face);
-}
+// Velmora's screen: a layout of 26 x 8 cells (margins and spacing 0) on a fixed screen of
+// 240 x 294 pixels, and its bold "System" font of 9 x 26 pixel cells.
+constexpr i16 kLayoutColumns = 26, kLayoutRows = 8;
+constexpr u16 kScreenWidth = 240, kScreenHeight = 294;
+constexpr i16 kFontCellHeight = 26, kFontCellWidth = 9, kFontWeightBold = 700;
 
 bool AnyWindowOpen() {
     return WinCount() > 0;
@@ -37,15 +36,18 @@ StrValue OptionOrEmpty(StrValue name) {
 
 }  // namespace
 
+void AppSetUpScreen() {
+    LayoutSetDefault(kLayoutColumns, kLayoutRows);
+    SetFixedScreenSize(kScreenWidth, kScreenHeight);
+    FontSlotAdd(kFontCellHeight, kFontCellWidth, kFontWeightBold, StrLit("System"));
+}
+
 void AppRegisterWindowServices() {
-    ScreenSetup& screen = AppScreenSetup();
-    screen.setDefaultLayout = DefaultLayout;
-    screen.setFixedScreenSize = SetFixedScreenSize;
-    screen.addFontSlot = AddFontSlot;
-    StartupServices& startup = FrameworkServices();
-    startup.loadFonts = FontLoadSetup;
-    startup.windowOpen = AnyWindowOpen;
-    startup.runMainLoop = MainLoop;
+    StartupServices& startup = FrameworkServices;
+    startup.loadFonts.set(&FontLoadSetup);
+    startup.windowOpen.set(&AnyWindowOpen);
+    startup.runMainLoop.set(&MainLoop);
+    LockWaitRegister();
 }
 
 StatusCode AppStartDisplay() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/strvalue.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
@@ -61,7 +62,7 @@ struct Times {
 };
 
 bool DefineTable() {
-    if (CoreReset() != 0) return false;
+    if (RuntimeReset() != 0) return false;
     DictReset();
     KeySegment code{0, 10}, name{10, 20};
     return DictAddFile(1, StrLit("bench"), StrLit("")) == 0 &&

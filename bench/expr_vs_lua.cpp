@@ -8,6 +8,7 @@
 
 #include "builtins/builtins.h"
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
 #include "expr/functions.h"
@@ -39,7 +40,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 double RunOurs(long* evaluations) {
-    CoreReset();
+    RuntimeReset();
     VariablesInit();
     BuiltinsRegister();
     EvaluateForStatus(
@@ -85,8 +86,8 @@ int main() {
     long oursCount = 0, luaCount = 0;
     double ours = RunOurs(&oursCount);
     double lua = RunLua(&luaCount);
-    std::printf("expr-vs-lua: ours %.0f evaluations/s, lua %.0f evaluations/s\n", oursCount / ours,
-                luaCount / lua);
+    std::printf("expr-vs-lua: ours %.0f evaluations/s, lua %.0f evaluations/s\n",
+                static_cast<double>(oursCount) / ours, static_cast<double>(luaCount) / lua);
     std::printf("expr-vs-lua: ours %.3f s, lua %.3f s, ratio %.2f\n", ours, lua, ours / lua);
     return 0;
 }

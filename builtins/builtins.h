@@ -14,11 +14,11 @@ void BuiltinsRegister();
 StatusCode CallBuiltin(ExprToken* call);
 
 // The related-records operation behind FILEREL (file, p1, p2, flags, the unevaluated rest of
-// the argument text) with its result in *result. The maintenance layer registers it; without
-// one FILEREL fails with 148.
-using RelatedRecordsOperation = StatusCode (*)(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest,
-                                               i32* result);
-void SetRelatedRecordsOperation(RelatedRecordsOperation operation);
-// The application's own provider (HookTable entry 3) has the same form.
-inline Hook<StatusCode(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest, i32* result)>
-    RelatedRecordsHook{"related records", HOOK_RELATED};
+// the argument text) with its result in *result. The maintenance layer sets it; without it
+// FILEREL fails with 148.
+using RelatedRecordsHookType =
+    Hook<StatusCode(u16 file, i32 p1, i32 p2, u16 flags, StrValue rest, i32* result)>;
+inline RelatedRecordsHookType RelatedRecordsOperationHook{"related-records operation"};
+// The application's own provider (HookTable entry 3) has the same form; FILEREL takes it
+// instead when its flag 4 and _UPSTAT bit 4 are set.
+inline RelatedRecordsHookType RelatedRecordsHook{"related records", HOOK_RELATED};

@@ -16,7 +16,12 @@
 
 namespace {
 
-RelatedRecordsOperation gRelated = nullptr;
+// FILEREL flags: 1 is always passed on; 2 is kept only after Page Up or Page Down unless 16
+// is set too; 4 prefers the application's provider while _UPSTAT allows it.
+constexpr i32 kRelAlways = 1;
+constexpr i32 kRelPaging = 2;
+constexpr i32 kRelAppProvider = 4;
+constexpr i32 kRelAnyKey = 16;
 
 constexpr u16 kFindTopNext = 8, kFindStoreKey = 4;
 constexpr u16 kFindPassed = FIND_NEW | FIND_NEAR | FIND_NOREAD;
@@ -69,10 +74,6 @@ u32 RecordsIndexed(u16 table) {
 
 }  // namespace
 
-void SetRelatedRecordsOperation(RelatedRecordsOperation operation) {
-    gRelated = operation;
-}
-
 StatusCode FnFileLength(BuiltinCall& c) {
     FETCH(ArgumentCount(c, 1, 1));
     StrValue name;
@@ -113,17 +114,17 @@ StatusCode FnFileRelated(BuiltinCall& c) {
     FETCH(IntegerArgument(c, 2, 0, &p1));
     FETCH(IntegerArgument(c, 1, 0, &file));
     i16 lastKey = WordGet(SV_LASTKEY);
-    if ((flags & 18) == 2 && lastKey != 29 && lastKey != 23) flags &= ~2;
-    flags |= 1;
+    bool pageKey = lastKey == KEYCLASS_PGDN || lastKey == KEYCLASS_PGUP;
+    if ((flags & (kRelPaging | kRelAnyKey)) == kRelPaging && !pageKey) flags &= ~kRelPaging;
+    flags |= kRelAlways;
     u32 restStart = c.after.next < c.list.length ? c.after.next : c.list.length;
     StrValue rest{c.list.text + restStart, static_cast<u16>(c.list.length - restStart)};
-    RelatedRecordsOperation op = gRelated;
-    if ((flags & 4) && (WordGet(SV_UPSTAT) & 4)) {
-        if (RelatedRecordsHook) op = RelatedRecordsHook.get();
-    }
-    if (op == nullptr) return BuiltinFailure(FEATUREREMOVED, StrLit("FILEREL"));
+    const RelatedRecordsHookType* op = &RelatedRecordsOperationHook;
+    if ((flags & kRelAppProvider) && WordTest(SV_UPSTAT, kUpstatAppRelated) && RelatedRecordsHook)
+        op = &RelatedRecordsHook;
+    if (!*op) return BuiltinFailure(FEATUREREMOVED, StrLit("FILEREL"));
     i32 result = 0;
-    StatusCode s = op(TableOf(file), p1, p2, static_cast<u16>(flags), rest, &result);
+    StatusCode s = (*op)(TableOf(file), p1, p2, static_cast<u16>(flags), rest, &result);
     if (s >= USERCANCELED) return s;
     return PushInteger(result);
 }

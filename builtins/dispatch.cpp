@@ -128,7 +128,7 @@ StatusCode CallBuiltin(ExprToken* call) {
 }
 
 void BuiltinsRegister() {
-    SetBuiltinDispatcher(&CallBuiltin);
+    BuiltinDispatchHook.set(&CallBuiltin);
 }
 
 StatusCode PushInteger(i64 n) {

@@ -124,10 +124,9 @@ StatusCode PushAsText(StrValue reference) {
 
 // A name that is not a variable is asked of the screen-field provider.
 StatusCode PushProviderText(StrValue name, i32 copy) {
-    ScreenFieldProvider provider = GetScreenFieldProvider();
-    if (provider == nullptr) return BuiltinFailure(SINTAXERROR, name);
+    if (!ScreenFieldHook) return BuiltinFailure(SINTAXERROR, name);
     TempMarkT mark = TempMark();
-    StatusCode s = provider(name, static_cast<u16>(copy), StrValue{"", 0});
+    StatusCode s = ScreenFieldHook(name, static_cast<u16>(copy), StrValue{"", 0});
     if (s != 0 || TempMark() <= mark || TempTop().length == 0) {
         TempRelease(mark);
         return BuiltinFailure(s >= TYPEMISMATCH && s != BADINPUTDATA ? s : SINTAXERROR, name);

@@ -10,6 +10,7 @@
 #include "expr/providers.h"
 #include "expr/sortlist.h"
 #include "expr/variables.h"
+#include "proc/procedure.h"
 
 namespace {
 
@@ -114,10 +115,9 @@ StatusCode FnExecute(BuiltinCall& c) {
         if (s >= USERCANCELED) return s;
         return TempPush(StrValue{"", 0});
     }
-    ProcedureRunner runner = GetProcedureRunner();
-    if (runner == nullptr) return BuiltinFailure(FEATUREREMOVED, StrLit("EXEC$()"));
+    if (!ProcedureRunnerHook) return BuiltinFailure(FEATUREREMOVED, StrLit("EXEC$()"));
     u16 results = AreaCount(AREA_RESULTS);
-    StatusCode s = runner(name, file, 2);
+    StatusCode s = ProcedureRunnerHook(name, file, PROC_FROM_EXEC);
     // Only a result pushed by this run counts; anything else is cut back.
     StrValue value = AreaCount(AREA_RESULTS) > results ? AreaTake(AREA_RESULTS) : StrValue{"", 0};
     AreaTruncate(AREA_RESULTS, results);

@@ -10,10 +10,6 @@
 #include "core/status.h"
 #include "core/strarea.h"
 
-namespace {
-constexpr u16 kBlockEntries = 64;
-}
-
 StatusCode CoreReset(u16 tempSize) {
     FileTableReset();
     RegisterForget();  // its blocks go with the block table below
@@ -22,7 +18,6 @@ StatusCode CoreReset(u16 tempSize) {
     if (status == STATUS_OK) status = RegisterCreate();
     ClearError();
     HookReset();
-    StatusHooksReset();
     CatalogueReset();
     return status;
 }

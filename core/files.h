@@ -39,6 +39,22 @@ u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length);  // pos kFi
 u16 FileWriteAt(FileSlot slot, u32 pos, const char* data, u16 length);
 u16 FileWriteValue(FileSlot slot, u32 pos, StrValue v);
 
+// Cuts an open file to `size` bytes (a failed append is taken back this way); 0 or 130.
+StatusCode FileTruncate(FileSlot slot, u32 size);
+
+// Advisory locks between processes on one byte of an open file (the byte may lie past its
+// end). A lock belongs to the open slot: it is kept until unlocked, the slot is closed or the
+// process ends, so a lock never outlives the process that took it. Two slots conflict even
+// inside one process.
+inline constexpr u16 FILE_LOCK_SHARED = 0;
+inline constexpr u16 FILE_LOCK_EXCLUSIVE = 1;
+inline constexpr u16 FILE_LOCK_WAIT = 2;  // wait until it can be taken
+// 0, 175 when another slot or process holds a conflicting lock, 130 when locks fail.
+StatusCode FileLockByte(FileSlot slot, u64 pos, u16 mode);
+void FileUnlockByte(FileSlot slot, u64 pos);
+// Whether another slot or process holds a lock that conflicts with `mode` (tested, not taken).
+bool FileByteLocked(FileSlot slot, u64 pos, u16 mode);
+
 // Whole files by name.
 StrValue FileLoad(StrValue name, u32 pos, u16 count);  // T
 u16 FileLoadInto(StrValue name, u32 pos, u16 count, char* buffer);

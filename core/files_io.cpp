@@ -31,7 +31,7 @@ bool AtEnd(const ReadState& s) {
     return s.stream ? std::feof(s.f) != 0 : s.start + s.got >= s.fileSize;
 }
 
-// Step 1: size and position.
+// Size and position.
 bool ReadBegin(ReadState& s, FileSlot slot, u32 pos) {
     s.stream = slot < 3;
     if (s.stream) return true;

@@ -15,6 +15,9 @@ struct BlockEntryInfo {
     void* pointer = nullptr;  // null = free entry
 };
 
+// The number of block entries the runtime's table holds.
+inline constexpr u16 kBlockEntries = 64;
+
 // Size parameters; set before BlockTableInit (the program sets tempSize to 512).
 void BlockTableConfigure(u16 capacity, u16 tempSize);
 u16 BlockTempSize();

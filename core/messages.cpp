@@ -51,7 +51,7 @@ u16 ReadCode(const char* p, size_t length, size_t width) {
 
 // --- language file loading ---
 
-// Step 5 for one line: "\n" pairs to CR LF, then the code and the text after column 5.
+// One line of a language file: "\n" pairs to CR LF, then the code and the text after column 5.
 // Lines whose code does not ascend, or lies beyond the 256 positions, are ignored.
 void TakeLine(Catalogue& st, StrValue line) {
     std::string s;
@@ -130,7 +130,7 @@ void ReadLanguageFile(Catalogue& st, const std::string& name) {
     FileClose(slot);
 }
 
-// Steps 1-4: the file name from the language code ("*" when there is none); a code longer
+// The file name from the language code ("*" when there is none); a code longer
 // than 3 characters makes the name exceed 15 characters, so no file is looked for.
 void LoadCatalogue() {
     Catalogue& st = State();

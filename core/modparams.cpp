@@ -11,8 +11,6 @@
 
 namespace {
 
-ParamVariableHook variableHook = nullptr;
-
 // Extensions of the definition-file kinds, numbered from 1.
 const StrValue kKindExtensions = StrLit("PPN,PAN,STP,DAT,DAT,PDC,PRX,QXA,PMT,PDF,TXT,PDI,HLP,CFG");
 
@@ -54,31 +52,24 @@ StrValue BareParamName(u16 n) {
 StrValue AfterPrefix(StrValue name) {
     u16 dot = StrFindChar(name, '.', Plain);
     if (dot == kNotFound) return name;
-    return StrMid(name, dot + 1, name.length - dot - 1);
+    return StrMid(name, dot + 1, kToEnd);
 }
 
 // The value of the variable a parameter name stands for, through the expression layer.
 StrValue VariableFallback(StrValue name) {
-    if (variableHook == nullptr || name.length == 0) return StrLit("");
+    if (!ParamVariableHook || name.length == 0) return StrLit("");
     if (StrFindChar(name, '(', Plain) != kNotFound) return StrLit("");
     // "ACCEPT_PRC%" names the integer variable ACCEPT_PRC.
-    StrValue value = variableHook(StrReplace(name, StrLit("%"), StrLit(""), Plain));
+    StrValue value = ParamVariableHook(StrReplace(name, StrLit("%"), StrLit(""), Plain));
     return value.defined() ? value : StrLit("");
 }
 
 }  // namespace
 
-void SetParamVariableHook(ParamVariableHook hook) {
-    variableHook = hook;
-}
-ParamVariableHook GetParamVariableHook() {
-    return variableHook;
-}
-
 StrValue ParamName(u16 n) {
     TempScope scope;
     StrValue name = BareParamName(n);
-    i16 aux = WordGet(W_AUX);
+    i16 aux = WordGet(SV_AUX);
     if (aux == 0) return scope.Return(name);
     StrValue prefixes = AreaGet(AREA_SYSTEM, SYS_PARAM_PREFIXES);
     StrValue prefix = aux > 0 ? ListField(prefixes, ',', static_cast<u16>(aux)) : StrLit("");
@@ -91,7 +82,7 @@ StrValue ModuleParam(u16 n, i16 field, StrValue text) {
     StrValue name = ParamName(n);
     StrValue value = StrUndefined(kNotFound);
     if (name.length > 0 && text.defined()) value = ParamRaw(text, name);
-    if (!value.defined() && WordGet(W_AUX) != 0 && text.defined()) {
+    if (!value.defined() && WordGet(SV_AUX) != 0 && text.defined()) {
         StrValue bare = AfterPrefix(name);
         if (bare.length > 0) value = ParamRaw(text, bare);
     }
@@ -119,7 +110,7 @@ ModuleSpec ParseModuleSpec(StrValue parameters) {
     u16 semicolon = StrFindChar(first, ';', QuoteAware);
     if (semicolon != kNotFound) {
         spec.name = StrMid(first, 0, semicolon);
-        spec.secondName = StrMid(first, semicolon + 1, first.length - semicolon - 1);
+        spec.secondName = StrMid(first, semicolon + 1, kToEnd);
     } else {
         spec.name = first;
         spec.secondName = StrConcat(first, ListField(p, ',', 2));

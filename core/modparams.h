@@ -1,6 +1,7 @@
 // modparams.h - module parameters: numbered parameter names, values read from the current
 // parameter set (with the variable fallback), window-module specs and definition-file kinds.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 
 // Parameter numbers used across the layers.
@@ -36,11 +37,9 @@ StrValue ModuleParam(u16 n, i16 field, StrValue text);
 StrValue CurrentParam(u16 n);                // T, normalized, from the current set
 StrValue CurrentParamRaw(u16 n, i16 field);  // T, ModuleParam of the current set
 
-// The variable fallback of ModuleParam: the expression layer registers how a variable name
-// ("DEVICE$", "ACCEPT_PRC") is evaluated as a text. Without it the fallback reads empty.
-using ParamVariableHook = StrValue (*)(StrValue name);
-void SetParamVariableHook(ParamVariableHook hook);
-ParamVariableHook GetParamVariableHook();
+// The variable fallback of ModuleParam: the expression layer sets how a variable name
+// ("DEVICE$", "ACCEPT_PRC") is evaluated as a text (T). Without it the fallback reads empty.
+inline Hook<StrValue(StrValue name)> ParamVariableHook{"parameter variables"};
 
 // The common layout of a window module's parameter text ("name;second,n2,n3,...").
 struct ModuleSpec {

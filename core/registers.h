@@ -1,6 +1,7 @@
 // registers.h - the ValueRegister store (24 growable numbered arrays of fixed-width elements),
 // the condition words of register 7 and the 64-bit values of register 8.
 #pragma once
+#include "core/sysvars.h"
 #include "core/types.h"
 
 inline constexpr u16 REG_DICT_FILES = 0;
@@ -16,17 +17,7 @@ inline constexpr u16 REG_PROCEDURES = 10;
 inline constexpr u16 REG_LINETABLES = 11;
 inline constexpr u16 REG_COUNT = 24;
 
-// Condition words of register 7 named by their system variable.
-inline constexpr u16 W_AUXSTAT = 0;
-inline constexpr u16 W_STAT = 10;
-inline constexpr u16 W_ADMSTAT = 19;
-inline constexpr u16 W_SCRSTAT = 21;
-inline constexpr u16 W_LNUM = 23;
-inline constexpr u16 W_LLST = 24;
-inline constexpr u16 W_AUX = 28;
-inline constexpr u16 W_TRACE = 31;
-inline constexpr u16 W_PRECIS = 32;
-inline constexpr u16 W_USER01 = 41;
+// The condition words of register 7 are numbered by their system variable (SV_TRACE, ...).
 
 StatusCode RegisterCreate();  // 176 on failure
 bool RegisterReady();

@@ -108,7 +108,7 @@ StrValue ShortenedDetail(StrValue detail) {
     return detail;
 }
 
-// Step 2 of the status text: the base text of a code.
+// The base text of a code, which its status text starts with.
 StrValue StatusBaseText(StatusCode code) {
     if (code == 0) return MessageCode(5);
     if (code <= 120) return MessageCode(8);

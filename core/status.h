@@ -1,6 +1,7 @@
 // status.h - the ErrorRegister, status texts, ReportStatus and Assert.
 // The first error (code >= 128) of an operation is latched with its error class.
 #pragma once
+#include "core/hooks.h"
 #include "core/status_codes.h"
 #include "core/types.h"
 
@@ -37,30 +38,25 @@ inline constexpr u16 BOX_ERROR = 3;
 inline constexpr u16 BOX_RETRYCANCEL = 4;
 inline constexpr u16 BOX_YESNO = 5;
 inline constexpr u16 BOX_YESNOCANCEL = 6;
-// The window manager registers how a message box is shown; until then boxes go to stderr
-// and are answered with their default button. The hook returns the box's answer.
-// Answers are the button numbers below; without a hook a box answers with its first button.
+// The window manager sets how a message box is shown; until then boxes go to stderr and are
+// answered with their default button. Answers are the button numbers below.
 inline constexpr u16 BOX_ANSWER_OK = 1;
 inline constexpr u16 BOX_ANSWER_CANCEL = 2;
 inline constexpr u16 BOX_ANSWER_RETRY = 4;
 inline constexpr u16 BOX_ANSWER_YES = 6;
 inline constexpr u16 BOX_ANSWER_NO = 7;
 u16 MessageBoxDefaultAnswer(u16 kind);
-using MessageBoxHook = u16 (*)(StrValue text, StrValue caption, u16 kind);
-void SetMessageBoxHook(MessageBoxHook hook);
-MessageBoxHook GetMessageBoxHook();
+// Shows the box and returns its answer.
+inline Hook<u16(StrValue text, StrValue caption, u16 kind)> MessageBoxHook{"message box"};
 u16 ShowMessageBox(StrValue text, StrValue caption, u16 kind);
 
 // Assert: on a false condition shows the label, writes "assertions.log" and ends the process.
-// The log writer and the process end are hooks so that tests can observe them.
-using AssertLogHook = void (*)(StrValue label);
-void SetAssertLogHook(AssertLogHook hook);
-using AssertExitHook = void (*)(int code);
-void SetAssertExitHook(AssertExitHook hook);
+// The log writer and the process end are hooks so that the log layer and tests can take them
+// over; without them the entry is written directly and the process exits.
+inline Hook<void(StrValue label)> AssertLogHook{"assertion log"};
+inline Hook<void(int code)> AssertExitHook{"assertion exit"};
 void Assert(bool condition, StrValue label);
 constexpr int kAssertExitCode = 141;  // INTERNALERROR, the exit code of a failed assertion
-// Removes the message-box, assertion-log and exit hooks (core reset).
-void StatusHooksReset();
 
 // --- template implementation ---
 template <typename T>

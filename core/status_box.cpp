@@ -12,10 +12,6 @@
 
 namespace {
 
-MessageBoxHook gBoxHook = nullptr;
-AssertLogHook gAssertLogHook = nullptr;
-AssertExitHook gAssertExitHook = nullptr;
-
 void WriteText(FILE* f, StrValue v) {
     if (v.defined() && v.length > 0) std::fwrite(v.text, 1, v.length, f);
 }
@@ -51,15 +47,8 @@ u16 MessageBoxDefaultAnswer(u16 kind) {
     }
 }
 
-void SetMessageBoxHook(MessageBoxHook hook) {
-    gBoxHook = hook;
-}
-MessageBoxHook GetMessageBoxHook() {
-    return gBoxHook;
-}
-
 u16 ShowMessageBox(StrValue text, StrValue caption, u16 kind) {
-    if (gBoxHook != nullptr) return gBoxHook(text, caption, kind);
+    if (MessageBoxHook) return MessageBoxHook(text, caption, kind);
     std::string line = OsUtf8FromAnsi(
         caption.defined() ? std::string_view(caption.text, caption.length) : std::string_view());
     line += ": ";
@@ -80,29 +69,16 @@ void ReportStatus(StatusCode code) {
     StatusDetailClear();
 }
 
-void SetAssertLogHook(AssertLogHook hook) {
-    gAssertLogHook = hook;
-}
-void SetAssertExitHook(AssertExitHook hook) {
-    gAssertExitHook = hook;
-}
-
-void StatusHooksReset() {
-    gBoxHook = nullptr;
-    gAssertLogHook = nullptr;
-    gAssertExitHook = nullptr;
-}
-
 void Assert(bool condition, StrValue label) {
     if (condition) return;
     ShowMessageBox(label, StrLit("Assertion Fail"), BOX_ERROR);
-    if (gAssertLogHook != nullptr) {
-        gAssertLogHook(label);
+    if (AssertLogHook) {
+        AssertLogHook(label);
     } else {
         AppendAssertionEntry(label);
     }
-    if (gAssertExitHook != nullptr) {
-        gAssertExitHook(kAssertExitCode);
+    if (AssertExitHook) {
+        AssertExitHook(kAssertExitCode);
         return;
     }
     std::exit(kAssertExitCode);

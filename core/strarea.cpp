@@ -47,7 +47,7 @@ bool InsideArea(StrValue v) {
     return v.text + v.length > start && v.text < start + kAreaBytes;
 }
 
-// Step 6 of a write: `added` empty slots at the end of the group, later groups move up.
+// Writing past a group's end: `added` empty slots at the end of the group, later groups move up.
 void AddSlots(u16 group, u32 base, u16 added) {
     StrAreaCtl& a = Area();
     u32 at = base + a.counts[group];
@@ -57,7 +57,7 @@ void AddSlots(u16 group, u32 base, u16 added) {
     a.counts[group] += added;
 }
 
-// Step 7 of a write: the slot's text is replaced and everything after it follows the new end.
+// Writing a slot: its text is replaced and everything after it follows the new end.
 void ReplaceText(u32 index, StrValue v) {
     StrAreaCtl& a = Area();
     u32 offset = DataOffset(index);
@@ -140,7 +140,7 @@ StatusCode AreaSet(u16 group, u16 slot, StrValue v) {
         return STROUTBOUND;
     }
     u16 count = a.counts[group];
-    u16 added = slot >= count ? slot - count + 1 : 0;
+    u16 added = slot >= count ? static_cast<u16>(slot - count + 1) : u16{0};
     u32 old = slot < count ? a.lengths[index] : 0;
     bool slotsFit = static_cast<u32>(a.usedSlots) + added < kSlots;
     bool bytesFit = static_cast<u32>(a.usedBytes) + v.length - old < kDataCapacity;

@@ -182,7 +182,7 @@ StrList ListSplit(StrValue list, char sep) {
         NewTemp(0);
         return StrList{};
     }
-    u32 bytes = static_cast<u32>(count) * sizeof(StrValue) + 4;
+    u32 bytes = static_cast<u32>(count * sizeof(StrValue) + 4);
     if (bytes > 0xffff) return StrList{};
     char* p = NewTemp(static_cast<u16>(bytes));
     if (p == nullptr) return StrList{};

@@ -85,8 +85,7 @@ StrValue StrTranslate(StrValue v, StrValue from, StrValue to) {
     if (!to.defined()) return to;
     u8 map[256];
     for (int c = 0; c < 256; ++c) map[c] = static_cast<u8>(c);
-    for (i32 i = static_cast<i32>(from.length) - 1; i >= 0; --i)
-        map[from.at(i)] = i < to.length ? to.at(i) : from.at(i);
+    for (u16 i = from.length; i-- > 0;) map[from.at(i)] = i < to.length ? to.at(i) : from.at(i);
     char* p = NewTemp(v.length);
     if (p == nullptr) return StrUndefined(OUTOFMEMORY);
     for (u16 i = 0; i < v.length; ++i) p[i] = static_cast<char>(map[v.at(i)]);

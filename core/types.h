@@ -15,8 +15,12 @@ using u64 = uint64_t;
 // A 16-bit status: 0 success, 1..120 warnings, 121..127 outcomes, 128+ errors, 0xffff none.
 using StatusCode = u16;
 
-// "Not found" for positions, indexes and slots; also the status "none".
+// "Not found" for positions, indexes and slots (the status "none" is STATUS_NONE).
 constexpr u16 kNotFound = 0xffff;
+// The longest text a StrValue holds.
+constexpr u16 kMaxTextLength = 0xffff;
+// A length or count that means "up to the end" (StrMid, FileLoad, StrFormat's limit).
+constexpr u16 kToEnd = 0xffff;
 
 // A text: pointer and 16-bit length. A null pointer is an undefined value whose length word
 // carries the StatusCode that made it undefined (0 there reads as 0xffff).

@@ -1,6 +1,7 @@
 // datafile.h - the data-file engine: open tables, keyed searches and moves, insert, rewrite,
 // delete, scans, refresh and reorganisation, record copies, key texts and field values.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 
 // Open flags.
@@ -34,6 +35,9 @@ enum : u16 {
     RESULT_END = 2,
     RESULT_NEW = 3,
     RESULT_REPEATED = 6,
+    // DatRewrite / DatDelete: another process changed or deleted the record since this one
+    // read it; nothing was written ("Concurrent Change. Update canceled").
+    RESULT_CONCURRENT = 7,
 };
 
 // Record copies: 1 the working record, 2 the record as read, 3 both.
@@ -48,6 +52,8 @@ StatusCode DatClose(u16 table);            // 0 or 130 (index not written)
 // Returns the first failure, 0 when all went well.
 StatusCode DatCloseAll();
 bool DatIsOpen(u16 table);
+// How many tables with index can be open at once: each takes two of the file slots.
+u16 DatTablesAtOnce();
 u16 DatOpenFlags(u16 table);
 // closes and reopens in the same mode; the given status is returned when not 0
 StatusCode DatRefresh(u16 table, StatusCode status);
@@ -88,6 +94,11 @@ StatusCode RecordSync(u16 table, u16 direction);  // 1: copy 1 -> 2, 2: copy 2 -
 StatusCode RecordPut(u16 table, u16 copy, StrValue text);
 StatusCode RecordRead(u16 table, u32 record, u16 copy);  // 0 or 136
 StatusCode RecordWrite(u16 table, u32 record);           // 0 or 137
+// Asked before every record write of the engine (insert, rewrite, delete, reorganisation)
+// with the table, the record number and the bytes about to be written. A status other than
+// 0 refuses the write, which then fails with that status and changes nothing. The
+// maintenance layer keeps the journal of a document save with it.
+inline Hook<StatusCode(u16 table, u32 record, StrValue image)> RecordWriteHook{"record write"};
 
 // --- keys and fields ---
 StrValue KeyText(u16 table, u16 key, StrValue record);  // T
@@ -109,9 +120,8 @@ void DatSetRelatedMark(u16 table, i16 mark);
 StatusCode DatReportPush(u16 table, u16 buffer);  // 159 when the stack of 3 is full
 u16 DatReportPop(u16 table);                      // 0xffff when empty
 
-// --- the wait pop-up of maintenance tasks, shown by the window layer once registered ---
-using WaitNoticeHandler = StatusCode (*)(StrValue text);  // an empty text ends the pop-up
-void SetWaitNoticeHandler(WaitNoticeHandler handler);
+// --- the wait pop-up of maintenance tasks, shown by the window layer once it sets the hook ---
+inline Hook<StatusCode(StrValue text)> WaitNoticeHook{"wait notice"};  // empty text: pop-up ends
 StatusCode WaitNotice(StrValue text);
 void WaitNoticeEnd();
 

@@ -7,6 +7,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "data/dattable.h"
+#include "data/recovery.h"
 
 namespace {
 
@@ -48,27 +49,6 @@ bool ReadInts(const TableState& state, u32 pos, u32 count, std::vector<i32>& out
     return true;
 }
 
-// Every number must name a record of the data file; the free list and each key list must
-// hold distinct records, every key list the same set. `mark` is per record: 0 unseen,
-// 0xffff free, k after key list k.
-bool CheckList(const std::vector<i32>& list, u32 records, std::vector<u16>& mark, u16 before,
-               u16 after) {
-    for (i32 r : list) {
-        if (r < 0 || static_cast<u32>(r) >= records || mark[r] != before) return false;
-        mark[r] = after;
-    }
-    return true;
-}
-
-// One key list from the file into memory, checked against the lists before it.
-bool LoadKeyList(TableState& state, u16 key, u32 pos, std::vector<u16>& mark,
-                 std::vector<i32>& scratch) {
-    if (!ReadInts(state, pos, state.live, scratch)) return false;
-    if (!CheckList(scratch, state.dataRecords, mark, static_cast<u16>(key - 1), key)) return false;
-    state.keys[key - 1].assign(scratch.data(), state.live);
-    return true;
-}
-
 StatusCode WriteInts(const TableState& state, u32* pos, const i32* values, u32 count) {
     std::vector<u8> bytes(static_cast<size_t>(kPiece) * 4);
     for (u32 done = 0; done < count;) {
@@ -96,7 +76,7 @@ void IndexRelease(TableState& state) {
     state.cache.clear();
 }
 
-StatusCode IndexLoad(TableState& state) {
+StatusCode IndexRead(TableState& state) {
     IndexRelease(state);
     u32 size = FileSize(state.indexSlot);
     u8 header[8];
@@ -107,24 +87,33 @@ StatusCode IndexLoad(TableState& state) {
     u64 keyCount = state.keyDefs.size();
     u64 needed = 8 + 4ull * static_cast<u64>(freeCount < 0 ? 0 : freeCount) +
                  4ull * static_cast<u64>(liveCount < 0 ? 0 : liveCount) * keyCount;
-    if (freeCount < 0 || liveCount < 0 || needed > size ||
-        static_cast<u64>(freeCount) + static_cast<u64>(liveCount) > state.dataRecords)
-        return IndexFailure(state, INDEXCMDERROR);
+    if (freeCount < 0 || liveCount < 0 || needed > size) return INDEXCMDERROR;
     state.live = static_cast<u32>(liveCount);
-    std::vector<u16> mark(state.dataRecords, 0);
     std::vector<i32> scratch;
-    if (!ReadInts(state, 8, static_cast<u32>(freeCount), state.freeList) ||
-        !CheckList(state.freeList, state.dataRecords, mark, 0, 0xffff)) {
+    if (!ReadInts(state, 8, static_cast<u32>(freeCount), state.freeList)) {
         IndexRelease(state);
-        return IndexFailure(state, INDEXCMDERROR);
+        return INDEXCMDERROR;
     }
     u32 pos = 8 + 4u * static_cast<u32>(freeCount);
     for (u16 key = 1; key <= keyCount; ++key, pos += 4u * state.live) {
-        if (!LoadKeyList(state, key, pos, mark, scratch)) {
+        if (!ReadInts(state, pos, state.live, scratch)) {
             IndexRelease(state);
-            return IndexFailure(state, INDEXCMDERROR);
+            return INDEXCMDERROR;
         }
+        state.keys[key - 1].assign(scratch.data(), state.live);
     }
+    return STATUS_OK;
+}
+
+StatusCode IndexLoad(TableState& state, u16 table) {
+    StatusCode status = IndexRead(state);
+    if (status == STATUS_OK && IndexCheck(state, table, nullptr, 1)) return STATUS_OK;
+    // The data file is the truth: a damaged index is rebuilt from it, and written back at
+    // once so that the index file describes the data file again.
+    status = IndexRebuild(state);
+    if (status != STATUS_OK) return IndexFailure(state, status);
+    IndexSave(state);  // a failure keeps the rebuilt index in memory, written at close
+    if (DatRepairNoticeHook) DatRepairNoticeHook(table, INDEXCMDERROR);
     return STATUS_OK;
 }
 

@@ -4,10 +4,6 @@
 #include "data/datafile.h"
 #include "data/dattable.h"
 
-namespace {
-WaitNoticeHandler gWaitNotice = nullptr;
-}
-
 i16 DatRelatedMark(u16 table) {
     u16 t = ResolveTable(table);
     return t == 0 ? -1 : TableAt(t).relatedMark;
@@ -35,14 +31,10 @@ u16 DatReportPop(u16 table) {
     return state.reportStack[--state.reportCount];
 }
 
-void SetWaitNoticeHandler(WaitNoticeHandler handler) {
-    gWaitNotice = handler;
-}
-
 StatusCode WaitNotice(StrValue text) {
-    return gWaitNotice != nullptr ? gWaitNotice(text) : STATUS_OK;
+    return WaitNoticeHook.call_or(STATUS_OK, text);
 }
 
 void WaitNoticeEnd() {
-    if (gWaitNotice != nullptr) gWaitNotice(StrValue{"", 0});
+    if (WaitNoticeHook) WaitNoticeHook(StrValue{"", 0});
 }

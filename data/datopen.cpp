@@ -11,9 +11,13 @@
 #include "core/tempstack.h"
 #include "data/datafile.h"
 #include "data/dattable.h"
+#include "data/recovery.h"
 #include "expr/variables.h"
 
 namespace {
+
+// Slots 0..2 are the standard streams; a table with index takes two of the others.
+constexpr u16 kTablesAtOnce = (FILE_SLOTS - 3) / 2;
 
 void ResetControl(TableState& state) {
     state.currentKey = 1;
@@ -23,6 +27,10 @@ void ResetControl(TableState& state) {
     state.flags = 0;
     state.position = 0;
     state.lockOwned = false;
+    state.ownerLocked = false;
+    state.choiceDepth = 0;
+    state.lastRecord = kNoPosition;
+    state.lastImage.clear();
 }
 
 std::string HostText(StrValue v) {
@@ -32,7 +40,108 @@ StrValue ViewOf(const std::string& s) {
     return StrMake(s.data(), static_cast<u32>(s.size()));
 }
 
-// The table's layout as the engine uses it while open; 163 for a key outside the record.
+StatusCode FillBlankCopies(u16 table, u16 length) {
+    TempScope scope;
+    return AreaSet(AREA_DATA_TEXTS, table - 1,
+                   StrRepeat(StrLit(" "), static_cast<u16>(2 * length)));
+}
+
+// The data file's slot, or the failure status of FileOpen (above the slots).
+u16 OpenDataSlot(const TableState& state, bool readOnly) {
+    u16 mode = readOnly ? (FILE_READWRITE | FILE_READONLY) : FILE_READWRITE;
+    StrValue name = ViewOf(state.dataName);
+    u16 slot = FileOpen(name, mode | FILE_QUIET);
+    if (slot < FILE_SLOTS || slot == DATAOUTBOUND) return slot;
+    if (readOnly) {  // a missing data file is created empty first
+        u16 created = FileOpen(name, FILE_READWRITE | FILE_QUIET);
+        if (created < FILE_SLOTS) FileClose(created);
+    }
+    return FileOpen(name, mode | FILE_QUIET);
+}
+
+StatusCode DataFailure(const TableState& state, StatusCode status) {
+    TempScope scope;
+    StatusMessage(status == STATUS_NONE ? DISKOPENERROR : status, ViewOf(state.dataName), false);
+    if (status != STATUS_NONE) RaiseStatus(1, EC_DATAFILE, status);
+    return status;
+}
+
+// Every file slot is taken: 168, with a detail that says so and how many tables fit.
+StatusCode SlotsFull(const TableState& state) {
+    TempScope scope;
+    StatusMessage(DATAOUTBOUND,
+                  StrFormat(160,
+                            "(no free file slot for %s: %u slots, %u tables with index open "
+                            "at once)",
+                            state.dataName.c_str(), static_cast<unsigned>(FILE_SLOTS),
+                            static_cast<unsigned>(kTablesAtOnce)),
+                  false);
+    RaiseStatus(1, EC_DATAFILE, DATAOUTBOUND);
+    return DATAOUTBOUND;
+}
+
+// Opens the data file and measures it: 0xffff when it cannot be opened, 168 when no file
+// slot is free, 136 when its size is not a whole number of records. Every open holds the
+// in-use byte shared.
+StatusCode OpenData(TableState& state, bool readOnly) {
+    u16 slot = OpenDataSlot(state, readOnly);
+    if (slot == DATAOUTBOUND) return SlotsFull(state);
+    if (slot >= FILE_SLOTS) return DataFailure(state, STATUS_NONE);
+    u32 size = FileSize(slot);
+    if (size % state.recordLength != 0) {
+        FileClose(slot);
+        return DataFailure(state, DISKREADERROR);
+    }
+    state.dataSlot = slot;
+    state.dataRecords = size / state.recordLength;
+    FileLockByte(slot, kUserByte, FILE_LOCK_SHARED);  // without locks, nobody sees the use
+    return STATUS_OK;
+}
+
+StatusCode OpenIndex(u16 table, TableState& state) {
+    u16 slot = FileOpen(ViewOf(state.indexName), FILE_READWRITE | FILE_QUIET);
+    if (slot == DATAOUTBOUND) return SlotsFull(state);
+    if (slot >= FILE_SLOTS) {
+        TempScope scope;
+        StatusMessage(FILENOTFOUND, ViewOf(state.indexName), false);
+        RaiseStatus(1, EC_DATAFILE, FILENOTFOUND);
+        return FILENOTFOUND;
+    }
+    state.indexSlot = slot;
+    return IndexLoad(state, table);
+}
+
+// Undoes a partial open: the lock file this open made removed, files closed, the control reset.
+void AbandonOpen(u16 table, TableState& state) {
+    if (state.lockOwned) DatUnlock(table);
+    if (state.indexSlot != kClosedSlot) FileClose(state.indexSlot);
+    if (state.dataSlot != kClosedSlot) FileClose(state.dataSlot);
+    IndexRelease(state);
+    ResetControl(state);
+}
+
+StatusCode LockRefused(u16 table) {
+    TempScope scope;
+    StatusMessage(PERMISSIONDENIED, DatLockFileName(table), false);
+    return PERMISSIONDENIED;
+}
+
+// Takes the table for an exclusive open: the owner byte of the data file, then the lock file
+// with one blank. 175 when a running process holds the owner byte (or, where the host has no
+// locks, when the lock file exists); a lock file nobody holds is stale and taken over.
+StatusCode TakeOwnership(u16 table, TableState& state) {
+    StatusCode locked = FileLockByte(state.dataSlot, kOwnerByte, FILE_LOCK_EXCLUSIVE);
+    if (locked == PERMISSIONDENIED) return LockRefused(table);
+    if (locked != STATUS_OK && DatLockFileExists(table)) return LockRefused(table);
+    state.ownerLocked = locked == STATUS_OK;
+    TempScope scope;
+    StatusCode status = FileStoreStrict(DatLockFileName(table), kStoreReplace, " ", 1);
+    state.lockOwned = true;  // also when the store failed: what it left is removed
+    return status;
+}
+
+}  // namespace
+
 StatusCode CaptureLayout(u16 table, TableState& state) {
     FileDef def = DictFile(table);
     if (def.recordLength == 0) return TableNumberFailure(table);
@@ -71,82 +180,9 @@ void ChooseNames(u16 table, TableState& state) {
     state.indexName = HostText(DictFileName(table, DICT_NAME_INDEX));
 }
 
-StatusCode FillBlankCopies(u16 table, u16 length) {
-    TempScope scope;
-    return AreaSet(AREA_DATA_TEXTS, table - 1,
-                   StrRepeat(StrLit(" "), static_cast<u16>(2 * length)));
+u16 DatTablesAtOnce() {
+    return kTablesAtOnce;
 }
-
-u16 OpenDataSlot(const TableState& state, bool readOnly) {
-    u16 mode = readOnly ? (FILE_READWRITE | FILE_READONLY) : FILE_READWRITE;
-    StrValue name = ViewOf(state.dataName);
-    u16 slot = FileOpen(name, mode | FILE_QUIET);
-    if (slot < FILE_SLOTS) return slot;
-    if (readOnly) {  // a missing data file is created empty first
-        u16 created = FileOpen(name, FILE_READWRITE | FILE_QUIET);
-        if (created < FILE_SLOTS) FileClose(created);
-    }
-    return FileOpen(name, mode | FILE_QUIET);
-}
-
-StatusCode DataFailure(const TableState& state, StatusCode status) {
-    TempScope scope;
-    StatusMessage(status == STATUS_NONE ? DISKOPENERROR : status, ViewOf(state.dataName), false);
-    if (status != STATUS_NONE) RaiseStatus(1, EC_DATAFILE, status);
-    return status;
-}
-
-// Opens the data file and measures it: 0xffff when it cannot be opened, 136 when its size is
-// not a whole number of records.
-StatusCode OpenData(TableState& state, bool readOnly) {
-    u16 slot = OpenDataSlot(state, readOnly);
-    if (slot >= FILE_SLOTS) return DataFailure(state, STATUS_NONE);
-    u32 size = FileSize(slot);
-    if (size % state.recordLength != 0) {
-        FileClose(slot);
-        return DataFailure(state, DISKREADERROR);
-    }
-    state.dataSlot = slot;
-    state.dataRecords = size / state.recordLength;
-    return STATUS_OK;
-}
-
-StatusCode OpenIndex(TableState& state) {
-    u16 slot = FileOpen(ViewOf(state.indexName), FILE_READWRITE | FILE_QUIET);
-    if (slot >= FILE_SLOTS) {
-        TempScope scope;
-        StatusMessage(FILENOTFOUND, ViewOf(state.indexName), false);
-        RaiseStatus(1, EC_DATAFILE, FILENOTFOUND);
-        return FILENOTFOUND;
-    }
-    state.indexSlot = slot;
-    return IndexLoad(state);
-}
-
-// Undoes a partial open: files closed, our lock file removed, the control reset.
-void AbandonOpen(u16 table, TableState& state) {
-    if (state.dataSlot != kClosedSlot) FileClose(state.dataSlot);
-    if (state.indexSlot != kClosedSlot) FileClose(state.indexSlot);
-    if (state.lockOwned) DatUnlock(table);
-    IndexRelease(state);
-    ResetControl(state);
-}
-
-StatusCode WriteLock(u16 table, TableState& state) {
-    TempScope scope;
-    StatusCode status = FileStoreStrict(DatLockFileName(table), kStoreReplace, " ", 1);
-    if (status != STATUS_OK) return status;
-    state.lockOwned = true;
-    return STATUS_OK;
-}
-
-StatusCode LockRefused(u16 table) {
-    TempScope scope;
-    StatusMessage(PERMISSIONDENIED, DatLockFileName(table), false);
-    return PERMISSIONDENIED;
-}
-
-}  // namespace
 
 bool DatLockFilesInUse() {
     return !WordTest(SV_UPSTAT, 2);
@@ -171,7 +207,49 @@ StatusCode DatUnlock(u16 table) {
     return STATUS_OK;
 }
 
+namespace {
+
+// Opens a closed table: an interrupted reorganisation is rolled back first, then the data
+// file is opened (and with flag 2 taken), the index loaded and checked.
+StatusCode OpenClosedTable(u16 t, TableState& state, u16 flags, bool rollBack) {
+    ResetControl(state);
+    StatusCode status = CaptureLayout(t, state);
+    if (status != STATUS_OK) return status;
+    ChooseNames(t, state);
+    if (rollBack && DatLockFilesInUse()) {
+        status = RollBackReorganisation(t);
+        if (status >= TYPEMISMATCH) return status;
+        if (status == DAT_REPAIRED && DatRepairNoticeHook) DatRepairNoticeHook(t, FILEEXIST);
+    }
+    bool exclusive = (flags & DAT_EXCLUSIVE) && DatLockFilesInUse();
+    // An exclusive open takes the owner byte, which needs update access.
+    status = OpenData(state, (flags & DAT_READONLY) != 0 && !exclusive);
+    if (status == STATUS_OK && exclusive) status = TakeOwnership(t, state);
+    if (status == STATUS_OK && !(flags & DAT_NOINDEX)) status = OpenIndex(t, state);
+    if (status != STATUS_OK) {
+        AbandonOpen(t, state);
+        return status;
+    }
+    if (flags & DAT_NOINDEX) IndexRelease(state);
+    state.lastImage.reserve(state.recordLength);
+    state.flags = static_cast<u8>(flags);
+    return STATUS_OK;
+}
+
+// Whether an exclusive open of a table would be refused right now, tested before the table
+// is touched: a running process holds its owner byte.
+bool OwnedElsewhere(u16 t, const TableState& state) {
+    if (state.ownerLocked || state.lockOwned) return false;
+    return DatLockStateOf(t) == DatLockState::Held;
+}
+
+}  // namespace
+
 StatusCode DatOpen(u16 table, u16 flags) {
+    return OpenTable(table, flags, true);
+}
+
+StatusCode OpenTable(u16 table, u16 flags, bool rollBack) {
     if (flags & DAT_CURRENT) DatSelect(table);
     u16 t = ResolveTable(table);
     if (t == 0) return TableNumberFailure(table);
@@ -180,28 +258,18 @@ StatusCode DatOpen(u16 table, u16 flags) {
     if (TableOpen(state) && state.flags == wanted) return RESULT_FOUND;
     u16 length = DictFile(t).recordLength;
     if (length == 0) return TableNumberFailure(t);
+    // A refused open leaves an open table as it was, copies included.
+    bool exclusive = (flags & DAT_EXCLUSIVE) && DatLockFilesInUse();
+    if (exclusive && OwnedElsewhere(t, state)) return LockRefused(t);
     StatusCode status = FillBlankCopies(t, length);
     if (status != STATUS_OK) return status;
-    bool exclusive = (flags & DAT_EXCLUSIVE) && DatLockFilesInUse();
-    if (exclusive && !state.lockOwned && DatLockFileExists(t)) return LockRefused(t);
     if (TableOpen(state)) {
         // An index that could not be written must not be replaced by the older one on disk.
         status = DatClose(t);
         if (status != STATUS_OK) return status;
     }
-    ResetControl(state);
-    status = CaptureLayout(t, state);
+    status = OpenClosedTable(t, state, flags, rollBack);
     if (status != STATUS_OK) return status;
-    ChooseNames(t, state);
-    if (exclusive) status = WriteLock(t, state);
-    if (status == STATUS_OK) status = OpenData(state, (flags & DAT_READONLY) != 0);
-    if (status == STATUS_OK && !(flags & DAT_NOINDEX)) status = OpenIndex(state);
-    if (status != STATUS_OK) {
-        AbandonOpen(t, state);
-        return status;
-    }
-    if (flags & DAT_NOINDEX) IndexRelease(state);
-    state.flags = wanted;
     return DatMove(t, MOVE_TOP);
 }
 
@@ -211,14 +279,15 @@ StatusCode DatClose(u16 table) {
     TableState& state = TableAt(t);
     StatusCode status = STATUS_OK;
     if (TableOpen(state)) {
-        FileClose(state.dataSlot);
         if (!(state.flags & DAT_NOINDEX)) {
             status = IndexSave(state);
             FileClose(state.indexSlot);
         }
         // A lock file left behind after a failed index write makes the next start repair
-        // the table from its data file.
+        // the table from its data file. It goes while the owner byte is still held, so that
+        // it is never another process's new lock file.
         if (state.lockOwned && status == STATUS_OK) DatUnlock(t);
+        FileClose(state.dataSlot);
         IndexRelease(state);
     }
     ResetControl(state);
@@ -252,16 +321,24 @@ StatusCode DatRefresh(u16 table, StatusCode status) {
     bool indexed = !(state.flags & DAT_NOINDEX);
     StatusCode saved = indexed ? IndexSave(state) : STATUS_OK;
     if (saved != STATUS_OK) return status != STATUS_OK ? status : saved;  // keep what is in memory
-    FileClose(state.dataSlot);
-    state.dataSlot = kClosedSlot;
     u32 position = state.position;  // moves continue from where the table was
-    StatusCode reopened = OpenData(state, (state.flags & DAT_READONLY) != 0);
-    if (reopened == STATUS_OK && indexed) reopened = IndexLoad(state);
+    StatusCode reopened = STATUS_OK;
+    if (state.ownerLocked) {
+        // The owner keeps its slot and with it the owner byte: nobody can have replaced the file.
+        u32 size = FileSize(state.dataSlot);
+        if (size % state.recordLength != 0) reopened = DataFailure(state, DISKREADERROR);
+        state.dataRecords = size / state.recordLength;
+    } else {
+        FileClose(state.dataSlot);
+        state.dataSlot = kClosedSlot;
+        reopened = OpenData(state, (state.flags & DAT_READONLY) != 0);
+    }
+    state.cache.clear();
+    if (reopened == STATUS_OK && indexed) reopened = IndexLoad(state, t);
     if (reopened != STATUS_OK) {
         AbandonOpen(t, state);
         return status != STATUS_OK ? status : reopened;
     }
-    state.cache.clear();
     state.position = position;
     return status;
 }

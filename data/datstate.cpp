@@ -43,7 +43,7 @@ void StoreRecord(TableState& state, u32 record, const char* image) {
     char* out = state.cache.bytes.data() + static_cast<size_t>(record) * state.cache.stride;
     for (u16 k = 1; k <= state.keyDefs.size(); ++k)
         BuildKeyText(state, k, image, out + state.keyOffset[k - 1]);
-    state.cache.known[record] = 1;
+    state.cache.known[record] = image[0] == kDeletedMark ? kCachedDeleted : kCachedLive;
 }
 
 // Reads the whole data file once, in blocks of whole records, and caches every key text.
@@ -162,6 +162,55 @@ const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status
     }
     return state.cache.bytes.data() + static_cast<size_t>(record) * state.cache.stride +
            state.keyOffset[key - 1];
+}
+
+bool RecordDeleted(TableState& state, u32 record, StatusCode* status) {
+    if (Cached(state, record)) return state.cache.known[record] == kCachedDeleted;
+    gScratch.resize(state.recordLength);
+    StatusCode read = ReadRecordBytes(state, record, gScratch.data());
+    if (read != STATUS_OK) {
+        *status = read;
+        return false;
+    }
+    return gScratch[0] == kDeletedMark;
+}
+
+u32 DataRecordsNow(const TableState& state) {
+    return TableOpen(state) ? FileSize(state.dataSlot) / state.recordLength : 0;
+}
+
+void RememberRecord(TableState& state, u32 record, const char* image) {
+    state.lastRecord = record;
+    state.lastImage.assign(image, image + state.recordLength);
+}
+
+StatusCode WriteRecordBytes(TableState& state, u32 record, const char* image) {
+    u32 offset = 0;
+    if (!TableOpen(state) || !RecordOffset(state, record, &offset)) return DISKWRITERROR;
+    ChoiceLock lock(state);
+    u32 sizeBefore = FileSize(state.dataSlot);
+    bool written =
+        FileWriteAt(state.dataSlot, offset, image, state.recordLength) == state.recordLength;
+    if (!written) {
+        // A piece of a record past the old end would misalign every later append.
+        if (offset + state.recordLength > sizeBefore && FileSize(state.dataSlot) > sizeBefore)
+            FileTruncate(state.dataSlot, sizeBefore);
+        CacheRecord(state, record, nullptr);  // what is on disk now is not known
+        return DISKWRITERROR;
+    }
+    if (record >= state.dataRecords) state.dataRecords = record + 1;
+    CacheRecord(state, record, image);
+    if (record == state.lastRecord) RememberRecord(state, record, image);
+    return STATUS_OK;
+}
+
+ChoiceLock::ChoiceLock(TableState& state) : state_(state) {
+    if (state_.choiceDepth++ == 0)
+        FileLockByte(state_.dataSlot, kChoiceByte, FILE_LOCK_EXCLUSIVE | FILE_LOCK_WAIT);
+}
+
+ChoiceLock::~ChoiceLock() {
+    if (--state_.choiceDepth == 0) FileUnlockByte(state_.dataSlot, kChoiceByte);
 }
 
 void CacheRecord(TableState& state, u32 record, const char* bytes) {

@@ -7,6 +7,7 @@
 #include "core/types.h"
 #include "data/dictionary.h"
 #include "data/keylist.h"
+#include "data/recovery.h"
 
 constexpr u16 kClosedSlot = 0xffff;
 
@@ -18,7 +19,7 @@ constexpr u16 kClosedSlot = 0xffff;
 struct KeyCache {
     u32 stride = 0;           // key bytes per record: all key texts end to end
     std::vector<char> bytes;  // stride bytes per record number
-    std::vector<u8> known;    // 1 when the record's key texts are cached
+    std::vector<u8> known;    // kCachedLive or kCachedDeleted when the key texts are cached
     bool filled = false;      // the data file has been read once
     bool disabled = false;    // too large to keep: every record is read from the file
     void clear() {
@@ -30,6 +31,15 @@ struct KeyCache {
         filled = false;
     }
 };
+
+constexpr u8 kCachedLive = 1;
+constexpr u8 kCachedDeleted = 2;  // the record's first byte is the deleted mark
+constexpr char kDeletedMark = 27;
+
+// Advisory lock bytes of a data file, past any real end (see recovery.h).
+constexpr u64 kOwnerByte = 1ull << 40;       // exclusive opens and reorganisations
+constexpr u64 kUserByte = kOwnerByte + 1;    // every open, shared
+constexpr u64 kChoiceByte = kOwnerByte + 2;  // choosing and writing a record number
 
 struct TableState {
     // DataFileCtrl
@@ -56,6 +66,12 @@ struct TableState {
     u32 dataRecords = 0;              // records in the data file (whole ones)
     std::string dataName, indexName;  // the names the files were opened under
     bool lockOwned = false;           // this process wrote the lock file
+    bool ownerLocked = false;         // this process holds the owner byte
+    u16 choiceDepth = 0;              // nesting of the record-number lock
+    // The record last read into the copies or written, as this process saw it: a rewrite or
+    // deletion finding other bytes there was overtaken by another process.
+    u32 lastRecord = 0xffffffffu;
+    std::vector<char> lastImage;
     KeyCache cache;
 };
 
@@ -66,12 +82,27 @@ bool TableOpen(const TableState& state);
 // Status 168 with "(File:%s, Field:%s)" for an unusable table number.
 StatusCode TableNumberFailure(u16 table);
 
+// The table's layout as the engine uses it while open (163 for a key outside the record),
+// and the names its files are opened under.
+StatusCode CaptureLayout(u16 table, TableState& state);
+void ChooseNames(u16 table, TableState& state);
+// DatOpen; `rollBack` false leaves a reorganisation copy alone (the reorganisation itself).
+StatusCode OpenTable(u16 table, u16 flags, bool rollBack);
+// An interrupted reorganisation (its copy present, its owner byte free) is rolled back: the
+// copy becomes the data file again and the index goes (it is rebuilt at the open). 0 when
+// there is no copy, DAT_REPAIRED when it was rolled back, 175 while a running process
+// reorganises the table, or the failure.
+StatusCode RollBackReorganisation(u16 table);
+
 // Record copies in the string area: a pointer to copy 1 (copy 2 follows it), or null when
 // the slot is not twice the record length. Valid until the area next changes.
 char* CopyBuffer(u16 table);
 // Builds the text of key `key` (1-based) from a record image into `out` (keyLength bytes).
 void BuildKeyText(const TableState& state, u16 key, const char* record, char* out);
 
+// Reads the whole data file once into the key-text cache (first use; a failure leaves the
+// records to be read one by one).
+void EnsureFilled(TableState& state);
 // Reads a whole record from the data file into the caller's buffer; 0 or 136.
 StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer);
 // The cached key text of a record for key `key`; null (and *status) on a failed read.
@@ -79,8 +110,11 @@ const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status
 // Updates the cache after `record` was written with the image `bytes`; null drops it.
 void CacheRecord(TableState& state, u32 record, const char* bytes);
 
-// Index load and save (datindex.cpp).
-StatusCode IndexLoad(TableState& state);
+// Index load and save (datindex.cpp). IndexLoad reads the index file and checks it against
+// the data file; a damaged index is rebuilt from the data file (and 144 is told through
+// DatRepairNoticeHook). IndexRead only reads it: 144 when it is shorter than its counts say.
+StatusCode IndexLoad(TableState& state, u16 table);
+StatusCode IndexRead(TableState& state);
 StatusCode IndexSave(TableState& state);
 void IndexRelease(TableState& state);
 
@@ -92,3 +126,32 @@ u32 KeyUpperBound(TableState& state, u16 key, const char* text, u16 n, StatusCod
 u32 KeyPositionOf(TableState& state, u16 key, i32 record, StatusCode* status);
 
 constexpr u32 kNoPosition = 0xffffffffu;
+
+// The check of an index in memory against the data file (datcheck.cpp): problems appended to
+// `problems` (at most `limit`, null for none); true when the index is sound.
+bool IndexCheck(TableState& state, u16 table, std::vector<DatProblem>* problems, u32 limit);
+// Replaces the index in memory by one built from the data file; marks it changed.
+StatusCode IndexRebuild(TableState& state);
+// Whether a record of the data file is marked deleted; false with *status on a failed read.
+bool RecordDeleted(TableState& state, u32 record, StatusCode* status);
+// Whole records of the data file as it is now (another process may have grown it).
+u32 DataRecordsNow(const TableState& state);
+
+// Writes one record image; a failed append is cut off again, so the file keeps whole
+// records. 0 or 137.
+StatusCode WriteRecordBytes(TableState& state, u32 record, const char* image);
+// Remembers the image of a record this process read or wrote (see lastImage).
+void RememberRecord(TableState& state, u32 record, const char* image);
+
+// The record-number lock, held while a number is chosen and its record written; nested
+// holds are counted. Without working locks the engine goes on unlocked.
+class ChoiceLock {
+  public:
+    explicit ChoiceLock(TableState& state);
+    ~ChoiceLock();
+    ChoiceLock(const ChoiceLock&) = delete;
+    ChoiceLock& operator=(const ChoiceLock&) = delete;
+
+  private:
+    TableState& state_;
+};

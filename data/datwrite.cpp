@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/files.h"
 #include "core/registers.h"
 #include "core/status.h"
 #include "core/strvalue.h"
@@ -14,8 +15,6 @@
 #include "expr/variables.h"
 
 namespace {
-
-constexpr char kDeletedMark = 27;
 
 struct Opened {
     u16 table = 0;
@@ -69,18 +68,62 @@ u16 RepeatedKeyCheck(TableState& state, u32 where, const std::vector<char>& text
     return equal ? RESULT_REPEATED : RESULT_FOUND;
 }
 
+// The number for a new record, chosen under the record-number lock: the last free number
+// whose record is still marked deleted on disk (another process may have reused it: such a
+// number leaves the free list), else the first number past the end of the data file as it is
+// now, so that records another process appended are never overwritten.
+StatusCode ChooseRecord(TableState& state, i32* record) {
+    u32 onDisk = DataRecordsNow(state);
+    if (onDisk > state.dataRecords) state.dataRecords = onDisk;
+    if (FileSize(state.dataSlot) % state.recordLength != 0) return DISKWRITERROR;
+    while (!state.freeList.empty()) {
+        i32 r = state.freeList.back();
+        char first = 0;
+        bool inFile = r >= 0 && static_cast<u32>(r) < onDisk;
+        if (inFile &&
+            FileReadAt(state.dataSlot, static_cast<u32>(r) * state.recordLength, &first, 1) == 1 &&
+            first == kDeletedMark) {
+            state.freeList.pop_back();
+            state.changed = true;
+            *record = r;
+            CacheRecord(state, static_cast<u32>(r), nullptr);
+            return STATUS_OK;
+        }
+        state.freeList.pop_back();  // taken by another process
+        state.changed = true;
+    }
+    u32 end = state.live > state.dataRecords ? state.live : state.dataRecords;
+    *record = static_cast<i32>(end);
+    return STATUS_OK;
+}
+
+// Whether the record at `record` is still what this process last saw of it: the image it
+// read or wrote, or else the key texts its index holds and no deleted mark. Read under the
+// record-number lock.
+bool StillOurs(TableState& state, u32 record) {
+    std::vector<char> disk(state.recordLength);
+    if (FileReadAt(state.dataSlot, record * state.recordLength, disk.data(), state.recordLength) !=
+        state.recordLength)
+        return false;
+    if (record == state.lastRecord && state.lastImage.size() == disk.size())
+        return std::memcmp(disk.data(), state.lastImage.data(), disk.size()) == 0;
+    if (disk[0] == kDeletedMark) return false;
+    for (u16 key = 1; key <= state.keys.size(); ++key) {
+        StatusCode status = STATUS_OK;
+        const char* known = CachedKey(state, record, key, &status);
+        if (known == nullptr) return false;
+        std::vector<char> text = KeyOf(state, key, disk.data());
+        if (!text.empty() && std::memcmp(known, text.data(), text.size()) != 0) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 StatusCode DatInsert(u16 table) {
     Opened o = OpenedTable(table);
     if (o.status != STATUS_OK) return o.status;
     TableState& state = *o.state;
-    bool reused = !state.freeList.empty();
-    // Without a free number the record goes after the last one of the data file, so that an
-    // index that lost track of records never leads to overwriting them.
-    i32 record =
-        reused ? state.freeList.back()
-               : static_cast<i32>(state.live > state.dataRecords ? state.live : state.dataRecords);
     std::vector<char> image(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
     // Every position is found before anything changes: a failed read leaves the table as it was.
     u16 keyCount = static_cast<u16>(state.keys.size());
@@ -90,9 +133,13 @@ StatusCode DatInsert(u16 table) {
             EntryPosition(state, key, KeyOf(state, key, image.data()), &where[key - 1]);
         if (status != STATUS_OK) return status;
     }
-    StatusCode status = RecordWrite(o.table, static_cast<u32>(record));
-    if (status != STATUS_OK) return status;
-    if (reused) state.freeList.pop_back();
+    i32 record = 0;
+    {
+        ChoiceLock lock(state);
+        StatusCode status = ChooseRecord(state, &record);
+        if (status == STATUS_OK) status = RecordWrite(o.table, static_cast<u32>(record));
+        if (status != STATUS_OK) return status;
+    }
     for (u16 key = 1; key <= keyCount; ++key) state.keys[key - 1].insert(where[key - 1], record);
     ++state.live;
     state.changed = true;
@@ -129,8 +176,12 @@ StatusCode DatRewrite(u16 table) {
         oldPos[key - 1] = at;
         newPos[key - 1] = at < to ? to - 1 : to;
     }
-    status = RecordWrite(o.table, static_cast<u32>(record));
-    if (status != STATUS_OK) return status;
+    {
+        ChoiceLock lock(state);
+        if (!StillOurs(state, static_cast<u32>(record))) return RESULT_CONCURRENT;
+        status = RecordWrite(o.table, static_cast<u32>(record));
+        if (status != STATUS_OK) return status;
+    }
     for (u16 key = 1; key <= keyCount; ++key) {
         if (oldPos[key - 1] == kNoPosition) continue;
         state.keys[key - 1].erase(oldPos[key - 1]);
@@ -155,12 +206,16 @@ StatusCode DatDelete(u16 table, u16 flags) {
         oldPos[key - 1] = KeyPositionOf(state, key, record, &status);
         if (oldPos[key - 1] >= state.keys[key - 1].size()) oldPos[key - 1] = kNoPosition;
     }
-    char firstByte = copies[0];
-    copies[0] = kDeletedMark;
-    status = RecordWrite(o.table, static_cast<u32>(record));
-    if (status != STATUS_OK) {
-        CopyBuffer(o.table)[0] = firstByte;  // the copy keeps what the user had
-        return status;
+    {
+        ChoiceLock lock(state);
+        if (!StillOurs(state, static_cast<u32>(record))) return RESULT_CONCURRENT;
+        char firstByte = copies[0];
+        copies[0] = kDeletedMark;
+        status = RecordWrite(o.table, static_cast<u32>(record));
+        if (status != STATUS_OK) {
+            CopyBuffer(o.table)[0] = firstByte;  // the copy keeps what the user had
+            return status;
+        }
     }
     for (u16 key = keyCount; key >= 1; --key) {
         if (oldPos[key - 1] != kNoPosition) state.keys[key - 1].erase(oldPos[key - 1]);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -13,6 +14,9 @@
 #include "expr/variables.h"
 
 namespace {
+
+// The dictionary and every table's state go with the runtime's reset.
+const bool kDictionaryReset = ResetEnrol("dictionary", ResetLayer::Data, &DictReset);
 
 // Stored element of register 3: the five segment slots of one key.
 struct KeySlots {

@@ -41,12 +41,14 @@ StrValue FileBareName(u16 file) {
     return DictFileName(file, DICT_NAME_STORED);
 }
 
-const FieldRefProvider kProvider{Parse, Read, Assign, FileCount, FileBareName};
-
 }  // namespace
 
 void DataRegisterWithExpr() {
-    SetFieldRefProvider(&kProvider);
+    FieldRefProvider.parse.set(&Parse);
+    FieldRefProvider.read.set(&Read);
+    FieldRefProvider.assign.set(&Assign);
+    FieldRefProvider.fileCount.set(&FileCount);
+    FieldRefProvider.fileBareName.set(&FileBareName);
 }
 
 void DataAnnounceFiles() {

@@ -17,7 +17,6 @@
 namespace {
 
 constexpr u16 kDisguiseMask = 0x55;  // disguised numbers: "D" + (value xor mask)
-constexpr u8 kDeletedMark = 27;
 
 u16 RecordLength(u16 table) {
     return DictFile(table).recordLength;
@@ -91,7 +90,7 @@ StrValue RecordClear(u16 table, u16 mode) {
     if (buffer == nullptr) return StrUndefined(FILENOTINIT);
     u16 length = RecordLength(t);
     std::memset(buffer, ' ', 2u * length);
-    if (mode == 2) buffer[0] = static_cast<char>(kDeletedMark);
+    if (mode == 2) buffer[0] = kDeletedMark;
     return StrMake(buffer, 2u * length);
 }
 
@@ -122,7 +121,8 @@ StatusCode RecordPut(u16 table, u16 copy, StrValue text) {
     u16 length = RecordLength(t);
     u32 room = copy == COPY_BOTH ? 2u * length : length;
     char* target = copy == COPY_READ ? buffer + length : buffer;
-    std::memcpy(target, bytes.data(), bytes.size() < room ? bytes.size() : room);
+    size_t n = bytes.size() < room ? bytes.size() : room;
+    if (n > 0) std::memcpy(target, bytes.data(), n);  // an empty text has no bytes to copy
     return STATUS_OK;
 }
 
@@ -140,6 +140,7 @@ StatusCode RecordRead(u16 table, u32 record, u16 copy) {
     u16 length = state.recordLength;
     std::memcpy(copy == COPY_READ ? buffer + length : buffer, image.data(), length);
     if (copy == COPY_BOTH) std::memcpy(buffer + length, buffer, length);
+    RememberRecord(state, record, image.data());
     return STATUS_OK;
 }
 
@@ -149,20 +150,14 @@ StatusCode RecordWrite(u16 table, u32 record) {
     TableState& state = TableAt(t);
     const char* buffer = CopyBuffer(t);
     if (!TableOpen(state) || buffer == nullptr) return FILENOTINIT;
-    u16 length = state.recordLength;
-    std::vector<char> image(buffer, buffer + length);
-    u64 offset = static_cast<u64>(record) * length;
-    bool written =
-        offset + length <= 0xfffffffeull &&
-        FileWriteAt(state.dataSlot, static_cast<u32>(offset), image.data(), length) == length;
-    if (!written) {
-        CacheRecord(state, record, nullptr);  // what is on disk now is not known
-        RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);
-        return DISKWRITERROR;
+    std::vector<char> image(buffer, buffer + state.recordLength);
+    if (RecordWriteHook) {
+        StatusCode refused = RecordWriteHook(t, record, StrValue{image.data(), state.recordLength});
+        if (refused != STATUS_OK) return refused;
     }
-    if (record >= state.dataRecords) state.dataRecords = record + 1;
-    CacheRecord(state, record, image.data());
-    return STATUS_OK;
+    StatusCode status = WriteRecordBytes(state, record, image.data());
+    if (status != STATUS_OK) RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);
+    return status;
 }
 
 StrValue KeyText(u16 table, u16 key, StrValue record) {
@@ -233,11 +228,13 @@ StatusCode FieldPut(u16 table, u16 field, StrValue value) {
     TempScope scope;
     StrValue stored = FormatForType(def.type, value, def.width);
     if (!stored.defined()) return BadField(BADFILENUMBER);
-    std::vector<char> bytes(def.width, ' ');
-    std::memcpy(bytes.data(), stored.text, stored.length < def.width ? stored.length : def.width);
-    if (IsCompactDate(def)) CompactDateWrite(bytes.data(), def.width);
     char* buffer = CopyBuffer(t);
     if (buffer == nullptr) return BadField(FILENOTINIT);
+    if (def.width == 0) return STATUS_OK;  // a field without bytes takes nothing
+    std::vector<char> bytes(def.width, ' ');
+    u16 n = stored.length < def.width ? stored.length : def.width;
+    if (n > 0) std::memcpy(bytes.data(), stored.text, n);
+    if (IsCompactDate(def)) CompactDateWrite(bytes.data(), def.width);
     std::memcpy(buffer + def.offset, bytes.data(), def.width);
     return STATUS_OK;
 }

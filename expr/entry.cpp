@@ -53,16 +53,6 @@ i16 EvaluateInteger(StrValue text) {
     return k == KIND_NUMBER ? NumToInt(NumTop()) : 0;
 }
 
-StatusCode EvaluateNumber(StrValue text, i64* out) {
-    TempScope scope;
-    *out = 0;
-    u16 k = Evaluate(text);
-    if (k == KIND_STRING) return TYPEMISMATCH;
-    if (k != KIND_NUMBER && k != TYPEWARNING) return k;
-    *out = NumTop();
-    return 0;
-}
-
 StrValue EvaluateString(StrValue text) {
     TempScope scope;
     u16 k = Evaluate(text);

@@ -57,17 +57,15 @@ StatusCode ArrayOperand(ExprToken& t) {
     bool isString = kind == VAR_STRING;
     t.cls = isString ? KIND_STRING : KIND_NUMBER;
     if (t.operandLength > 0 && t.text[t.start] == '_') {
-        AppArrayProvider provider = GetAppArrayProvider();
-        if (provider != nullptr) return provider(name, TokenInside(t));
+        if (AppArrayHook) return AppArrayHook(name, TokenInside(t));
         return isString ? TempPush(StrValue{"", 0}) : NumPush(0);
     }
     return ReadArrayElement(name, t);
 }
 
 StatusCode CallOperand(ExprToken& t) {
-    BuiltinDispatcher dispatcher = GetBuiltinDispatcher();
-    if (dispatcher == nullptr) return SINTAXERROR;
-    StatusCode status = dispatcher(&t);
+    if (!BuiltinDispatchHook) return SINTAXERROR;
+    StatusCode status = BuiltinDispatchHook(&t);
     t.cls &= CLASS_STRING;
     return status;
 }

@@ -25,9 +25,6 @@ StrValue EvaluateIfString(StrValue text);
 // longer than a text can hold (65535 bytes): 146, nothing evaluated.
 StatusCode EvaluateFile(StrValue fileName, bool required);
 
-// The number of a numeric result (0 and the status for failures or strings); for C++ callers.
-StatusCode EvaluateNumber(StrValue text, i64* out);
-
 // Flags of SubstituteExpressions.
 enum : u16 {
     SUBST_IN_QUOTES = 1,    // find brackets inside quoted stretches too

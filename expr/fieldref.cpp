@@ -1,4 +1,4 @@
-// fieldref.cpp - field references as operands: the registered provider, the syntax-only
+// fieldref.cpp - field references as operands: the data layer's hooks, the syntax-only
 // fallback, and ReadField / AssignField with their conversions.
 #include "expr/fieldref.h"
 
@@ -11,9 +11,6 @@
 #include "expr/scan.h"
 
 namespace {
-
-FieldRefProvider gProvider;
-bool gHasProvider = false;
 
 StatusCode Malformed(StrValue reference) {
     TempScope scope;
@@ -43,15 +40,6 @@ FieldRef ParseWithoutFiles(StrValue reference) {
 
 }  // namespace
 
-void SetFieldRefProvider(const FieldRefProvider* provider) {
-    gHasProvider = provider != nullptr;
-    if (provider != nullptr) gProvider = *provider;
-}
-
-const FieldRefProvider* GetFieldRefProvider() {
-    return gHasProvider ? &gProvider : nullptr;
-}
-
 bool FieldTypeIsNumeric(char type) {
     return type != 0 && std::strchr("NL123456789", type) != nullptr;
 }
@@ -61,7 +49,7 @@ bool FieldTypeIsString(char type) {
 }
 
 FieldRef ResolveFieldRef(StrValue reference) {
-    if (gHasProvider && gProvider.parse != nullptr) return gProvider.parse(reference);
+    if (FieldRefProvider.parse) return FieldRefProvider.parse(reference);
     return ParseWithoutFiles(reference);
 }
 
@@ -73,9 +61,9 @@ StatusCode ReadField(StrValue reference) {
         u16 n = NumFormat(static_cast<FixedNumber>(ref.file) * NumScale(), digits);
         return TempPush(StrValue{digits, n});
     }
-    if (!gHasProvider || gProvider.read == nullptr) return FILEOUTBOUND;
+    if (!FieldRefProvider.read) return FILEOUTBOUND;
     TempMarkT mark = TempMark();
-    StatusCode status = gProvider.read(ref, 1);
+    StatusCode status = FieldRefProvider.read(ref, 1);
     if (status != 0) {
         TempRelease(mark);
         return status;
@@ -89,8 +77,8 @@ StatusCode ReadField(StrValue reference) {
 StatusCode AssignField(StrValue reference, StrValue text) {
     FieldRef ref = ResolveFieldRef(reference);
     if (ref.status != 0) return ref.status;
-    if (!gHasProvider || gProvider.assign == nullptr) return FILEOUTBOUND;
-    StatusCode status = gProvider.assign(ref, text);
+    if (!FieldRefProvider.assign) return FILEOUTBOUND;
+    StatusCode status = FieldRefProvider.assign(ref, text);
     if (status == BADFILENUMBER) RaiseStatus(1, EC_BUFFERFLD, status);
     return status;
 }

@@ -1,6 +1,7 @@
-// fieldref.h - field references name{file} as operands: the provider that the data layer
-// registers at start-up, and the reads and assignments the evaluator makes through it.
+// fieldref.h - field references name{file} as operands: the hooks that the data layer sets
+// at start-up, and the reads and assignments the evaluator makes through them.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 
 // A resolved reference: file number, field number (0 = the file itself), the field's
@@ -13,26 +14,23 @@ struct FieldRef {
     StatusCode status = 0;
 };
 
-// Implemented by the data layer (dictionary and data-file engine).
-struct FieldRefProvider {
+// Set by the data layer (dictionary and data-file engine). Without them every reference is
+// resolved by its syntax only and fails with 161 (no data files are known).
+struct FieldRefHooks {
     // Resolves "name{file}"; sets the detail text itself on failure.
-    FieldRef (*parse)(StrValue reference);
+    Hook<FieldRef(StrValue reference)> parse{"field references: parse"};
     // Pushes the field's text from record copy `copy` (1 current, 2 the copy as read) on the
     // TempStrStack, stored-form conversions applied; returns 0 or a status (nothing pushed).
-    StatusCode (*read)(const FieldRef& ref, u16 copy);
+    Hook<StatusCode(const FieldRef& ref, u16 copy)> read{"field references: read"};
     // Converts text to the field's stored form and writes it into the current record;
     // 0 or a status (151 when the text cannot be converted).
-    StatusCode (*assign)(const FieldRef& ref, StrValue text);
+    Hook<StatusCode(const FieldRef& ref, StrValue text)> assign{"field references: assign"};
     // Number of data files of the dictionary, and the bare name (no folder, no extension)
     // of file i (1-based), as a view or temporary.
-    u16 (*fileCount)();
-    StrValue (*fileBareName)(u16 file);
+    Hook<u16()> fileCount{"field references: file count"};
+    Hook<StrValue(u16 file)> fileBareName{"field references: file name"};
 };
-
-// The provider is copied; a null pointer removes it. Without a provider every reference is
-// resolved by its syntax only and fails with 161 (no data files are known).
-void SetFieldRefProvider(const FieldRefProvider* provider);
-const FieldRefProvider* GetFieldRefProvider();
+inline FieldRefHooks FieldRefProvider;
 
 // Resolution through the provider, or the syntax-only fallback.
 FieldRef ResolveFieldRef(StrValue reference);

@@ -1,10 +1,11 @@
 // functions.cpp - the built-in name list (area group 0 slot 8), the names of application
-// functions 34..49, LookupFunction and the dispatcher registration.
+// functions 34..49, and LookupFunction.
 #include "expr/functions.h"
 
 #include <cstring>
 #include <initializer_list>
 
+#include "core/reset.h"
 #include "core/status_codes.h"
 #include "core/strarea.h"
 #include "expr/scan.h"
@@ -14,13 +15,17 @@ namespace {
 constexpr u16 kAppFunctions = FN_APP_LAST - FN_APP_FIRST + 1;
 constexpr u16 kAppNameMax = 31;
 
-BuiltinDispatcher gDispatcher = nullptr;
-
 struct AppName {
     char text[kAppNameMax + 1] = {};
     u16 length = 0;
 };
 AppName gAppNames[kAppFunctions];
+
+void ForgetAppNames() {
+    for (AppName& name : gAppNames) name = AppName{};
+}
+const bool kAppNamesReset =
+    ResetEnrol("application function names", ResetLayer::Expr, &ForgetAppNames);
 
 bool SameName(const char* a, u16 length, StrValue name, bool upper) {
     if (length != name.length) return false;
@@ -72,13 +77,6 @@ u16 LookupFunction(StrValue name) {
         if (n != 0) return n;
     }
     return 0;
-}
-
-void SetBuiltinDispatcher(BuiltinDispatcher dispatcher) {
-    gDispatcher = dispatcher;
-}
-BuiltinDispatcher GetBuiltinDispatcher() {
-    return gDispatcher;
 }
 
 StatusCode RegisterFunctionName(u16 number, StrValue name) {

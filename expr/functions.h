@@ -1,6 +1,7 @@
 // functions.h - the built-in function table that the evaluator calls into: the names that
 // LookupFunction searches, the dispatcher that the function library registers at start-up.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 #include "expr/tokenizer.h"
 
@@ -60,11 +61,8 @@ constexpr char kAbsentArgument = 27;
 // argument and "()" as none. It leaves exactly one value above the stack mark it found, sets
 // call->cls to KIND_NUMBER or KIND_STRING, and returns the status (0, 125 Type Warning when
 // the value's kind is not the one of the function's suffix, or >= 122 on failure).
-using BuiltinDispatcher = StatusCode (*)(ExprToken* call);
-
-// Registered by the function library at start-up; without one every call fails with 147.
-void SetBuiltinDispatcher(BuiltinDispatcher dispatcher);
-BuiltinDispatcher GetBuiltinDispatcher();
+// Set by the function library at start-up; without it every call fails with 147.
+inline Hook<StatusCode(ExprToken* call)> BuiltinDispatchHook{"built-in functions"};
 
 // Names of application functions 34..49: the name becomes known to LookupFunction with that
 // number. 0 on success, 163 for a number outside 34..49 or a name empty or longer than 31.

@@ -87,7 +87,8 @@ u16 NameCount(VarKind kind) {
     StrValue list = NameList(kind);
     if (list.length == 0) return 0;
     u16 n = 1;
-    for (u16 i = 0; i < list.length; ++i) n += list.text[i] == ',';
+    for (u16 i = 0; i < list.length; ++i)
+        if (list.text[i] == ',') ++n;
     return n;
 }
 

@@ -113,7 +113,8 @@ StrValue ExpandAt(StrValue text, u16 pos, const Macro& macro) {
         return StrUndefined(SINTAXERROR);
     }
     StrValue arg = FirstMacroArgument(text, open, close);
-    u32 before = std::strlen(macro.before), after = std::strlen(macro.after);
+    u32 before = static_cast<u32>(std::strlen(macro.before));
+    u32 after = static_cast<u32>(std::strlen(macro.after));
     u32 tail = text.length - close - 1u;
     u32 total = pos + before + arg.length + after + tail;
     if (total > 0xffff) return StrUndefined(STRINGTOOLONG);

@@ -61,12 +61,12 @@ StatusCode RestoreVariableState(const VarSnapshot& s) {
 }
 
 StatusCode NumberFileVariables() {
-    const FieldRefProvider* p = GetFieldRefProvider();
-    if (p == nullptr || p->fileCount == nullptr || p->fileBareName == nullptr) return 0;
-    u16 files = p->fileCount();
+    const FieldRefHooks& p = FieldRefProvider;
+    if (!p.fileCount || !p.fileBareName) return 0;
+    u16 files = p.fileCount();
     for (u16 i = 1; i <= files; ++i) {
         TempScope scope;
-        StrValue bare = p->fileBareName(i);
+        StrValue bare = p.fileBareName(i);
         if (!bare.defined() || bare.length == 0) continue;
         char* lower = TempAllocPtr(bare.length, 255);
         if (lower == nullptr) return OUTOFMEMORY;

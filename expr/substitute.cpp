@@ -27,7 +27,7 @@ struct Brackets {
     u16 close = kNotFound;
 };
 
-// Step 1: the first "]" from `from` and the last "[" before it; a "]" without "[" is passed.
+// The first "]" from `from` and the last "[" before it; a "]" without "[" is passed.
 Brackets FindBrackets(StrValue text, u16 from, bool inQuotes) {
     Brackets b;
     u32 i = from;
@@ -64,7 +64,7 @@ StrValue ChangedCase(StrValue name) {
     return StrValue{out, name.length};
 }
 
-// Step 2.1: key list, command-line option, environment variable; empty when none has it.
+// Key list, command-line option, environment variable; empty when none has it.
 StrValue LookedUp(StrValue inner, StrValue keys) {
     if (keys.defined() && keys.length > 0) {
         StrValue v = ParamRaw(keys, inner);
@@ -85,7 +85,7 @@ StrValue LookedUp(StrValue inner, StrValue keys) {
     return StrValue{"", 0};
 }
 
-// Step 2: the value of an inner text (a temporary or a view), undefined on failure.
+// The value of an inner text (a temporary or a view), undefined on failure.
 StrValue InnerValue(StrValue inner, u16 flags, StrValue keys) {
     if (flags & SUBST_KEYS) {
         StrValue v = LookedUp(inner, keys);
@@ -98,7 +98,7 @@ StrValue InnerValue(StrValue inner, u16 flags, StrValue keys) {
     return StrUndefined(k);
 }
 
-// Steps 2.3 and 2.4: trimming and enclosing.
+// Trimming and enclosing.
 StrValue Shaped(StrValue v, u16 flags) {
     if (!(flags & SUBST_KEEP_BLANKS)) {
         while (v.length > 0 && IsBlankOrTab(v.text[0])) ++v.text, --v.length;
@@ -115,7 +115,7 @@ StrValue Shaped(StrValue v, u16 flags) {
     return StrValue{out, static_cast<u16>(v.length + 2)};
 }
 
-// Step 3: text with [open, close] replaced by value, as a new temporary.
+// Text with [open, close] replaced by value, as a new temporary.
 StrValue Replaced(StrValue text, Brackets b, StrValue value) {
     u32 tail = text.length - b.close - 1u;
     u32 total = b.open + value.length + tail;
@@ -128,7 +128,7 @@ StrValue Replaced(StrValue text, Brackets b, StrValue value) {
     return StrValue{out, static_cast<u16>(total)};
 }
 
-// Step 4: "\{" and "\}" become "[" and "]".
+// "\{" and "\}" become "[" and "]".
 StrValue Unescaped(StrValue text) {
     char* out = TempAllocPtr(text.length, 255);
     if (out == nullptr) return StrUndefined(OUTOFMEMORY);

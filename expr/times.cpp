@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/reset.h"
 #include "core/status_codes.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -11,6 +12,11 @@
 namespace {
 
 i32 clockOverride = -1;
+
+void ForgetClockOverride() {
+    clockOverride = -1;
+}
+const bool kClockReset = ResetEnrol("clock", ResetLayer::Expr, &ForgetClockOverride);
 
 // The leading digits of a text as a number (0 without any), capped far above a day.
 i64 LeadingNumber(StrValue v) {

@@ -86,21 +86,12 @@ u16 OperatorPrecedence(u16 op) {
     return op <= OP_COUNT ? kPrecedence[op] : 0;
 }
 
-bool IsOperatorChar(u8 ch) {
-    return ScanIsOperator(ch);
-}
-
 StrValue TokenOperand(const ExprToken& t) {
     return StrValue{t.text + t.start, t.operandLength};
 }
 
 StrValue TokenText(const ExprToken& t) {
     return StrValue{t.text, t.length};
-}
-
-StrValue TokenRest(const ExprToken& t) {
-    u16 start = t.start < t.length ? t.start : t.length;
-    return StrValue{t.text + start, static_cast<u16>(t.length - start)};
 }
 
 StrValue TokenInside(const ExprToken& t) {

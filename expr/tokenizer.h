@@ -66,15 +66,12 @@ struct ExprToken {
 
 // The operand text of a token (a view into the token's text).
 StrValue TokenOperand(const ExprToken& t);
-// The token's whole text, and the text from the operand's start to the end (for details).
+// The token's whole text.
 StrValue TokenText(const ExprToken& t);
-StrValue TokenRest(const ExprToken& t);
 // The text inside the parenthesis that follows the operand (empty when there is none).
 StrValue TokenInside(const ExprToken& t);
 // Precedence of an operator index (0 for 0 and unknown indexes).
 u16 OperatorPrecedence(u16 op);
-// True when ch is one of the operator characters "*/!%÷+-(;,:)=><&@|".
-bool IsOperatorChar(u8 ch);
 
 // Prepares a text (syntax check, blank removal, macro expansion) and returns its initial token.
 // The prepared text is a temporary when it differs from the text given, else the text itself.

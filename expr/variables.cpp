@@ -32,9 +32,9 @@ FixedNumber StoredFixed(u16 n) {
 }
 
 // A read through the provider: its raw text converted to the name's kind.
-StatusCode ProviderRead(ScreenFieldProvider provider, StrValue name, VarKind kind) {
+StatusCode ProviderRead(StrValue name, VarKind kind) {
     TempMarkT mark = TempMark();
-    StatusCode status = provider(name, FIELDVAR_READ, StrValue{"", 0});
+    StatusCode status = ScreenFieldHook(name, FIELDVAR_READ, StrValue{"", 0});
     if (status != 0) {
         TempRelease(mark);
         return status;
@@ -47,12 +47,12 @@ StatusCode ProviderRead(ScreenFieldProvider provider, StrValue name, VarKind kin
 }
 
 // An assignment through the provider: the value offered to it as text.
-StatusCode ProviderAssign(ScreenFieldProvider provider, StrValue name, VarKind kind) {
+StatusCode ProviderAssign(StrValue name, VarKind kind) {
     TempScope scope;
     StrValue value = TempTop();
     if (kind != VAR_STRING) value = NumToText(NumOfEntry(value));
     if (!value.defined()) return OUTOFMEMORY;
-    return provider(name, FIELDVAR_ASSIGN, value);
+    return ScreenFieldHook(name, FIELDVAR_ASSIGN, value);
 }
 
 StatusCode PushStored(VarKind kind, StrValue name) {
@@ -95,9 +95,8 @@ StatusCode Store(VarKind kind, u16 n, StrValue value) {
 StatusCode ReadVariable(StrValue name) {
     VarKind kind = VariableKind(name);
     if (kind != VAR_INTEGER && kind != VAR_FIXED && kind != VAR_STRING) return SINTAXERROR;
-    ScreenFieldProvider provider = GetScreenFieldProvider();
-    if (provider != nullptr && name.length > 0 && name.text[0] == '_') {
-        StatusCode status = ProviderRead(provider, name, kind);
+    if (ScreenFieldHook && name.length > 0 && name.text[0] == '_') {
+        StatusCode status = ProviderRead(name, kind);
         if (status != BADINPUTDATA) return status;
     }
     return PushStored(kind, name);
@@ -106,10 +105,9 @@ StatusCode ReadVariable(StrValue name) {
 StatusCode AssignVariable(StrValue name) {
     VarKind kind = VariableKind(name);
     StatusCode status = 0;
-    ScreenFieldProvider provider = GetScreenFieldProvider();
-    if (provider != nullptr && name.defined() && name.length > 0 && name.text[0] == '_' &&
+    if (ScreenFieldHook && name.defined() && name.length > 0 && name.text[0] == '_' &&
         kind != VAR_NONE && kind != VAR_ARRAY) {
-        status = ProviderAssign(provider, name, kind);
+        status = ProviderAssign(name, kind);
         if (status != BADINPUTDATA) return RaiseStatus(1, EC_VARNMASSIGN, status, status);
     }
     if (kind != VAR_INTEGER && kind != VAR_FIXED && kind != VAR_STRING) {

@@ -1,6 +1,7 @@
 // variables.h - variables of the expression language: kinds, name lists, values, arrays,
 // system variables, special names, dot constants, snapshots for local variables.
 #pragma once
+#include "core/sysvars.h"
 #include "core/types.h"
 #include "expr/numbers.h"
 #include "expr/tokenizer.h"
@@ -14,58 +15,8 @@ enum VarKind : u16 {
     VAR_NONE = 4,     // "@": not a variable name
 };
 
-// The system variables: integer variables 0..43 (register 7 words) and string variables 0..2.
-enum : u16 {
-    SV_AUXSTAT = 0,
-    SV_RELRES,
-    SV_CURFIL,
-    SV_CUREDFLD,
-    SV_DEVHIG,
-    SV_DEVWID,
-    SV_DEVLIN,
-    SV_DEVPOS,
-    SV_DEVPAG,
-    SV_CURROW,
-    SV_STAT,
-    SV_LASTKEY,
-    SV_SGN,
-    SV_UPSTAT,
-    SV_IER,
-    SV_SYSCOMPAT,
-    SV_SQLSTK,
-    SV_COUNT,
-    SV_HCOUNT,
-    SV_ADMSTAT,
-    SV_COMPAT,
-    SV_SCRSTAT,
-    SV_LMAX,
-    SV_LNUM,
-    SV_LLST,
-    SV_HNUM,
-    SV_SAFE,
-    SV_LB,
-    SV_AUX,
-    SV_KEYMAP,
-    SV_SERIAL,
-    SV_TRACE,
-    SV_PRECIS,
-    SV_BYEAR,
-    SV_BKYEAR,
-    SV_DX,
-    SV_INHND,
-    SV_OUTHND,
-    SV_DATE,
-    SV_DOCST,
-    SV_WMAXROW,
-    SV_USER01,
-    SV_USER02,
-    SV_USER03,
-    SV_INTEGER_COUNT = 44,
-};
-enum : u16 { SV_ACUM = 0, SV_ACUMX = 1, SV_LTEXT = 2, SV_STRING_COUNT = 3 };
-
-// _AUXSTAT bit that switches off the wildcards of "==".
-constexpr u16 kAuxNoWildcards = 128;
+// The system variables' numbers and bits (integer variables 0..43 are register 7's first
+// words, string variables 0..2) have their home in core/sysvars.h.
 
 // Creates the system variables with their defaults into an empty variable set (start-up,
 // after CoreReset). VariablesReset frees every array and starts again from empty.

@@ -3,11 +3,17 @@
 
 #include <ctime>
 
+#include "core/reset.h"
 #include "core/tempstack.h"
 
 namespace {
 
 i32 todayOverride = 0;
+
+void ForgetTodayOverride() {
+    todayOverride = 0;
+}
+const bool kTodayReset = ResetEnrol("today's date", ResetLayer::Formats, &ForgetTodayOverride);
 
 // A part of a date text read as an integer: leading blanks skipped, any other non-digit
 // makes the part 0.

@@ -45,12 +45,12 @@ StrValue BlanksOf(u16 n) {
     return p == nullptr ? StrUndefined(145) : StrValue{p, n};
 }
 
-// Step 2 of reading: six digits are always day, month, year.
+// Reading a date: six digits are always day, month, year.
 StrValue ComposeSixDigits(StrValue text) {
     return DateCompose(StrMid(text, 4, 2), StrMid(text, 2, 2), StrMid(text, 0, 2));
 }
 
-// Steps 4 to 7 of reading: three fields split at `sep`, in the language's order.
+// Reading a date: three fields split at `sep`, in the language's order.
 StrValue ReadSeparated(StrValue text, char sep) {
     StrValue third = ListField(text, sep, 3);
     i32 first = ReadField(ListField(text, sep, 1));

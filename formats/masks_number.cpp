@@ -56,7 +56,7 @@ bool Locate(char* mask, u16 length, DigitArea* area) {
     return true;
 }
 
-// Step 3: an integer part too long for the mask gives up the commas, then moves the point
+// An integer part too long for the mask gives up the commas, then moves the point
 // right one place at a time.
 void GiveUpRoom(DigitArea& a, const MaskNumber& n) {
     if (n.integerChars <= a.places) return;
@@ -73,7 +73,7 @@ void GiveUpRoom(DigitArea& a, const MaskNumber& n) {
     }
 }
 
-// Step 4: more decimals than the mask shows; the number is rounded as a FixedNumber.
+// More decimals than the mask shows; the number is rounded as a FixedNumber.
 void RoundToMask(MaskNumber& n, i32 decimals) {
     if (n.decimals <= decimals) return;
     u16 precision = FixedPrecision();
@@ -89,7 +89,7 @@ void RoundToMask(MaskNumber& n, i32 decimals) {
     n.Measure();
 }
 
-// Step 5: decimals the number lacks become "0" positions of the mask.
+// Decimals the number lacks become "0" positions of the mask.
 void ZeroFill(DigitArea& a, const MaskNumber& n, char point) {
     if (n.text.length == 0) return;
     while (n.decimals < a.decimals && a.t >= 0) {
@@ -98,7 +98,7 @@ void ZeroFill(DigitArea& a, const MaskNumber& n, char point) {
     }
 }
 
-// Step 6: right-to-left fill of the digit area from position t.
+// Right-to-left fill of the digit area from position t.
 void Fill(DigitArea& a, const MaskNumber& n, char point, char thousands) {
     i32 left = n.text.length;
     bool empty = n.text.length == 0;

@@ -61,7 +61,7 @@ bool TypeIsDate(char letter) {
     return letter == 'D' || letter == 'F';
 }
 u16 TypeDecimals(char letter) {
-    return letter >= '1' && letter <= '9' ? letter - '0' : 0;
+    return letter >= '1' && letter <= '9' ? static_cast<u16>(letter - '0') : u16{0};
 }
 
 bool FieldSpecParse(StrValue spec, FieldSpec* out) {

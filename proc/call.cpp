@@ -1,5 +1,6 @@
 // call.cpp - RunProcedure (the runner of EXEC$ and CALL), the CALL statement with its
 // arguments and LOCALVARS, and the runner's registration in the HookTable.
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strlist.h"
@@ -19,6 +20,11 @@ namespace {
 // machine stack.
 constexpr u16 kMaxRunNesting = 64;
 u16 gRunNesting = 0;
+
+void ForgetRunNesting() {
+    gRunNesting = 0;
+}
+const bool kRunNestingReset = ResetEnrol("procedure runs", ResetLayer::Proc, &ForgetRunNesting);
 
 struct NestingGuard {
     bool ok;
@@ -169,10 +175,6 @@ StatusCode BindLocalVariables(const ProcRun& run, StrValue names) {
     return 0;
 }
 
-void ProcHookRunner() {
-    if (GetProcedureRunner() == nullptr) SetProcedureRunner(&RunProcedure);
-}
-
 void ProcRegister() {
-    SetProcedureRunner(&RunProcedure);
+    ProcedureRunnerHook.set(&RunProcedure);
 }

@@ -18,11 +18,9 @@
 
 namespace {
 
-StatementHandler gHandlers[kStatementHandlerSlots] = {};
-
-StatementHandler FirstHandler() {
-    for (StatementHandler h : gHandlers)
-        if (h != nullptr) return h;
+const StatementHandlerHook* FirstHandler() {
+    for (const StatementHandlerHook& h : StatementHandlers)
+        if (h) return &h;
     return nullptr;
 }
 
@@ -46,7 +44,7 @@ StatusCode EvaluateStatementArguments(StrValue text, u16* count) {
 
 // An external statement: its arguments are evaluated and handed to the handler.
 StatusCode RunExternal(ProcRun& run) {
-    StatementHandler handler = FirstHandler();
+    const StatementHandlerHook* handler = FirstHandler();
     if (handler == nullptr) return FEATUREREMOVED;
     const ProcStatement& s = ProcStatements(run.proc)[run.position];
     u16 index = run.position++;
@@ -71,7 +69,7 @@ StatusCode RunExternal(ProcRun& run) {
     }
     ArgAreaCut(base);
     if (status != 0) return status;
-    return handler(s.code, count, kinds, integers, texts);
+    return (*handler)(s.code, count, kinds, integers, texts);
 }
 
 // Undoes the open sets that the run selected, down to the count at its start.
@@ -97,16 +95,6 @@ void AppendLineDetail(const ProcRun& run, StatusCode status) {
 }
 
 }  // namespace
-
-StatusCode SetStatementHandler(u16 slot, StatementHandler handler) {
-    if (slot >= kStatementHandlerSlots) return BADINPUTDATA;
-    gHandlers[slot] = handler;
-    return 0;
-}
-
-void ClearStatementHandlers() {
-    for (StatementHandler& h : gHandlers) h = nullptr;
-}
 
 StatusCode RunLoaded(ProcRun& run, u16 flags) {
     u16 setsAtStart = AreaCount(AREA_OPENSETS);

@@ -12,6 +12,7 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "expr/providers.h"
 #include "proc/proc_internal.h"
 #include "proc/procedure.h"
 
@@ -156,16 +157,18 @@ StatusCode Link(Compilation& c) {
 
 // Packs the tables into one block: head, statements, entry positions, texts, entry names.
 ProcHeader* Pack(const Compilation& c) {
-    u32 size = sizeof(ProcHeader) + c.statements.size() * sizeof(ProcStatement);
-    u32 positions = size;
-    size += c.entries.size() * 2u;
-    u32 texts = size;
-    for (const CompiledLine& s : c.statements) size += s.text.size();
+    size_t total = sizeof(ProcHeader) + c.statements.size() * sizeof(ProcStatement);
+    u32 positions = static_cast<u32>(total);
+    total += c.entries.size() * 2u;
+    u32 texts = static_cast<u32>(total);
+    for (const CompiledLine& s : c.statements) total += s.text.size();
     std::string names;
     for (size_t i = 0; i < c.entries.size(); ++i) names += (i == 0 ? "" : ",") + c.entries[i].name;
-    if (names.size() > 0xffff) return nullptr;
-    u32 namesAt = size;
-    size += names.size();
+    if (names.size() > kMaxTextLength) return nullptr;
+    u32 namesAt = static_cast<u32>(total);
+    total += names.size();
+    if (total > UINT32_MAX) return nullptr;
+    u32 size = static_cast<u32>(total);
     char* block = static_cast<char*>(BlockAlloc(kProcBlockOwner, size));
     if (block == nullptr) return nullptr;
     ProcHeader* head = reinterpret_cast<ProcHeader*>(block);
@@ -181,7 +184,7 @@ ProcHeader* Pack(const Compilation& c) {
         const CompiledLine& s = c.statements[i];
         table[i] = ProcStatement{s.code, s.target, texts, static_cast<u16>(s.text.size()), 0};
         std::memcpy(block + texts, s.text.data(), s.text.size());
-        texts += s.text.size();
+        texts += static_cast<u32>(s.text.size());
     }
     for (size_t i = 0; i < c.entries.size(); ++i)
         std::memcpy(block + positions + 2 * i, &c.entries[i].position, 2);
@@ -201,7 +204,7 @@ StrValue FindProcedureFile(StrValue name) {
 
 StatusCode LoadProcedure(StrValue fileName, u16* number) {
     if (!fileName.defined() || fileName.length == 0) return CompileFailure(FILENOTFOUND, {});
-    ProcHookRunner();
+    if (!ProcedureRunnerHook) ProcRegister();
     TempScope scope;
     StrValue path = FindProcedureFile(fileName);
     if (!FileExists(path)) return CompileFailure(FILENOTFOUND, fileName);

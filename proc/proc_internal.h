@@ -35,7 +35,6 @@ StrValue ProcEntryNames(const ProcHeader* proc);
 u16 ProcEntryStart(const ProcHeader* proc, StrValue entry);
 // The keyword of a statement code (empty for 0 and unknown codes).
 StrValue ProcKeyword(u16 code);
-void ProcHookRunner();
 
 // How RunStatements stopped.
 enum class RunStop : u8 { None, End, Return, External, Failed };

@@ -1,6 +1,7 @@
 // procedure.h - procedures: loading and linking procedure files, running them with their
 // control statements, CALL and LOCALVARS, and the handlers of external statements.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 
 // Statement codes: the position of the first word in the keyword list (0: an expression).
@@ -42,7 +43,8 @@ enum : u16 {
     PROC_FROM_EXEC = 2,          // started by EXEC$: END leaves the result on area group 30
 };
 
-// Makes the procedure runner known (HookTable entry 1), so that EXEC$ reaches it.
+// Sets the procedure runner (HookTable entry 1), so that EXEC$ reaches it. Compiling a
+// procedure sets it too when it is not set yet.
 void ProcRegister();
 
 // Loads, compiles and pushes a procedure file (looked for as named, then in the
@@ -66,11 +68,18 @@ StrValue StatementText(u16 number, u16 statement);
 // The start position of an entry name, kNotFound when the procedure has none of that name.
 u16 ProcEntryPosition(u16 number, StrValue entry);
 
-// External statements (codes 19..53) go to the first registered handler; without one they
-// fail with 148. A handler's status 0 goes on with the next statement.
-using StatementHandler = StatusCode (*)(u16 code, u16 count, const u16* kinds, const i16* integers,
-                                        const StrValue* texts);
+// External statements (codes 19..53) go to the handler of the lowest slot that is set (the
+// layers that provide statements each take a slot); without one they fail with 148. A
+// handler's status 0 goes on with the next statement.
+using StatementHandlerHook = Hook<StatusCode(u16 code, u16 count, const u16* kinds,
+                                             const i16* integers, const StrValue* texts)>;
 constexpr u16 kStatementHandlerSlots = 16;
-// 0, or 163 for a slot outside 0..15. A null handler empties the slot.
-StatusCode SetStatementHandler(u16 slot, StatementHandler handler);
-void ClearStatementHandlers();
+inline StatementHandlerHook StatementHandlers[kStatementHandlerSlots] = {
+    StatementHandlerHook{"statement handler 0"},  StatementHandlerHook{"statement handler 1"},
+    StatementHandlerHook{"statement handler 2"},  StatementHandlerHook{"statement handler 3"},
+    StatementHandlerHook{"statement handler 4"},  StatementHandlerHook{"statement handler 5"},
+    StatementHandlerHook{"statement handler 6"},  StatementHandlerHook{"statement handler 7"},
+    StatementHandlerHook{"statement handler 8"},  StatementHandlerHook{"statement handler 9"},
+    StatementHandlerHook{"statement handler 10"}, StatementHandlerHook{"statement handler 11"},
+    StatementHandlerHook{"statement handler 12"}, StatementHandlerHook{"statement handler 13"},
+    StatementHandlerHook{"statement handler 14"}, StatementHandlerHook{"statement handler 15"}};

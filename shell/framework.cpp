@@ -14,12 +14,13 @@
 #include "formats/settings.h"
 #include "shell/cmdline.h"
 #include "shell/log.h"
+#include "shell/menu.h"
 #include "shell/modules.h"
 #include "shell/paths.h"
 
 namespace {
 
-StartupServices services;
+const StartupServices& services = FrameworkServices;
 
 struct Run {
     void* instance;
@@ -33,6 +34,11 @@ bool IsEmpty(StrValue v) {
     return !v.defined() || v.length == 0;
 }
 
+// The event code of an initialisation event: the run's mode in its high bits.
+u16 InitEvent(const Run& run, u16 kind) {
+    return static_cast<u16>(run.mode * 16 + kind);
+}
+
 StatusCode SendEvent(const Run& run, u16 event) {
     return run.events != nullptr ? run.events(event) : 0;
 }
@@ -42,52 +48,52 @@ StrValue SlotCode() {
     return ListField(AreaGet(AREA_ENV, ENV_APNAME), ':', 1);
 }
 
-// Step 1.
+// The instance handle, for the windows that the run creates.
 void RecordInstance(const Run& run) {
-    if (services.recordInstance != nullptr) services.recordInstance(run.instance);
+    if (services.recordInstance) services.recordInstance(run.instance);
 }
 
-// Step 2.1: a fresh block table, temporary stack and string area, the registers and the
+// A fresh block table, temporary stack and string area, the registers and the
 // system variables. Earlier runs in the same process leave nothing behind.
 StatusCode CreateMemory() {
     if (RegisterReady()) RegisterFreeAll();
     StatusCode status = CoreMemoryReset(BlockTempSize());
     if (status == 0) status = RegisterCreate();
-    if (status == 0 && services.createSystemVariables != nullptr)
-        status = services.createSystemVariables();
+    if (status == 0 && services.createSystemVariables) status = services.createSystemVariables();
     return status;
 }
 
-// Step 2.3: the locale texts that number and date formats read; the first catalogue look-up
+// The locale texts that number and date formats read; the first catalogue look-up
 // loads the language file.
 StatusCode StoreLocale() {
     CatalogueReset();
     return SettingsLoad();
 }
 
-// Step 2.
+// The core runtime: memory and registers, the log hooks, the screen fields, the locale and
+// the normalized command line.
 StatusCode CoreInitialisation(const Run& run) {
     StatusCode status = CreateMemory();
     if (status != 0) return status;
     LogInstallHooks();
-    if (services.registerScreenFields != nullptr) services.registerScreenFields();
+    if (services.registerScreenFields) services.registerScreenFields();
     status = StoreLocale();
     if (status != 0) return status;
     return NormalizeCommandLine(run.commandLine);
 }
 
-// Step 4.
+// The language: the default one unless the first event chose one.
 void SettleLanguage() {
     if (IsEmpty(AreaGet(AREA_ENV, ENV_LANGUAGE))) SetDefaultLanguage();
 }
 
-// Step 5.1: tracing always keeps its lowest bit.
+// Tracing always keeps its lowest bit.
 void SettleTrace() {
     TempScope scope;
-    WordSet(W_TRACE, static_cast<i16>(StrToInt(OptionValue(OPT_TRACE)) | 1));
+    WordSet(SV_TRACE, static_cast<i16>(StrToInt(OptionValue(OPT_TRACE)) | 1));
 }
 
-// Step 5.2: the APNAME option replaces the built-in code; a second ":"-field that slot 2
+// The APNAME option replaces the built-in code; a second ":"-field that slot 2
 // already held (set by the first event) is kept.
 void SettleApplicationCode(const Run& run) {
     TempScope scope;
@@ -101,7 +107,8 @@ void SettleApplicationCode(const Run& run) {
     AreaSet(AREA_ENV, ENV_APNAME, code);
 }
 
-// Step 5.4.
+// The application folder (the program's run path unless chosen) and the help folder
+// (derived from it unless chosen).
 void SettleFolders(Run& run) {
     TempScope scope;
     if (IsEmpty(AreaGet(AREA_ENV, ENV_APPFOLDER)))
@@ -112,7 +119,7 @@ void SettleFolders(Run& run) {
     }
 }
 
-// Step 5.
+// Trace, application code, title and folders.
 void SettleIdentity(Run& run) {
     SettleTrace();
     SettleApplicationCode(run);
@@ -121,11 +128,11 @@ void SettleIdentity(Run& run) {
 }
 
 StatusCode LoadDictionaryFrom(StrValue prefix) {
-    if (services.loadDictionary == nullptr) return 0;  // nothing to load
+    if (!services.loadDictionary) return 0;  // nothing to load
     return services.loadDictionary(AreaGet(AREA_ENV, ENV_APPFOLDER), prefix, StrLit(""));
 }
 
-// Step 6.3: the second try looks in the DPATH folder, else in ..\APPS next to the current
+// The second try looks in the DPATH folder, else in ..\APPS next to the current
 // folder. A help folder derived from the old application folder is derived again from the
 // new one (AppPath would otherwise give back the old slot 7 unchanged); a help folder the
 // application chose is kept.
@@ -143,7 +150,8 @@ bool WantsDictionary(const Run& run) {
     return (run.mode & FRAMEWORK_LOAD_FOREIGN) && !StrEquals(SlotCode(), run.code);
 }
 
-// Step 6.
+// The data dictionary, when the mode asks for it: from the application folder, then from
+// the applications folder; each table is then made known to the expression language.
 StatusCode LoadDictionary(const Run& run) {
     if (!WantsDictionary(run)) return 0;
     TempScope scope;
@@ -158,32 +166,32 @@ StatusCode LoadDictionary(const Run& run) {
     if ((run.mode & FRAMEWORK_DICTIONARY_OPTIONAL) &&
         (status == LOADSTRERROR || status == FILENOTFOUND))
         status = 0;
-    if (status == 0 && services.announceDataFiles != nullptr) services.announceDataFiles();
+    if (status == 0 && services.announceDataFiles) services.announceDataFiles();
     return status;
 }
 
-// Steps 2 to 8: the status the initialisation ends with. A failure of the core or of the
+// The status the initialisation ends with. A failure of the core or of the
 // first event skips the rest, the start-up probe included.
 StatusCode Initialise(Run& run) {
     RecordInstance(run);
     StatusCode status = CoreInitialisation(run);
-    if (status == 0) status = SendEvent(run, run.mode * 16 + EVENT_BEFORE_INIT);
+    if (status == 0) status = SendEvent(run, InitEvent(run, EVENT_BEFORE_INIT));
     if (status != 0) return status;
     SettleLanguage();
     SettleIdentity(run);
     status = LoadDictionary(run);
-    if (status == 0 && services.loadFonts != nullptr) status = services.loadFonts();
-    if (WordTest(W_TRACE, 0x100)) {
+    if (status == 0 && services.loadFonts) status = services.loadFonts();
+    if (WordTest(SV_TRACE, 0x100)) {
         StatusCode probe = StartupProbe();  // the run ends here, whatever happened before
         if (probe != 0) status = probe;
     }
     return status;
 }
 
-// Steps 9 and 10: the application's own start-up.
+// The application's own start-up.
 StatusCode AfterInitialisation(const Run& run, StatusCode status) {
     if (status == 0 || status == LOADSTRERROR)
-        status = SendEvent(run, run.mode * 16 + EVENT_AFTER_INIT);
+        status = SendEvent(run, InitEvent(run, EVENT_AFTER_INIT));
     if (status == 0) {
         StatusDetailClear();
         ClearError();
@@ -191,12 +199,10 @@ StatusCode AfterInitialisation(const Run& run, StatusCode status) {
     return status;
 }
 
-// Step 12.
+// The main menu: the one given, else the one the APSTART option names.
 StrValue MainMenuText(const Run& run) {
     if (!IsEmpty(run.menu)) return run.menu;
-    if (services.startMenuName == nullptr) return StrLit("");
-    StrValue name = services.startMenuName();
-    return name.defined() ? name : StrLit("");
+    return DefaultMenuName();
 }
 
 // The framework's main menu. Until the menu window exists there is nothing to show, which
@@ -205,7 +211,7 @@ StatusCode StartMenu(StrValue menu) {
     return StartMenuModule(menu);
 }
 
-// Step 13. The RUN value is taken as typed (OptionRaw: unquoted, case kept) rather than
+// The RUN value is taken as typed (OptionRaw: unquoted, case kept) rather than
 // through OptionValue, whose upper-case reading would never match a module name: module
 // names are matched exactly, so "/RUN:Menu,1" reaches Menu and "/RUN:menu,X" is 163.
 StatusCode RunMenuOrModule(const Run& run) {
@@ -220,38 +226,31 @@ StatusCode RunMenuOrModule(const Run& run) {
     if (IsEmpty(call)) {
         status = StartMenu(menu);
     } else {
-        WordFlag(W_SCRSTAT, 8, true);
+        WordFlag(SV_SCRSTAT, 8, true);
         status = DispatchModule(call, DefaultModuleHandler);
     }
     if (status != 0) ReportStatus(status);
-    if (status == 0 && services.windowOpen != nullptr && services.windowOpen() &&
-        services.runMainLoop != nullptr)
+    if (status == 0 && services.windowOpen && services.windowOpen() && services.runMainLoop)
         services.runMainLoop();
     return status;
 }
 
-// Step 15: the shutdown result is the owner class of leaked memory, always below 128.
+// The shutdown result is the owner class of leaked memory, always below 128.
 u16 Shutdown() {
-    if (services.closeDataFiles != nullptr) services.closeDataFiles();
-    if (services.freeLanguageArrays != nullptr) services.freeLanguageArrays();
+    if (services.closeDataFiles) services.closeDataFiles();
+    if (services.freeLanguageArrays) services.freeLanguageArrays();
     RegisterFreeAll();
     return AreaShutdown();
 }
 
-// Step 16.
+// The exit code: the run's status, else the exit event's, else the shutdown result;
+// codes below 128 are success.
 u16 ExitCode(StatusCode runStatus, StatusCode exitStatus, u16 shutdown) {
     u16 code = runStatus != 0 ? runStatus : exitStatus != 0 ? exitStatus : shutdown;
     return code < 128 ? 0 : code;
 }
 
 }  // namespace
-
-StartupServices& FrameworkServices() {
-    return services;
-}
-void ResetFrameworkServices() {
-    services = StartupServices{};
-}
 
 StrValue RunOptionText() {
     TempScope scope;

@@ -1,6 +1,7 @@
 // framework.h - the framework entry: start-up, the run of the main menu or the RUN module,
 // the exit event, shutdown and the exit code; and the start-up services of later layers.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
 
 // Mode flags of FrameworkRun.
@@ -15,25 +16,24 @@ enum : u8 {
 enum : u16 { EVENT_BEFORE_INIT = 1, EVENT_AFTER_INIT = 2, EVENT_EXIT = 3 };
 using EventHandler = StatusCode (*)(u16 event);
 
-// What the start-up takes from layers that register themselves later. A missing service is
+// What the start-up takes from layers that set their hooks later. A missing service is
 // "nothing to do": nothing to load, no window open.
 struct StartupServices {
-    void (*recordInstance)(void* instance) = nullptr;  // for window creation
-    StatusCode (*createSystemVariables)() = nullptr;   // the expression language's
-    void (*registerScreenFields)() = nullptr;          // HookTable entry 0
+    Hook<void(void* instance)> recordInstance{"start-up: record instance"};  // for windows
+    Hook<StatusCode()> createSystemVariables{"start-up: system variables"};  // the language's
+    Hook<void()> registerScreenFields{"start-up: screen fields"};            // HookTable entry 0
     // Loads prefix + "DICC.DAT" and prefix + "REL.DAT" from the comma list of folders.
-    StatusCode (*loadDictionary)(StrValue folders, StrValue prefix,
-                                 StrValue defaultFolder) = nullptr;
-    void (*announceDataFiles)() = nullptr;     // dictionary files to the language
-    StatusCode (*loadFonts)() = nullptr;       // the font set-up file
-    StrValue (*startMenuName)() = nullptr;     // menu from APSTART when none given
-    bool (*windowOpen)() = nullptr;            // a framework window is open
-    void (*runMainLoop)() = nullptr;           // until no window remains
-    StatusCode (*closeDataFiles)() = nullptr;  // every open table, so its index is written
-    void (*freeLanguageArrays)() = nullptr;    // the expression language's arrays
+    Hook<StatusCode(StrValue folders, StrValue prefix, StrValue defaultFolder)> loadDictionary{
+        "start-up: dictionary"};
+    Hook<void()> announceDataFiles{"start-up: data files to the language"};
+    Hook<StatusCode()> loadFonts{"start-up: font file"};
+    Hook<bool()> windowOpen{"start-up: a window is open"};
+    Hook<void()> runMainLoop{"start-up: main loop"};  // until no window remains
+    // Every open table, so that its index is written.
+    Hook<StatusCode()> closeDataFiles{"shutdown: data files"};
+    Hook<void()> freeLanguageArrays{"shutdown: language arrays"};
 };
-StartupServices& FrameworkServices();
-void ResetFrameworkServices();  // every service missing again; for tests
+inline StartupServices FrameworkServices;
 
 // The framework entry. The texts are the program's identity and must outlive the run (the
 // run starts with a fresh temporary stack and string area); the result is the exit code.

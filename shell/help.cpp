@@ -9,6 +9,7 @@
 #include "core/lines.h"
 #include "core/messages.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strarea.h"
@@ -24,10 +25,17 @@ namespace {
 constexpr size_t kAboutMax = 1024;
 constexpr u16 kChildOpen = 2;  // ProcessChild mode: open a document or address
 
+constexpr const char kDefaultHelpSite[] = "https://velmora.example/help";
+
 std::string& HelpSiteText() {
-    static std::string site = "https://velmora.example/help";
+    static std::string site = kDefaultHelpSite;
     return site;
 }
+
+void ForgetHelpSite() {
+    HelpSiteText() = kDefaultHelpSite;
+}
+const bool kHelpSiteReset = ResetEnrol("help site", ResetLayer::Shell, &ForgetHelpSite);
 
 std::string Slot(u16 slot) {
     return ShellString(AreaGet(AREA_ENV, slot));
@@ -96,7 +104,7 @@ StrValue AboutText() {
         "2.20",
         "0",
         Slot(ENV_LANGUAGE),
-        std::to_string(WordGet(W_PRECIS)),
+        std::to_string(WordGet(SV_PRECIS)),
         "1700",
         ShellString(ProgramPath()),
         ShellString(AppPath(APPPATH_DEFAULT)),

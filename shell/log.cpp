@@ -77,7 +77,7 @@ void LogStart(StrValue name) {
 }
 
 void LogWrite(StrValue text, u16 mask) {
-    if ((mask & static_cast<u16>(WordGet(W_TRACE))) == 0) return;
+    if ((mask & static_cast<u16>(WordGet(SV_TRACE))) == 0) return;
     std::string line;
     if (text.defined()) {
         line = ShellString(text);
@@ -99,7 +99,7 @@ StatusCode LogEntry(StrValue text, StrValue file) {
 }
 
 StatusCode StartupProbe() {
-    if (!WordTest(W_TRACE, kProbeBit)) return 0;
+    if (!WordTest(SV_TRACE, kProbeBit)) return 0;
     TempScope scope;
     LogStart(StrLit("log.txt"));
     std::string line = "0," + ShellString(AreaGet(AREA_ENV, ENV_LANGUAGE));
@@ -108,5 +108,5 @@ StatusCode StartupProbe() {
 }
 
 void LogInstallHooks() {
-    SetAssertLogHook(&WriteAssertion);
+    AssertLogHook.set(&WriteAssertion);
 }

@@ -1,5 +1,4 @@
-// modules.cpp - module call parsing, the installed module handler, dispatch and the table of
-// module services that later layers fill.
+// modules.cpp - module call parsing and dispatch through the installed module handler.
 #include "shell/modules.h"
 
 #include "core/status_codes.h"
@@ -13,18 +12,10 @@ const StrValue kModuleNames = StrLit(
     "Menu,Accept,AcceptRun,MantAux,MantMain,MantAuto,MantMovs,LnManMain,LnNavMain,PrcExec,"
     "Report,Reorg,Copy,FileTrans,Help,Perform,FontSet,WizzSelect,ExpEval");
 
-ModuleHandler installedHandler = nullptr;
-SubstituteHook substituteHook = nullptr;
-ModuleServices services;
-
 }  // namespace
 
 StrValue ModuleNames() {
     return kModuleNames;
-}
-
-void SetSubstituteHook(SubstituteHook hook) {
-    substituteHook = hook;
 }
 
 // call = name (" " | ",") parameters
@@ -40,8 +31,8 @@ ModuleCall ParseModuleCall(StrValue text) {
         return call;
     }
     StrValue source = text;
-    if (substituteHook != nullptr && StrFindChar(source, '[', QuoteAware) != kNotFound)
-        source = substituteHook(source);  // "[expr]" stretches by value
+    if (SubstituteHook && StrFindChar(source, '[', QuoteAware) != kNotFound)
+        source = SubstituteHook(source);  // "[expr]" stretches by value
     source = StrTrim(source, TrimBoth);
     char sep = StrFindChar(source, ' ', QuoteAware) != kNotFound ? ' ' : ',';
     u16 number = source.defined() ? ListFindWord(kModuleNames, ListField(source, sep, 1), ',') : 0;
@@ -55,27 +46,10 @@ ModuleCall ParseModuleCall(StrValue text) {
     return call;
 }
 
-void SetModuleHandler(ModuleHandler handler) {
-    installedHandler = handler;
-}
-ModuleHandler GetModuleHandler() {
-    return installedHandler;
-}
-void ResetModuleHandler() {
-    installedHandler = nullptr;
-}
-
 StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler) {
-    if (installedHandler == nullptr)
-        installedHandler = defaultHandler != nullptr ? defaultHandler : DefaultModuleHandler;
+    if (!ModuleHandlerHook)
+        ModuleHandlerHook.set(defaultHandler != nullptr ? defaultHandler : DefaultModuleHandler);
     TempScope scope;
     ModuleCall call = ParseModuleCall(text);
-    return installedHandler(call.code, call.parameters);
-}
-
-ModuleServices& ModuleServicesTable() {
-    return services;
-}
-void ResetModuleServices() {
-    services = ModuleServices{};
+    return ModuleHandlerHook(call.code, call.parameters);
 }

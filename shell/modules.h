@@ -1,6 +1,7 @@
 // modules.h - module calls: parsing a call text, the installed module handler and the
 // framework's default handler, and the table through which later layers provide modules.
 #pragma once
+#include "core/hooks.h"
 #include "core/modparams.h"
 #include "core/types.h"
 
@@ -50,17 +51,14 @@ struct ModuleCall {
 // Splits "Name params" or "Name,params"; the name is matched exactly (case-sensitive).
 ModuleCall ParseModuleCall(StrValue text);
 
-// Bracket substitution of call texts ("[expression]" replaced by its value). The expression
-// layer's substitution is registered here; without it a text is used as it is.
-using SubstituteHook = StrValue (*)(StrValue text);  // result T
-void SetSubstituteHook(SubstituteHook hook);
+// Bracket substitution of call texts ("[expression]" replaced by its value, result T). The
+// expression layer sets it; without it a text is used as it is.
+inline Hook<StrValue(StrValue text)> SubstituteHook{"module call substitution"};
 
-// The module handler: the application installs its own once; the first dispatch installs
-// the default handler it is given when none is installed.
+// The module handler: the application sets its own once; the first dispatch installs the
+// default handler it is given when none is set.
 using ModuleHandler = StatusCode (*)(ModuleCode code, StrValue parameters);
-void SetModuleHandler(ModuleHandler handler);
-ModuleHandler GetModuleHandler();
-void ResetModuleHandler();  // back to "none installed"; for tests
+inline Hook<StatusCode(ModuleCode code, StrValue parameters)> ModuleHandlerHook{"module handler"};
 
 StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler);
 StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
@@ -71,18 +69,19 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
 // StartMenuModule) makes its module end with 148 (FEATUREREMOVED) and the module's name as
 // detail text.
 struct ModuleServices {
-    StatusCode (*menuModule)(StrValue call) = nullptr;
-    StatusCode (*mantDialogOpen)(StrValue parameters, u16 flags, i16 handler) = nullptr;
+    Hook<StatusCode(StrValue call)> menuModule{"modules: menu window"};
+    Hook<StatusCode(StrValue parameters, u16 flags, i16 handler)> mantDialogOpen{
+        "modules: maintenance dialog"};
     // mode 0: device, document, document sets and files from the current parameter set
     // (the texts are then empty); mode 1: the texts given.
-    StatusCode (*reportRun)(u16 mode, StrValue device, StrValue document, StrValue docSets,
-                            StrValue files, StrValue extra) = nullptr;
-    StatusCode (*reorgModule)() = nullptr;
-    StatusCode (*evaluateEffects)(StrValue text) = nullptr;
+    Hook<StatusCode(u16 mode, StrValue device, StrValue document, StrValue docSets, StrValue files,
+                    StrValue extra)>
+        reportRun{"modules: report run"};
+    Hook<StatusCode()> reorgModule{"modules: reorganisation"};
+    Hook<StatusCode(StrValue text)> evaluateEffects{"modules: evaluate for effects"};
 };
-ModuleServices& ModuleServicesTable();
+inline ModuleServices ModuleServicesTable;
 // The Menu module: the registered menu window, or, in a build without one, a notice on
 // standard output and 0, since there is nothing to show (the main menu at start-up and a
 // dispatched Menu call end the same way).
 StatusCode StartMenuModule(StrValue call);
-void ResetModuleServices();  // every service missing again; for tests

@@ -28,22 +28,23 @@ StatusCode NotDefined() {
     return BADINPUTDATA;
 }
 
-StatusCode OpenDialog(StrValue parameters, i16 handler) {
-    ModuleServices& s = ModuleServicesTable();
-    if (s.mantDialogOpen == nullptr) return Unavailable(StrLit("AcceptRun"));
+// The maintenance dialog of `module`; without it the module is named in the 148.
+StatusCode OpenDialog(StrValue module, StrValue parameters, i16 handler) {
+    ModuleServices& s = ModuleServicesTable;
+    if (!s.mantDialogOpen) return Unavailable(module);
     return s.mantDialogOpen(parameters, kDialogFlags, handler);
 }
 
 StatusCode RunReport(u16 mode, StrValue device, StrValue document, StrValue files) {
-    ModuleServices& s = ModuleServicesTable();
-    if (s.reportRun == nullptr) return Unavailable(StrLit("Report"));
+    ModuleServices& s = ModuleServicesTable;
+    if (!s.reportRun) return Unavailable(StrLit("Report"));
     return s.reportRun(mode, device, document, StrLit(""), files, StrLit(""));
 }
 
 bool IsParameterFile(StrValue file) {
     u16 dot = StrFindLastChar(file, '.', Plain);
     if (dot == kNotFound) return false;
-    StrValue ext = StrCase(StrMid(file, dot + 1, file.length - dot - 1), true);
+    StrValue ext = StrCase(StrMid(file, dot + 1, kToEnd), true);
     return StrEquals(ext, StrLit("PPN"));
 }
 
@@ -66,9 +67,8 @@ StatusCode ReportFromParameters(StrValue file, StrValue key) {
     StatusCode status = 0;
     StrValue set = CurrentParamRaw(PARM_SET, 0);
     if (set.length > 0) {
-        ModuleServices& s = ModuleServicesTable();
-        status =
-            s.evaluateEffects != nullptr ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
+        ModuleServices& s = ModuleServicesTable;
+        status = s.evaluateEffects ? s.evaluateEffects(set) : Unavailable(StrLit("SET$"));
     }
     if (status == 0) status = RunReport(0, StrLit(""), StrLit(""), StrLit(""));
     PopParameterSet();
@@ -87,7 +87,7 @@ StatusCode ReportModule(StrValue p) {
     if (fields == 2 && IsParameterFile(file)) {
         status = ReportFromParameters(file, ListField(p, ',', 2));
     } else if (fields >= 5) {
-        status = OpenDialog(p, 5);  // HookTable entry 5 finishes it
+        status = OpenDialog(StrLit("Report"), p, 5);  // HookTable entry 5 finishes it
     } else if (ListFieldInt(p, ',', 2) != 0) {
         StatusMessage(SINTAXERROR, p, false);
         status = SINTAXERROR;
@@ -100,8 +100,8 @@ StatusCode ReportModule(StrValue p) {
 }  // namespace
 
 StatusCode StartMenuModule(StrValue call) {
-    ModuleServices& s = ModuleServicesTable();
-    if (s.menuModule != nullptr) return s.menuModule(call);
+    ModuleServices& s = ModuleServicesTable;
+    if (s.menuModule) return s.menuModule(call);
     std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
     std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
                  text.c_str());
@@ -112,12 +112,12 @@ StatusCode StartMenuModule(StrValue call) {
 StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
     TempScope scope;
     StrValue p = parameters.defined() ? parameters : StrLit("");
-    ModuleServices& s = ModuleServicesTable();
+    ModuleServices& s = ModuleServicesTable;
     switch (ModuleNumber(code)) {
         case MODULE_MENU:
             return StartMenuModule(p);
         case MODULE_ACCEPTRUN:
-            return OpenDialog(p, -1);
+            return OpenDialog(StrLit("AcceptRun"), p, -1);
         case MODULE_PRCEXEC:
         case MODULE_COPY:
         case MODULE_FILETRANS:
@@ -126,7 +126,7 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
         case MODULE_REPORT:
             return ReportModule(p);
         case MODULE_REORG:
-            return s.reorgModule != nullptr ? s.reorgModule() : Unavailable(StrLit("Reorg"));
+            return s.reorgModule ? s.reorgModule() : Unavailable(StrLit("Reorg"));
         case MODULE_HELP:
             HelpModule(p);
             return 0;

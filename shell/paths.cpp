@@ -169,7 +169,7 @@ std::string SlotReference(const std::string& name) {
     return {};
 }
 
-// Steps 2 and 3: a folder or a Windows variable; false when the name is neither.
+// A folder or a Windows variable; false when the name is neither.
 bool FolderOrVariable(const std::string& name, std::string* value) {
     for (u16 i = 0; i < APPPATH_COUNT; ++i) {
         if (name != kAppPathNames[i]) continue;

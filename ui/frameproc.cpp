@@ -13,7 +13,7 @@ enum : u16 { EVENT_FOCUS = 91, EVENT_FIRST_FOCUS = 95, EVENT_SERIAL = 23 };
 
 void Activated(WinHandle window) {
     u16 screen = WinScreenOf(window);
-    const ScreenHooks& hooks = WinScreenHooks();
+    const ScreenHooks& hooks = WinScreenHooks;
     if (screen != WIN_NO_SCREEN && hooks.select && hooks.select(screen) == screen)
         WinRegister(window, screen);
     u16 event = WinAttachToCurrentScreen(window) ? EVENT_FIRST_FOCUS : EVENT_FOCUS;

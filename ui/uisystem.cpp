@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strvalue.h"
 #include "platform/display/display.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-ScreenHooks gHooks;
-
 u16 BoxThroughWindowManager(StrValue text, StrValue caption, u16 kind) {
     return WinMessageBox(text, caption, kind);
 }
@@ -27,21 +26,16 @@ std::string Text(StrValue v) {
     return v.defined() ? std::string(v.text, v.length) : std::string();
 }
 
+const bool kWindowManagerReset = ResetEnrol("window manager", ResetLayer::Ui, &WinSystemReset);
+
 }  // namespace
 
-void WinSetScreenHooks(const ScreenHooks& hooks) {
-    gHooks = hooks;
-}
-const ScreenHooks& WinScreenHooks() {
-    return gHooks;
-}
-
 StatusCode WinScreenEvent(WinHandle window, u16 event) {
-    return gHooks.eventDispatcher ? gHooks.eventDispatcher(window, event) : 0;
+    return WinScreenHooks.eventDispatcher.call_or(0, window, event);
 }
 
 void WinSystemInit() {
-    SetMessageBoxHook(BoxThroughWindowManager);
+    MessageBoxHook.set(&BoxThroughWindowManager);
     WsSize cell = CharCell();
     WsSetScreenCell(cell.width, cell.height);
     WsSize fixed = FixedScreenSize();

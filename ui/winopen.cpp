@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "platform/winsys/queue.h"
@@ -17,6 +18,11 @@ namespace {
 
 u32 gLastError = 0;
 
+void ForgetLastError() {
+    gLastError = 0;
+}
+const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &ForgetLastError);
+
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;
 
@@ -24,7 +30,7 @@ std::string Text(StrValue v) {
     return v.defined() ? std::string(v.text, v.length) : std::string();
 }
 
-// Step 3: the window size for a client size.
+// The window size for a client size.
 WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
     WsSize cell = CharCell();
     if (FixedScreenSize().height != 0)
@@ -35,7 +41,7 @@ WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
     return WsSize{r.width(), r.height()};
 }
 
-// Step 4 without the snap: too tall takes the screen height and room for a vertical bar,
+// Without the snap: too tall takes the screen height and room for a vertical bar,
 // then too wide takes the screen width and room for a horizontal bar; each once.
 WsSize Fit(WsSize size, WsSize screen) {
     if (size.height > screen.height) {
@@ -49,7 +55,7 @@ WsSize Fit(WsSize size, WsSize screen) {
     return size;
 }
 
-// Step 4: within one cell of the screen in both directions the window is the screen.
+// Within one cell of the screen in both directions the window is the screen.
 WsSize FitOrSnap(WsSize size, WsSize screen) {
     WsSize cell = CharCell();
     if (std::abs(size.width - screen.width) < cell.width &&
@@ -58,7 +64,7 @@ WsSize FitOrSnap(WsSize size, WsSize screen) {
     return Fit(size, screen);
 }
 
-// Step 5: where the new window goes. The first window goes where a window of the whole
+// Where the new window goes. The first window goes where a window of the whole
 // layout would be centred, whatever its own size (`layout` is that window's fitted size).
 WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     if (WinCount() == 0) {
@@ -80,7 +86,7 @@ WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     return WsPoint{top.left + kCascadeX, top.top + kCascadeY};
 }
 
-// Step 6: inside the screen.
+// Inside the screen.
 WsPoint Clamp(WsPoint p, WsSize size, WsSize screen) {
     int maxX = screen.width > size.width ? screen.width - size.width : 0;
     int maxY = screen.height > size.height ? screen.height - size.height : 0;

@@ -109,8 +109,7 @@ u16 WinScreenOf(WinHandle window) {
 u16 WinAttachToCurrentScreen(WinHandle window) {
     u16 slot = SlotOf(window);
     if (slot == kNotFound || Table().slots[slot].screen != WIN_NO_SCREEN) return 0;
-    const ScreenHooks& hooks = WinScreenHooks();
-    u16 current = hooks.current ? hooks.current() : WIN_NO_SCREEN;
+    u16 current = WinScreenHooks.current.call_or(WIN_NO_SCREEN);
     if (current == WIN_NO_SCREEN) return 0;
     Table().slots[slot].screen = current;
     return 1;

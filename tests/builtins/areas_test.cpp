@@ -1,8 +1,8 @@
 // areas_test.cpp - string area slots (_$), environment values, macros, sorted lists, dates,
 // times and EXEC$ without a procedure.
 #include "builtins_fixture.h"
-#include "core/hooks.h"
 #include "core/strarea.h"
+#include "expr/providers.h"
 #include "expr/times.h"
 #include "formats/calendar.h"
 
@@ -97,7 +97,7 @@ TEST_F(BuiltinsTest, ExecWithoutRunnerAndExpressionFiles) {
         {"B$", "'x'"},
         {"EXEC$('MISSING.TXT')", "#164"},
     });
-    HookReset();
+    ProcedureRunnerHook.set(nullptr);
     EXPECT_EQ(Eval("EXEC$('ENTRY';'P.PRC')"), "#148");
     EXPECT_NE(S(StatusDetail()).find("EXEC$()"), std::string::npos);
 }

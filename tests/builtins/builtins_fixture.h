@@ -8,6 +8,7 @@
 #include "builtins/builtins.h"
 #include "core/core.h"
 #include "core/files.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "data/datafile.h"
@@ -35,19 +36,16 @@ inline std::string Eval(const std::string& text) {
 class BuiltinsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        DictReset();
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_EQ(VariablesInit(), 0);
         BuiltinsRegister();
         ProcRegister();
         DataRegisterWithExpr();
-        ClearStatementHandlers();
         ASSERT_TRUE(folder_.Make("velmora-builtins-"));
         folder_.Enter();
     }
     void TearDown() override {
         DatReset();
-        ClearStatementHandlers();
         folder_.Remove();
     }
 

@@ -168,7 +168,7 @@ StatusCode ProviderRelated(u16, i32, i32, u16, StrValue, i32* result) {
 }  // namespace
 
 TEST_F(DataFunctionsTest, RelatedRecordsGetTheirFlagsAndTheRawRest) {
-    SetRelatedRecordsOperation(&RecordRelated);
+    RelatedRecordsOperationHook.set(&RecordRelated);
     struct Case {
         i16 lastKey;
         const char* call;
@@ -192,5 +192,5 @@ TEST_F(DataFunctionsTest, RelatedRecordsGetTheirFlagsAndTheRawRest) {
     WordSet(SV_UPSTAT, 4);
     EXPECT_EQ(Eval("FILEREL(1;2;3;4)"), "-1");
     EXPECT_EQ(Eval("FILEREL(1;2;3;2)"), "5");
-    SetRelatedRecordsOperation(nullptr);
+    RelatedRecordsOperationHook.set(nullptr);
 }

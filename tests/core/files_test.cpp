@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "support/str_text.h"
@@ -21,7 +22,7 @@ namespace {
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("velmora-files-"));
     }
     void TearDown() override {
@@ -96,7 +97,7 @@ TEST_F(FilesTest, LineReaderAcceptsEveryLineEnd) {
 // Without room on the temporary stack (bytes or marks) a line read fails with 145 and
 // consumes nothing: the same line is read once room has been made.
 TEST_F(FilesTest, LineReadWithoutRoomConsumesNothing) {
-    ASSERT_EQ(CoreReset(4), 0);  // 4096 bytes, 4 marks
+    ASSERT_EQ(RuntimeReset(4), 0);  // 4096 bytes, 4 marks
     Write("ROOM.TXT", "one\ntwo\n");
     std::string w = W("ROOM.TXT");
     u16 slot = FileOpen(V(w), FILE_READONLY);
@@ -332,7 +333,7 @@ TEST_F(FilesTest, LoadRangesAndFailures) {
 }
 
 TEST_F(FilesTest, LoadNeedsTemporarySpace) {
-    ASSERT_EQ(CoreReset(4), 0);  // 4 KiB of temporary text
+    ASSERT_EQ(RuntimeReset(4), 0);  // 4 KiB of temporary text
     Write("HUGE.DAT", std::string(5000, 'h'));
     std::string name = W("HUGE.DAT");
     StrValue v = FileLoad(V(name), 0, 0xffff);

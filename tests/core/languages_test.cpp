@@ -7,6 +7,7 @@
 
 #include "core/core.h"
 #include "core/messages.h"
+#include "core/reset.h"
 #include "core/strarea.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
@@ -38,7 +39,7 @@ size_t Count(const std::string& text, char ch) {
 
 class LanguagesTest : public ::testing::TestWithParam<const char*> {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
     void TearDown() override {
         CatalogueReset();
         CoreShutdown();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "support/str_text.h"
@@ -18,7 +19,7 @@ namespace {
 class LinesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("lines_test_"));
         folder_.Enter();
     }

@@ -7,6 +7,7 @@
 
 #include "core/core.h"
 #include "core/memblock.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -17,7 +18,7 @@ namespace {
 
 class MemoryTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
 };
 
 // --- temporary stack ---
@@ -94,7 +95,7 @@ TEST_F(MemoryTest, KeepMovesValuesDownAndUpdatesThem) {
 TEST_F(MemoryTest, TextsAreAlignedAndCountedInFours) {
     TempMarkT mark = TempMark();
     u32 used = TempStatistics().used;
-    for (u16 len : {1, 2, 3, 4, 5, 0}) {
+    for (u16 len : std::initializer_list<u16>{1, 2, 3, 4, 5, 0}) {
         char* p = TempAllocPtr(len, 'z');
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 4, 0u);
@@ -108,7 +109,7 @@ TEST_F(MemoryTest, TextsAreAlignedAndCountedInFours) {
 }
 
 TEST_F(MemoryTest, FullStackRefusesWithoutChangingAnything) {
-    ASSERT_EQ(CoreReset(2), 0);  // 2048 bytes, 2 marks: one entry above the base
+    ASSERT_EQ(RuntimeReset(2), 0);  // 2048 bytes, 2 marks: one entry above the base
     EXPECT_EQ(TempRoom(1), 0);
     EXPECT_EQ(TempRoom(2), OUTOFMEMORY);
     EXPECT_EQ(TempPush(StrLit("one")), 0);
@@ -118,7 +119,7 @@ TEST_F(MemoryTest, FullStackRefusesWithoutChangingAnything) {
     EXPECT_EQ(TempStatistics().top, before.top);
     EXPECT_EQ(TempAllocPtr(1, 0), nullptr);
 
-    ASSERT_EQ(CoreReset(1024), 0);  // 1 MiB: check the byte limit of a fresh stack
+    ASSERT_EQ(RuntimeReset(1024), 0);  // 1 MiB: check the byte limit of a fresh stack
     TempMarkT mark = TempMark();
     StrValue room = TempScratch();
     EXPECT_EQ(room.length, 65535);

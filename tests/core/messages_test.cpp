@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -21,8 +22,7 @@ namespace fs = std::filesystem;
 class MessagesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        CatalogueReset();
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("velmora_msg_"));
         folder_.Enter();
     }

@@ -6,6 +6,7 @@
 
 #include "core/core.h"
 #include "core/files.h"
+#include "core/reset.h"
 #include "core/tempstack.h"
 #include "support/str_text.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 class PathsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
 };
 
 TEST_F(PathsTest, SlashesOutsideQuotes) {

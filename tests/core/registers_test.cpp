@@ -9,13 +9,14 @@
 #include "core/core.h"
 #include "core/hooks.h"
 #include "core/memblock.h"
+#include "core/reset.h"
 #include "core/status_codes.h"
 
 namespace {
 
 class RegistersTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
 };
 
 u16 RegisterBlocks() {
@@ -111,18 +112,18 @@ TEST_F(RegistersTest, RegistersLiveInOwner15BlocksAndFreeAllReturnsThem) {
 }
 
 TEST_F(RegistersTest, WordBitsAndValues) {
-    EXPECT_EQ(WordFlag(W_SCRSTAT, 8, true), 1);
-    EXPECT_TRUE(WordTest(W_SCRSTAT, 8));
-    EXPECT_EQ(WordFlag(W_SCRSTAT, 2, true), 1);
-    EXPECT_EQ(WordGet(W_SCRSTAT), 10);
-    EXPECT_EQ(WordFlag(W_SCRSTAT, 8, false), 0);
-    EXPECT_EQ(WordGet(W_SCRSTAT), 2);
-    EXPECT_EQ(WordFlag(W_SCRSTAT, 6, false), 0);
-    EXPECT_EQ(WordFlag(W_SCRSTAT, 0, true), 0);
-    EXPECT_FALSE(WordTest(W_SCRSTAT, 0xffff));
-    WordSet(W_TRACE, -1);
-    EXPECT_EQ(WordGet(W_TRACE), -1);
-    EXPECT_TRUE(WordTest(W_TRACE, 0x8000));
+    EXPECT_EQ(WordFlag(SV_SCRSTAT, 8, true), 1);
+    EXPECT_TRUE(WordTest(SV_SCRSTAT, 8));
+    EXPECT_EQ(WordFlag(SV_SCRSTAT, 2, true), 1);
+    EXPECT_EQ(WordGet(SV_SCRSTAT), 10);
+    EXPECT_EQ(WordFlag(SV_SCRSTAT, 8, false), 0);
+    EXPECT_EQ(WordGet(SV_SCRSTAT), 2);
+    EXPECT_EQ(WordFlag(SV_SCRSTAT, 6, false), 0);
+    EXPECT_EQ(WordFlag(SV_SCRSTAT, 0, true), 0);
+    EXPECT_FALSE(WordTest(SV_SCRSTAT, 0xffff));
+    WordSet(SV_TRACE, -1);
+    EXPECT_EQ(WordGet(SV_TRACE), -1);
+    EXPECT_TRUE(WordTest(SV_TRACE, 0x8000));
 
     EXPECT_EQ(Value64Get(0), 0);
     Value64Set(3, -9000000000000LL);
@@ -131,9 +132,9 @@ TEST_F(RegistersTest, WordBitsAndValues) {
     EXPECT_EQ(RegisterInfo(REG_FIXED, 0), 4);
 }
 
-TEST_F(RegistersTest, CoreResetGivesFreshRegisters) {
+TEST_F(RegistersTest, RuntimeResetGivesFreshRegisters) {
     WordSet(5, 42);
-    ASSERT_EQ(CoreReset(), 0);
+    ASSERT_EQ(RuntimeReset(), 0);
     EXPECT_EQ(WordGet(5), 0);
     EXPECT_EQ(RegisterInfo(REG_WORDS, 0), 0);
 }
@@ -151,7 +152,7 @@ TEST(HooksTest, TwentyFiveEntries) {
     EXPECT_EQ(HookGet(24), HandlerB);
     EXPECT_EQ(HookGet(30), nullptr);
     EXPECT_EQ(HookGet(HOOK_HELP), nullptr);
-    CoreReset();
+    RuntimeReset();
     EXPECT_EQ(HookGet(0), nullptr);
     EXPECT_EQ(HookGet(24), nullptr);
 }
@@ -171,7 +172,7 @@ TEST(HooksTest, TypedSlotsShareTheTableAndOneReset) {
     bool found = false;
     for (u16 i = 0; i < HookSlotCount(); ++i) found = found || HookSlotAt(i) == &PlainSlot;
     EXPECT_TRUE(found);
-    CoreReset();
+    RuntimeReset();
     EXPECT_FALSE(NumberedSlot);
     EXPECT_FALSE(PlainSlot);
     EXPECT_EQ(HookGet(7), nullptr);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/strarea.h"
 #include "core/tempstack.h"
 #include "support/str_text.h"
@@ -31,7 +32,7 @@ u16 RecordBox(StrValue text, StrValue caption, u16 kind) {
 class StatusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
+        ASSERT_EQ(RuntimeReset(), 0);
         gBoxes.clear();
     }
 };
@@ -146,7 +147,7 @@ TEST_F(StatusTest, StatusTextFollowsTheMarkRule) {
 }
 
 TEST_F(StatusTest, ReportStatusUsesKindAndTitleThenClearsTheDetail) {
-    SetMessageBoxHook(RecordBox);
+    MessageBoxHook.set(RecordBox);
     StatusMessage(0, StrLit("note"), false);
     ReportStatus(126);
     StatusMessage(FILENOTFOUND, StrLit("Y.DAT"), false);
@@ -184,9 +185,9 @@ void RecordExit(int code) {
 TEST_F(StatusTest, AssertShowsLogsAndExitsThroughItsHooks) {
     gAssertLog.clear();
     gExitCodes.clear();
-    SetMessageBoxHook(RecordBox);
-    SetAssertLogHook(RecordAssertLog);
-    SetAssertExitHook(RecordExit);
+    MessageBoxHook.set(RecordBox);
+    AssertLogHook.set(RecordAssertLog);
+    AssertExitHook.set(RecordExit);
     Assert(true, StrLit("fine"));
     EXPECT_TRUE(gBoxes.empty());
     Assert(false, StrLit("DataFileCtrl"));
@@ -198,10 +199,10 @@ TEST_F(StatusTest, AssertShowsLogsAndExitsThroughItsHooks) {
     EXPECT_EQ(gExitCodes, std::vector<int>{kAssertExitCode});
 }
 
-TEST_F(StatusTest, CoreResetRemovesTheHooks) {
-    SetMessageBoxHook(RecordBox);
-    CoreReset();
-    EXPECT_EQ(GetMessageBoxHook(), nullptr);
+TEST_F(StatusTest, RuntimeResetRemovesTheHooks) {
+    MessageBoxHook.set(RecordBox);
+    RuntimeReset();
+    EXPECT_EQ(MessageBoxHook.get(), nullptr);
 }
 
 // The default path really ends the process and leaves a dated entry in assertions.log.
@@ -211,7 +212,7 @@ TEST(StatusDeathTest, AssertWithoutHooksWritesTheLogAndExits) {
     std::string log = folder.Host("assertions.log");
     EXPECT_EXIT(
         {
-            CoreReset();
+            RuntimeReset();
             if (chdir(folder.path().c_str()) != 0) std::_Exit(1);
             Assert(false, StrLit("ScreenSetWin"));
         },

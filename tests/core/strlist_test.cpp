@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "support/mark_rule.h"
@@ -18,7 +19,7 @@ namespace {
 
 class StrListTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
 };
 
 struct CountCase {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "support/mark_rule.h"
@@ -18,7 +19,7 @@ namespace {
 
 class StrValueTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
 };
 
 TEST_F(StrValueTest, StatusAndConstruction) {
@@ -330,7 +331,8 @@ TEST_F(StrValueTest, TruthWordsAndNumbers) {
         EXPECT_EQ(StrToInt(StrFromC(c.text)), c.number) << c.text;
     }
     EXPECT_EQ(StrToInt(StrUndefined(163)), 0);
-    for (i16 n : {0, 7, -1, 32767, -32768}) EXPECT_EQ(S(StrFromInt(n)), std::to_string(n));
+    for (i16 n : std::initializer_list<i16>{0, 7, -1, 32767, -32768})
+        EXPECT_EQ(S(StrFromInt(n)), std::to_string(n));
     TempMarkT mark = TempMark();
     u32 used = TempStatistics().used;
     StrFromInt(5);
@@ -361,7 +363,7 @@ TEST_F(StrValueTest, UndefinedInputsPropagate) {
 }
 
 TEST_F(StrValueTest, FullStackGivesOutOfMemory) {
-    ASSERT_EQ(CoreReset(1), 0);  // 1024 bytes and a single mark: nothing can be pushed
+    ASSERT_EQ(RuntimeReset(1), 0);  // 1024 bytes and a single mark: nothing can be pushed
     EXPECT_EQ(StrStatus(StrCopy(StrLit("a"))), OUTOFMEMORY);
     EXPECT_EQ(StrStatus(StrCase(StrLit("a"), true)), OUTOFMEMORY);
     EXPECT_EQ(StrStatus(StrFromInt(3)), OUTOFMEMORY);

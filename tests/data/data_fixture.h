@@ -12,18 +12,19 @@
 #include "core/core.h"
 #include "core/files.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status_codes.h"
 #include "core/strvalue.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
+#include "data/recovery.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
 class DataTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        DictReset();
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("velmora-data-"));
         folder_.Enter();
         setenv("TEMP", folder_.path().c_str(), 1);

@@ -255,7 +255,7 @@ void DatafileModelTest::RunSequence(unsigned seed) {
     Model model;
     std::mt19937 random(seed);
     for (int step = 0; step < 7000; ++step) {
-        unsigned op = random() % 100;
+        unsigned op = static_cast<unsigned>(random() % 100);
         int got = 0, want = 0;
         bool writes = false;
         if (op < 38) {  // insert, usually repeating existing keys

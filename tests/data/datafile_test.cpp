@@ -175,32 +175,59 @@ TEST_F(DatafileTest, BulkInsertionKeepsOrderAcrossSaveAndReload) {
                             [&](int32_t r) { return records[r].substr(4, 4) == "ROME"; }));
 }
 
-TEST_F(DatafileTest, IndexFilesThatCannotBeRightAreRefused) {
+// An index that does not describe the data file is found at the open (a check of the
+// counts, the numbers, the free list, the deleted marks and each key list's order) and rebuilt
+// from the data file, so the table is never used with it.
+TEST_F(DatafileTest, DamagedIndexesAreFoundAndRebuiltAtOpen) {
     DefineItems();
-    WriteFile("items.FD", Rec("A", "x") + Rec("B", "y"));
+    std::string deleted = Rec("D", "gone");
+    deleted[0] = 27;
+    WriteFile("items.FD", Rec("B", "x") + Rec("A", "y") + deleted);
+    const std::vector<int32_t> good = {1, 2, 2, 1, 0};
     struct Case {
         const char* what;
         std::string index;
-        StatusCode status;
+        bool damaged;
+        DatProblemKind problem;
     } cases[] = {
-        {"empty", "", RESULT_END},
-        {"short header", std::string(5, '\0'), RESULT_END},
-        {"good", IndexBytes({0, 2, 0, 1}), RESULT_FOUND},
-        {"count beyond file", IndexBytes({0, 1000000, 0, 1}), INDEXCMDERROR},
-        {"negative count", IndexBytes({-1, 2, 0, 1}), INDEXCMDERROR},
-        {"more records than data", IndexBytes({1, 2, 0, 0, 1}), INDEXCMDERROR},
-        {"record beyond data", IndexBytes({0, 2, 0, 7}), INDEXCMDERROR},
-        {"record twice", IndexBytes({0, 2, 1, 1}), INDEXCMDERROR},
-        {"free and live", IndexBytes({1, 1, 0, 0}), INDEXCMDERROR},
-        {"truncated list", IndexBytes({0, 2, 0}), INDEXCMDERROR},
+        {"good", IndexBytes(good), false, DatProblemKind::IndexCounts},
+        {"empty", "", true, DatProblemKind::IndexCounts},
+        {"count beyond file", IndexBytes({1, 1000000, 2, 1, 0}), true,
+         DatProblemKind::IndexUnreadable},
+        {"negative count", IndexBytes({-1, 2, 1, 0}), true, DatProblemKind::IndexUnreadable},
+        {"counts short of the data", IndexBytes({0, 2, 1, 0}), true, DatProblemKind::IndexCounts},
+        {"record beyond data", IndexBytes({1, 2, 2, 1, 7}), true, DatProblemKind::KeyOutside},
+        {"record twice", IndexBytes({1, 2, 2, 1, 1}), true, DatProblemKind::KeyTwice},
+        {"live record freed", IndexBytes({1, 2, 1, 1, 0}), true, DatProblemKind::FreeLive},
+        {"deleted record listed", IndexBytes({0, 3, 1, 0, 2}), true, DatProblemKind::KeyDeleted},
+        {"free record listed", IndexBytes({1, 2, 2, 2, 1}), true, DatProblemKind::KeyFree},
+        {"out of order", IndexBytes({1, 2, 2, 0, 1}), true, DatProblemKind::KeyOrder},
+        {"truncated list", IndexBytes({1, 2, 2, 1}), true, DatProblemKind::IndexUnreadable},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         WriteFile("items.DIR", c.index);
-        EXPECT_EQ(DatOpen(1, 0), c.status) << c.what;
-        if (c.status >= TYPEMISMATCH) {
-            EXPECT_FALSE(DatIsOpen(1)) << c.what;
+        std::vector<DatProblem> found;
+        StatusCode checked = DatCheck(
+            1,
+            [](const DatProblem& p, void* out) {
+                static_cast<std::vector<DatProblem>*>(out)->push_back(p);
+            },
+            &found);
+        EXPECT_EQ(checked, c.damaged ? INDEXCMDERROR : 0);
+        if (c.damaged) {
+            ASSERT_FALSE(found.empty());
+            EXPECT_EQ(found[0].kind, c.problem);
         }
-        DatClose(1);
+        ASSERT_EQ(DatOpen(1, 0), RESULT_FOUND);
+        EXPECT_EQ(DatFind(1, 1, V("A"), 0), RESULT_FOUND);
+        EXPECT_EQ(Work(1), Rec("A", "y"));
+        EXPECT_EQ(DatFind(1, 1, V("B"), 0), RESULT_FOUND);
+        EXPECT_EQ(DatFind(1, 1, V("D"), FIND_NOREAD), RESULT_END);
+        ASSERT_EQ(DatClose(1), 0);
+        std::string written = ReadFile("items.DIR").substr(0, 4 * good.size());
+        EXPECT_EQ(written, IndexBytes(good));
+        EXPECT_EQ(DatCheck(1, nullptr, nullptr), 0);
     }
 }
 
@@ -209,8 +236,9 @@ TEST_F(DatafileTest, ReorganisationRebuildsIndexAndDropsDeletedRecords) {
     std::string deleted = Rec("Q", "gone");
     deleted[0] = 27;
     WriteFile("items.FD", Rec("C", "one") + deleted + Rec("A", "two"));
-    WriteFile("items.DIR", IndexBytes({0, 99, 5}));  // damaged
-    ASSERT_EQ(DatOpen(1, 0), INDEXCMDERROR);
+    WriteFile("items.DIR", IndexBytes({0, 99, 5}));  // damaged: rebuilt at the open
+    ASSERT_EQ(DatOpen(1, 0), RESULT_FOUND);
+    EXPECT_EQ(DatRecordCount(1), 2u);
     EXPECT_EQ(DatReorganize(1, nullptr), 0);
     EXPECT_EQ(ReadFile("items.FD"), Rec("C", "one") + Rec("A", "two"));
     EXPECT_EQ(ReadFile("items.DIR"), IndexBytes({0, 2, 1, 0}));
@@ -224,11 +252,16 @@ TEST_F(DatafileTest, DataFileWithAPartialRecord) {
     WriteFile("items.FD", Rec("C", "one") + "AB");
     EXPECT_EQ(DatOpen(1, 0), DISKREADERROR);
     EXPECT_FALSE(DatIsOpen(1));
-    // Reorganising keeps every whole record, reports the piece and keeps the copy.
+    // A reorganisation reports the piece and leaves the table as it was.
     EXPECT_EQ(DatReorganize(1, nullptr), FILEIO);
+    EXPECT_EQ(ReadFile("items.FD"), Rec("C", "one") + "AB");
+    EXPECT_FALSE(Exists("items.TMP"));
+    EXPECT_FALSE(Exists("items.lock"));
+    EXPECT_EQ(DatCheck(1, nullptr, nullptr), DISKREADERROR);
+    // The repair cuts the piece off: no change that completed wrote it.
+    EXPECT_EQ(DatRecover(1), DAT_REPAIRED);
     EXPECT_EQ(ReadFile("items.FD"), Rec("C", "one"));
-    EXPECT_EQ(ReadFile("items.TMP"), Rec("C", "one") + "AB");
-    EXPECT_EQ(DatReorganize(1, nullptr), FILEEXIST);  // the copy is never overwritten
+    EXPECT_EQ(DatOpen(1, 0), RESULT_FOUND);
 }
 
 TEST_F(DatafileTest, LockFileOfExclusiveOpen) {
@@ -239,13 +272,20 @@ TEST_F(DatafileTest, LockFileOfExclusiveOpen) {
     ASSERT_EQ(DatClose(1), 0);
     EXPECT_FALSE(Exists("items.lock"));
 
-    WriteFile("items.lock", " ");  // another process holds the table
-    EXPECT_EQ(DatOpen(1, DAT_EXCLUSIVE), PERMISSIONDENIED);
-    EXPECT_FALSE(DatIsOpen(1));
+    // A lock file that no running process holds was left by one that ended: it is stale,
+    // and an exclusive open takes it over (the index is checked as at every open).
+    WriteFile("items.lock", " ");
+    EXPECT_EQ(DatLockStateOf(1), DatLockState::Stale);
+    EXPECT_TRUE(DatRecoveryNeeded(1));
     EXPECT_EQ(DatOpen(1, 0), RESULT_END);  // a shared open does not look at it
-    DatClose(1);
     EXPECT_TRUE(Exists("items.lock"));
-    DatUnlock(1);
+    EXPECT_EQ(DatOpen(1, DAT_EXCLUSIVE), RESULT_END);
+    EXPECT_EQ(DatLockStateOf(1), DatLockState::Held);
+    DatClose(1);
+    EXPECT_FALSE(Exists("items.lock"));
+    WriteFile("items.lock", " ");
+    EXPECT_EQ(DatUnlockStale(1), 0);
+    EXPECT_FALSE(Exists("items.lock"));
     EXPECT_EQ(DatOpen(1, DAT_EXCLUSIVE), RESULT_END);
 
     WordSet(13, 1 | 2);  // _UPSTAT bit 2: temporary tables, no lock files
@@ -309,9 +349,10 @@ TEST_F(DatafileTest, FailedWritesLoseNothing) {
 TEST_F(DatafileTest, IndexThatLostRecordsDoesNotOverwriteThem) {
     DefineItems();
     WriteFile("items.FD", Rec("A", "kept"));
-    ASSERT_EQ(DatOpen(1, 0), RESULT_END);  // no index file: reads as empty
+    ASSERT_EQ(DatOpen(1, 0), RESULT_FOUND);  // no index file: rebuilt from the data file
     EXPECT_EQ(Insert(1, Rec("B", "new")), RESULT_FOUND);
     EXPECT_EQ(ReadFile("items.FD"), Rec("A", "kept") + Rec("B", "new"));
+    EXPECT_EQ(DatFind(1, 1, V("A"), 0), RESULT_FOUND);
 }
 
 // Another process sharing the table writes its data file directly: a shared open reads the

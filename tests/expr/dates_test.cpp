@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -18,7 +19,7 @@ namespace {
 
 class DateHelpersTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
     void TearDown() override { TimeSetNow(-1); }
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
@@ -16,7 +17,7 @@
 class ExprTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_EQ(VariablesInit(), 0);
     }
 };

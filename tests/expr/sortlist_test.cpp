@@ -9,6 +9,7 @@
 
 #include "core/core.h"
 #include "core/memblock.h"
+#include "core/reset.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "support/str_text.h"
@@ -17,7 +18,7 @@ namespace {
 
 class SortListTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
 
     // Every item from the first to the last, joined with "|".
     static std::string Items(SortList list) {

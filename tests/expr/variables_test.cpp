@@ -235,7 +235,7 @@ StatusCode FakeScreen(StrValue name, u16 mode, StrValue value) {
 }
 
 TEST_F(ExprTest, ScreenFieldProviderIsAskedFirst) {
-    SetScreenFieldProvider(FakeScreen);
+    ScreenFieldHook.set(FakeScreen);
     EXPECT_EQ(Eval("_QTY+1"), "4");
     EXPECT_EQ(Eval("_QTY$"), "'3'");
     EXPECT_EQ(Eval("_QTY=2.5"), "2.5");
@@ -284,8 +284,11 @@ StrValue FakeBare(u16 i) {
 
 TEST_F(ExprTest, FieldReferencesThroughTheProvider) {
     EXPECT_EQ(Eval("NAME{CUSTOMER}"), "#161");
-    FieldRefProvider p{FakeParse, FakeRead, FakeAssign, FakeCount, FakeBare};
-    SetFieldRefProvider(&p);
+    FieldRefProvider.parse.set(&FakeParse);
+    FieldRefProvider.read.set(&FakeRead);
+    FieldRefProvider.assign.set(&FakeAssign);
+    FieldRefProvider.fileCount.set(&FakeCount);
+    FieldRefProvider.fileBareName.set(&FakeBare);
     gRecord = {{1, "Ann"}, {2, "12.50"}};
     EXPECT_EQ(Eval("NAME{CUSTOMER}+'!'"), "'Ann!'");
     EXPECT_EQ(Eval("TOTAL{1}*2"), "25");
@@ -303,11 +306,9 @@ TEST_F(ExprTest, FieldReferencesThroughTheProvider) {
     EXPECT_EQ(NumberFileVariables(), 0);
     EXPECT_EQ(IntegerVariable(StrLit("customer")), 1);
     EXPECT_EQ(IntegerVariable(StrLit("orders")), 2);
-    SetFieldRefProvider(nullptr);
 }
 
 TEST_F(ExprTest, MalformedReferenceWithoutDataLayer) {
-    SetFieldRefProvider(nullptr);
     EXPECT_EQ(Eval("A{1"), "#147");
     EXPECT_EQ(Eval("A}1{"), "#147");
     EXPECT_NE(S(StatusDetail()).find("Field:A}1{"), std::string::npos);

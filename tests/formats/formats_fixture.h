@@ -7,6 +7,7 @@
 
 #include "core/core.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -16,7 +17,7 @@
 class FormatsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
+        ASSERT_EQ(RuntimeReset(), 0);
         CalendarSetToday(20240315);
         mark_ = TempMark();
     }

@@ -7,6 +7,7 @@
 
 #include "core/core.h"
 #include "core/files.h"
+#include "core/reset.h"
 #include "core/strvalue.h"
 #include "data/datafile.h"
 #include "support/fuzz_input.h"
@@ -24,8 +25,7 @@ StrValue View(const std::string& s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CoreReset();
-    DictReset();
+    RuntimeReset();
     std::string path = Folder() + "/FZDICC.DAT";
     if (!WriteFuzzInput(path, data, size)) return 0;
     DictLoad(View(Folder()), StrLit("FZ"), View(Folder()));

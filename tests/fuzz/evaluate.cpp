@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "expr/variables.h"
@@ -18,7 +19,7 @@ namespace {
 void Prepare() {
     static unsigned runs = 0;
     if (runs++ % 4096 == 0) {
-        if (CoreReset() != 0 || VariablesInit() != 0) std::abort();
+        if (RuntimeReset() != 0 || VariablesInit() != 0) std::abort();
     }
     ClearError();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/variables.h"
@@ -21,7 +22,7 @@ const std::string& Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    CoreReset();
+    RuntimeReset();
     VariablesInit();
     std::string path = Folder() + "/FUZZ.PRC";
     if (!WriteFuzzInput(path, data, size)) return 0;

@@ -124,8 +124,7 @@ StatusCode Recorder(u16 code, u16 count, const u16* kinds, const i16* integers,
 
 TEST_F(ProcTest, ExternalStatementsReachTheHandler) {
     gSeen.clear();
-    ASSERT_EQ(SetStatementHandler(3, &Recorder), 0);
-    EXPECT_EQ(SetStatementHandler(16, &Recorder), BADINPUTDATA);
+    StatementHandlers[3].set(&Recorder);
     WriteProc("EXT.PRC", {"print 5,'x',3+4", "A=1", "WAIT", "A=2"});
     EXPECT_EQ(Run("EXT.PRC"), 0);
     ASSERT_EQ(gSeen.size(), 2u);

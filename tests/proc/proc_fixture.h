@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -24,16 +25,13 @@
 class ProcTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        DictReset();
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_EQ(VariablesInit(), 0);
         ProcRegister();
-        ClearStatementHandlers();
         ASSERT_TRUE(folder_.Make("velmora-proc-"));
         folder_.Enter();
     }
     void TearDown() override {
-        ClearStatementHandlers();
         DatReset();
         folder_.Remove();
     }

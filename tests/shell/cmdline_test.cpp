@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/core.h"
+#include "core/reset.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "support/str_text.h"
@@ -14,7 +15,7 @@ namespace {
 
 class CmdlineTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
     void TearDown() override { CoreShutdown(); }
     void Line(const char* text) { ASSERT_EQ(NormalizeCommandLine(StrFromC(text)), 0); }
 };

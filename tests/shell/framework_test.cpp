@@ -13,6 +13,7 @@
 #include "core/core.h"
 #include "core/lines.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -47,9 +48,7 @@ Observed seen;
 StatusCode Events(u16 event) {
     seen.events.push_back(event);
     if (event == 2 * 16 + EVENT_BEFORE_INIT) {
-        if (!seen.slotOnBefore.empty())
-            AreaSet(AREA_ENV, ENV_APNAME,
-                    StrMake(seen.slotOnBefore.data(), seen.slotOnBefore.size()));
+        if (!seen.slotOnBefore.empty()) AreaSet(AREA_ENV, ENV_APNAME, V(seen.slotOnBefore));
         return seen.beforeAnswer;
     }
     if (event == EVENT_EXIT) return seen.exitAnswer;
@@ -58,7 +57,7 @@ StatusCode Events(u16 event) {
 
 StatusCode FakeDictionary(StrValue folders, StrValue prefix, StrValue defaultFolder) {
     std::string name = S(prefix) + "DICC.DAT";
-    StrValue found = FindInFolders(folders, StrMake(name.data(), name.size()));
+    StrValue found = FindInFolders(folders, V(name));
     seen.dictionary.push_back({S(folders), S(prefix), S(found), Slot(ENV_APNAME),
                                Slot(ENV_HELPFOLDER), S(defaultFolder)});
     return found.length > 0 ? 0 : FILENOTFOUND;
@@ -66,8 +65,8 @@ StatusCode FakeDictionary(StrValue folders, StrValue prefix, StrValue defaultFol
 
 StatusCode FakeMenu(StrValue call) {
     seen.menus.push_back(S(call));
-    seen.scrstat8 = WordTest(W_SCRSTAT, 8);
-    seen.trace = WordGet(W_TRACE);
+    seen.scrstat8 = WordTest(SV_SCRSTAT, 8);
+    seen.trace = WordGet(SV_TRACE);
     return seen.menuAnswer;
 }
 
@@ -86,11 +85,8 @@ u16 CaptureBox(StrValue text, StrValue, u16) {
 class FrameworkTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        ResetFrameworkServices();
-        ResetModuleServices();
-        ResetModuleHandler();
-        SetMessageBoxHook(CaptureBox);
+        ASSERT_EQ(RuntimeReset(), 0);
+        MessageBoxHook.set(CaptureBox);
         seen = Observed{};
         ASSERT_TRUE(folder_.Make("framework_test_"));
         std::filesystem::create_directories(folder_.path() / "work");
@@ -98,23 +94,20 @@ class FrameworkTest : public ::testing::Test {
     }
     void TearDown() override {
         folder_.Remove();
-        ResetFrameworkServices();
-        ResetModuleServices();
-        ResetModuleHandler();
-        CoreReset();
+        RuntimeReset();
     }
     u16 Run(const std::string& commandLine, u8 mode = 2, const char* menu = "VLMENU,1") {
         commandLine_ = commandLine;
-        return FrameworkRun(nullptr, StrMake(commandLine_.data(), commandLine_.size()),
-                            StrLit("VL0001"), StrLit("Velmora"), StrFromC(menu), mode, Events);
+        return FrameworkRun(nullptr, V(commandLine_), StrLit("VL0001"), StrLit("Velmora"),
+                            StrFromC(menu), mode, Events);
     }
     // With `dictionary`, VLDICC.DAT is in the current folder, where the look-up finds it.
     void UseFakes(bool dictionary = true) {
         if (dictionary) std::ofstream("VLDICC.DAT") << "";
-        FrameworkServices().loadDictionary = FakeDictionary;
-        FrameworkServices().windowOpen = FakeWindowOpen;
-        FrameworkServices().runMainLoop = FakeLoop;
-        ModuleServicesTable().menuModule = FakeMenu;
+        FrameworkServices.loadDictionary.set(FakeDictionary);
+        FrameworkServices.windowOpen.set(FakeWindowOpen);
+        FrameworkServices.runMainLoop.set(FakeLoop);
+        ModuleServicesTable.menuModule.set(FakeMenu);
     }
     TempFolder folder_;
     std::string commandLine_;

@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -39,8 +40,7 @@ u16 RecordBox(StrValue text, StrValue caption, u16 kind) {
 class HelpTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        CatalogueReset();
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("velmora_help_"));
         folder_.Enter();
         const fs::path& dir = folder_.path();
@@ -52,7 +52,7 @@ class HelpTest : public ::testing::Test {
         AreaSet(AREA_ENV, ENV_HELPFOLDER, V(OsWindowsPath((dir / "help").string())));
         AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("ES"));
         box = Box{};
-        SetMessageBoxHook(&RecordBox);
+        MessageBoxHook.set(&RecordBox);
     }
     void TearDown() override {
         folder_.Remove();
@@ -66,7 +66,7 @@ class HelpTest : public ::testing::Test {
 TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
     NormalizeCommandLine(StrLit("C:\\VL\\velmora.exe /RUN:Menu"));
     AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit("Velmora"));
-    WordSet(W_PRECIS, 2);
+    WordSet(SV_PRECIS, 2);
     std::string about = S(AboutText());
     for (const char* part : {"2017", "Velmora", "2.20", "ES", "Decimals: 2", "1700",
                              "C:\\VL\\velmora.exe", app_.c_str()})

@@ -12,6 +12,7 @@
 
 #include "core/core.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -42,10 +43,10 @@ u16 RecordBox(StrValue text, StrValue, u16) {
 class LogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
+        ASSERT_EQ(RuntimeReset(), 0);
         ASSERT_TRUE(folder_.Make("velmora_log_"));
         folder_.Enter();
-        WordSet(W_TRACE, 1);
+        WordSet(SV_TRACE, 1);
         AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
     }
     void TearDown() override {
@@ -72,7 +73,7 @@ TEST_F(LogTest, WriteHonoursTheTraceMask) {
     LogWrite(StrLit("hidden"), 2);
     LogWrite(StrUndefined(164), 1);
     EXPECT_EQ(ReadFile("VLlog.txt"), "first\r\nError #164\r\n");
-    WordSet(W_TRACE, 3);
+    WordSet(SV_TRACE, 3);
     LogWrite(StrLit("second"), 2);
     EXPECT_EQ(ReadFile("VLlog.txt"), "first\r\nError #164\r\nsecond\r\n");
 }
@@ -105,7 +106,7 @@ TEST_F(LogTest, StartupProbe) {
     EXPECT_EQ(StartupProbe(), 0);
     EXPECT_FALSE(fs::exists("log.txt"));
     std::ofstream("log.txt") << "an older run\r\n";
-    WordSet(W_TRACE, 0x101);
+    WordSet(SV_TRACE, 0x101);
     AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("EN"));
     EXPECT_EQ(StartupProbe(), 121);
     EXPECT_EQ(ReadFile("log.txt"), "0,EN\r\n");
@@ -113,8 +114,8 @@ TEST_F(LogTest, StartupProbe) {
 
 TEST_F(LogTest, AssertWritesTheAssertionsLog) {
     LogInstallHooks();
-    SetAssertExitHook(&RecordExit);
-    SetMessageBoxHook(&RecordBox);
+    AssertExitHook.set(&RecordExit);
+    MessageBoxHook.set(&RecordBox);
     exitCode = -1;
     Assert(true, StrLit("Fine"));
     EXPECT_FALSE(fs::exists("assertions.log"));

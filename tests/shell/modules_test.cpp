@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/modparams.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -80,20 +81,10 @@ u16 SilentBox(StrValue, StrValue, u16) {
 class ModulesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(CoreReset(), 0);
-        ResetModuleHandler();
-        ResetModuleServices();
-        SetSubstituteHook(nullptr);
-        SetParamVariableHook(nullptr);
-        SetMessageBoxHook(SilentBox);
+        ASSERT_EQ(RuntimeReset(), 0);
+        MessageBoxHook.set(SilentBox);
         calls = Calls{};
         handled.clear();
-    }
-    void TearDown() override {
-        SetSubstituteHook(nullptr);
-        SetParamVariableHook(nullptr);
-        ResetModuleServices();
-        ResetModuleHandler();
     }
 };
 
@@ -132,22 +123,22 @@ TEST_F(ModulesTest, ParseModuleCallSplitsNameAndParameters) {
 TEST_F(ModulesTest, BracketsAreSubstitutedThroughTheHook) {
     ModuleCall before = ParseModuleCall(StrLit("[R],INF.PPN,2"));
     EXPECT_EQ(ModuleParseStatus(before.code), BADINPUTDATA);  // no substitution yet
-    SetSubstituteHook(FakeSubstitute);
+    SubstituteHook.set(FakeSubstitute);
     ModuleCall after = ParseModuleCall(StrLit("[R],INF.PPN,2"));
     EXPECT_EQ(ModuleNumber(after.code), MODULE_REPORT);
     EXPECT_EQ(S(after.parameters), "INF.PPN,2");
 }
 
 TEST_F(ModulesTest, DispatchInstallsTheDefaultOnlyOnce) {
-    EXPECT_EQ(GetModuleHandler(), nullptr);
+    EXPECT_EQ(ModuleHandlerHook.get(), nullptr);
     EXPECT_EQ(DispatchModule(StrLit("Report,INF.PPN,2"), RecordingHandler), 42);
-    EXPECT_EQ(GetModuleHandler(), RecordingHandler);
+    EXPECT_EQ(ModuleHandlerHook.get(), RecordingHandler);
     EXPECT_EQ(DispatchModule(StrLit("nosuch"), OtherHandler), 42);  // the installed one stays
     ASSERT_EQ(handled.size(), 2u);
     EXPECT_EQ(handled[0], MakeModuleCode(MODULE_REPORT, 0));
     EXPECT_EQ(handled[1], MakeModuleCode(MODULE_NONE, BADINPUTDATA));
 
-    SetModuleHandler(OtherHandler);
+    ModuleHandlerHook.set(OtherHandler);
     EXPECT_EQ(DispatchModule(StrLit("Help"), RecordingHandler), 99);
 }
 
@@ -155,6 +146,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
     struct Case {
         const char* call;
         StatusCode status;
+        const char* missing = "";  // the module a 148 names
     } cases[] = {
         {"PrcExec X", 0},
         {"Copy", 0},
@@ -162,9 +154,10 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"FontSet", 0},
         {"Help", 0},           // help page: nothing to show is fine
         {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
-        {"AcceptRun PED.PPN,3", FEATUREREMOVED},
-        {"Reorg", FEATUREREMOVED},
-        {"Report LPT1,DOC", FEATUREREMOVED},
+        {"AcceptRun PED.PPN,3", FEATUREREMOVED, "AcceptRun"},
+        {"Reorg", FEATUREREMOVED, "Reorg"},
+        {"Report LPT1,DOC", FEATUREREMOVED, "Report"},
+        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "Report"},  // the report dialog
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
         {"WizzSelect 01", BADINPUTDATA},
@@ -177,7 +170,7 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         StatusDetailClear();
         EXPECT_EQ(DispatchModule(StrFromC(c.call), DefaultModuleHandler), c.status);
         if (c.status == FEATUREREMOVED) {
-            EXPECT_GT(StatusDetail().length, 0);
+            EXPECT_EQ(S(StatusDetail()), c.missing);
         }
     }
     StatusDetailClear();
@@ -186,10 +179,10 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
 }
 
 TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
-    ModuleServices& s = ModuleServicesTable();
-    s.menuModule = FakeMenu;
-    s.mantDialogOpen = FakeDialog;
-    s.reportRun = FakeReport;
+    ModuleServices& s = ModuleServicesTable;
+    s.menuModule.set(FakeMenu);
+    s.mantDialogOpen.set(FakeDialog);
+    s.reportRun.set(FakeReport);
     EXPECT_EQ(DispatchModule(StrLit("Menu,VLMENU,1"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("AcceptRun PED.PPN,3"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("Report A.PDC,0,0,0,0"), DefaultModuleHandler), 0);
@@ -233,9 +226,9 @@ class ModulesFileTest : public ModulesTest {
 
 TEST_F(ModulesFileTest, ReportFromAParameterFile) {
     std::ofstream("INF.PPN") << "02 DEVICE$=lpt1:SET$=X=1\n03 DEVICE$=COM1\n";
-    ModuleServices& s = ModuleServicesTable();
-    s.reportRun = FakeReport;
-    s.evaluateEffects = FakeEvaluate;
+    ModuleServices& s = ModuleServicesTable;
+    s.reportRun.set(FakeReport);
+    s.evaluateEffects.set(FakeEvaluate);
     EXPECT_EQ(DispatchModule(StrLit("Report INF.ppn,2"), DefaultModuleHandler), 0);
     std::vector<std::string> expected = {"evaluate X=1", "report 0 [] [] [] [] []"};
     EXPECT_EQ(calls.log, expected);
@@ -251,8 +244,8 @@ TEST_F(ModulesFileTest, ReportFromAParameterFile) {
 // with the string area filled to that point the report must fail, not run or report success.
 TEST_F(ModulesFileTest, ReportWhoseParameterSetCannotBeStoredFails) {
     std::ofstream("INF.PPN") << "02 A\n02 B\n";
-    ModuleServices& s = ModuleServicesTable();
-    s.reportRun = FakeReport;
+    ModuleServices& s = ModuleServicesTable;
+    s.reportRun.set(FakeReport);
     const u16 kAreaData = 61361;  // bytes the string area holds, the limit being strict
     u16 fill = static_cast<u16>(kAreaData - 3 - AreaStatistics().usedBytes);
     std::string filler(fill, 'x');
@@ -325,15 +318,15 @@ TEST_F(ModulesTest, ParamNamesByNumber) {
 
 TEST_F(ModulesTest, ParamNamesTakeThePrefixOfAux) {
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("A,B"));
-    WordSet(W_AUX, 2);
+    WordSet(SV_AUX, 2);
     EXPECT_EQ(S(ParamName(101)), "B.ACCEPT_PRC%");
     EXPECT_EQ(S(ParamName(100)), "B");  // no name: the bare prefix
-    WordSet(W_AUX, 3);                  // beyond the list: no prefix
+    WordSet(SV_AUX, 3);                 // beyond the list: no prefix
     EXPECT_EQ(S(ParamName(101)), "ACCEPT_PRC%");
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
-    WordSet(W_AUX, 1);
+    WordSet(SV_AUX, 1);
     EXPECT_EQ(S(ParamName(91)), "ORD.DEVICE$");
-    WordSet(W_AUX, 0);
+    WordSet(SV_AUX, 0);
     EXPECT_EQ(S(ParamName(91)), "DEVICE$");
     EXPECT_EQ(S(ParamName(82)), "");
 }
@@ -347,12 +340,12 @@ TEST_F(ModulesTest, ModuleParamLooksInTheSetThenTheBareNameThenTheVariable) {
     EXPECT_EQ(S(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "");  // no variable provider yet
 
     AreaSet(AREA_SYSTEM, SYS_PARAM_PREFIXES, StrLit("ORD"));
-    WordSet(W_AUX, 1);
+    WordSet(SV_AUX, 1);
     EXPECT_EQ(S(ModuleParam(PARM_DEVICE, 0, set)), "LPT1");  // the bare-name retry
     EXPECT_EQ(S(ModuleParam(102, 0, set)), "W1");            // the prefixed name first
-    WordSet(W_AUX, 0);
+    WordSet(SV_AUX, 0);
 
-    SetParamVariableHook(FakeVariable);
+    ParamVariableHook.set(FakeVariable);
     EXPECT_EQ(S(ModuleParam(PARM_ACCEPT_PRC, 0, set)), "7");
     EXPECT_EQ(S(ModuleParam(65, 0, set)), "");  // "IK$(1)" is no variable name
     EXPECT_EQ(calls.log, std::vector<std::string>{"variable ACCEPT_PRC"});
@@ -401,7 +394,7 @@ TEST_F(ModulesTest, EveryModuleNameHasItsNumber) {
 }
 
 TEST_F(ModulesTest, ModulesWithoutAnActionAreNotDefined) {
-    for (u16 n : {2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
+    for (u16 n : std::initializer_list<u16>{2, 4, 5, 6, 7, 8, 9, 16, 18, 19, 0, 20}) {
         SCOPED_TRACE(n);
         StatusDetailClear();
         EXPECT_EQ(DefaultModuleHandler(MakeModuleCode(n, 0), StrLit("X")), BADINPUTDATA);

@@ -11,6 +11,7 @@
 
 #include "core/core.h"
 #include "core/files.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -25,7 +26,7 @@ namespace fs = std::filesystem;
 
 class PathsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(CoreReset(), 0); }
+    void SetUp() override { ASSERT_EQ(RuntimeReset(), 0); }
     void TearDown() override { CoreShutdown(); }
     void Slot(u16 slot, const char* text) { AreaSet(AREA_ENV, slot, StrFromC(text)); }
     std::string Current() { return S(CurrentFolder()); }

@@ -13,6 +13,7 @@
 #include "core/core.h"
 #include "core/messages.h"
 #include "core/registers.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "platform/winsys/fonts.h"
@@ -40,8 +41,7 @@ StatusCode RecordEvent(WinHandle w, u16 event) {
 class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        CoreReset();
-        WinSystemReset();
+        RuntimeReset();
         WsSetDisplay(&display);
         WsUseVirtualClock(true);
         WinSystemInit();
@@ -53,7 +53,6 @@ class WindowTest : public ::testing::Test {
         gEvents.clear();
     }
     void TearDown() override {
-        WinSetScreenHooks(ScreenHooks{});
         WsSetDisplay(nullptr);
         WinSystemReset();
         CoreShutdown();
@@ -474,7 +473,9 @@ u16 SelectScreen(u16 n) {
 }
 
 TEST_F(WindowTest, FrameProcSendsFocusEventsAndSerialEventsToTheScreen) {
-    WinSetScreenHooks(ScreenHooks{RecordEvent, SelectScreen, CurrentScreen});
+    WinScreenHooks.eventDispatcher.set(&RecordEvent);
+    WinScreenHooks.select.set(&SelectScreen);
+    WinScreenHooks.current.set(&CurrentScreen);
     WinHandle w = Open(KIND_MAIN, 5, 2);
     WinShow();  // the first activation attaches the window to the current screen
     WinHandle other = Open(KIND_MAIN, 5, 2);

@@ -8,6 +8,7 @@
 #include "builtins/builtins.h"
 #include "core/core.h"
 #include "core/messages.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
@@ -210,7 +211,7 @@ bool LoadApplication(const Options& options) {
 // Memory, registers, system variables, the built-in function library, the procedure runner
 // and the field references, catalogue and conventions, identity, the application (--app).
 bool StartRuntime(const Options& options) {
-    StatusCode status = CoreReset(512);
+    StatusCode status = RuntimeReset(512);
     if (status == 0) status = VariablesInit();
     if (status != 0) {
         std::fprintf(stderr, "velmora-eval: the runtime did not start (status %u)\n", status);
