@@ -11,6 +11,7 @@
 #include "expr/evaluate.h"
 #include "expr/variables.h"
 #include "proc/procedure.h"
+#include "screen/screen.h"
 #include "shell/framework.h"
 #include "shell/modules.h"
 #include "shell/paths.h"
@@ -48,6 +49,7 @@ void AppRegisterServices() {
     startup.announceDataFiles.set(&DataAnnounceFiles);
     startup.closeDataFiles.set(&DatCloseAll);
     startup.freeLanguageArrays.set(&VariablesShutdown);
+    startup.registerScreenFields.set(&ScreenRegister);
     DataRegisterWithExpr();
     BuiltinsRegister();
     ProcRegister();

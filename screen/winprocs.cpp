@@ -1,0 +1,61 @@
+// winprocs.cpp - the window procedures of screen and maintenance windows, of Dialogx windows
+// and of the main menu window: close requests, clicks and scrolling become screen events.
+#include "platform/winsys/constants.h"
+#include "platform/winsys/queue.h"
+#include "platform/winsys/window.h"
+#include "screen/controls.h"
+#include "screen/screen_internal.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr u16 kMenuCommandOffset = 36;  // (id + 36) mod 256 is id - 1500 for the menu buttons
+
+}  // namespace
+
+LResult ScreenWindowProc(WinHandle window, u32 message, WParam wParam, LParam lParam) {
+    switch (message) {
+        case MSG_CLOSE:
+            if (ScreenEvent(window, EVENT_CLOSE_REQUEST) == 0) return 0;  // refused
+            break;
+        case MSG_COMMAND: {
+            CommandMessage c = CommandMessage::From(wParam, lParam);
+            if (c.notification != 0) break;
+            EventCode event = CommandEvent(c.id);
+            if (event != 0) ScreenEvent(window, event);
+            return 0;
+        }
+        case MSG_HSCROLL:
+        case MSG_VSCROLL:
+            WinScroll(window, message, wParam);
+            return 0;
+        default:
+            break;
+    }
+    return FrameWindowProc(window, message, wParam, lParam);
+}
+
+LResult DialogWindowProc(WinHandle window, u32 message, WParam wParam, LParam lParam) {
+    if (message == MSG_COMMAND) {
+        CommandMessage c = CommandMessage::From(wParam, lParam);
+        if (c.notification == LIST_NOTIFY_DBLCLK) {
+            WsSendMessage(window, MSG_COMMAND, MakeWParam(ID_OK_BUTTON, 0), 0);
+        } else if (c.notification == COMBO_NOTIFY_SELENDOK) {
+            WordSet(SV_LASTKEY, KEYCLASS_OTHER);
+            ScreenEvent(window, EVENT_COMBO_SELECTED);
+        }
+    }
+    return ScreenWindowProc(window, message, wParam, lParam);
+}
+
+LResult MainWindowProc(WinHandle window, u32 message, WParam wParam, LParam lParam) {
+    if (message == MSG_CLOSE && ScreenEvent(window, EVENT_MENU_CLOSE) == 0) return 0;
+    if (message == MSG_COMMAND) {
+        CommandMessage c = CommandMessage::From(wParam, lParam);
+        if (c.notification == 0) {
+            u16 argument = static_cast<u16>((c.id + kMenuCommandOffset) % 256);
+            ScreenEvent(window, static_cast<EventCode>((argument << 8) | 16));
+        }
+    }
+    return FrameWindowProc(window, message, wParam, lParam);
+}
