@@ -100,7 +100,8 @@ TEST_F(ComposeTest, ABoxOnTopCoversTheCaretAndDisablesTheTitle) {
 TEST_F(ComposeTest, ControlBytesShowAsAQuestionMarkAndChangesAreSpans) {
     EXPECT_EQ(CellCharOf(0x80), U'\u20ac');
     EXPECT_EQ(CellCharOf(0xe9), U'\u00e9');
-    for (unsigned char b : {0x01, 0x1b, 0x7f, 0x81, 0x9d}) EXPECT_EQ(CellCharOf(b), U'?') << int(b);
+    for (int b : {0x01, 0x1b, 0x7f, 0x81, 0x9d})
+        EXPECT_EQ(CellCharOf(static_cast<unsigned char>(b)), U'?') << b;
 
     demo::Form(4);
     CellGrid before = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);

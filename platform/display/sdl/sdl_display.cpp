@@ -27,6 +27,8 @@ constexpr int kWaitMs = 15;               // how long a poll waits for input whe
 constexpr WsSize kDefaultArea{640, 480};  // the desktop when the program fixes no screen area
 constexpr int kLargestScale = 6;
 constexpr Uint32 kDoubleTapMs = 400;
+constexpr int kVideoAttempts = 5;
+constexpr Uint32 kVideoRetryMs = 100;
 
 int CeilDiv(int a, int b) {
     return (a + b - 1) / b;
@@ -58,7 +60,7 @@ class SdlDisplay : public Display {
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touch is handled as touch
         SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole-pixel scaling stays sharp
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return Fail(error, "cannot start SDL video");
+        if (!StartVideo()) return Fail(error, "cannot start SDL video");
         videoUp_ = true;
         if (TTF_Init() != 0) return Fail(error, "cannot start SDL_ttf");
         ttfUp_ = true;
@@ -187,6 +189,15 @@ class SdlDisplay : public Display {
     static WsSize WorkAreaSize() {
         WsSize fixed = WsScreenArea();
         return fixed.width > 0 ? fixed : kDefaultArea;
+    }
+
+    // An X server that has just started (or is busy) may refuse a connection for a moment.
+    static bool StartVideo() {
+        for (int attempt = 0; attempt < kVideoAttempts; ++attempt) {
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) return true;
+            SDL_Delay(kVideoRetryMs);
+        }
+        return false;
     }
 
     bool Fail(std::string* error, const char* what) {
@@ -329,7 +340,7 @@ class SdlDisplay : public Display {
         float sx = 1, sy = 1;
         SDL_RenderGetViewport(renderer_, &view);
         SDL_RenderGetScale(renderer_, &sx, &sy);
-        int x = int(f.x * winW / sx) - view.x, y = int(f.y * winH / sy) - view.y;
+        int x = int(f.x * float(winW) / sx) - view.x, y = int(f.y * float(winH) / sy) - view.y;
         if (shown_.cells.empty()) return;
         WsPoint at = ProgramPoint(x, y);
         if (f.type == SDL_FINGERUP) {
