@@ -135,7 +135,9 @@ class SdlDisplay : public Display {
         return true;
     }
 
-    DisplayFrames frames() const override { return DisplayFrames{frames_, cellsDrawn_}; }
+    DisplayFrames frames() const override {
+        return DisplayFrames{frames_, cellsDrawn_, lastFrameNs_};
+    }
 
     bool Screenshot(const std::string& path, std::string* error) override {
         Repaint();
@@ -236,6 +238,7 @@ class SdlDisplay : public Display {
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
         ++frames_;
+        lastFrameNs_ = DisplayClockNs();
         dirty_ = exposed_ = false;
     }
 
@@ -369,6 +372,7 @@ class SdlDisplay : public Display {
     bool dirty_ = true, exposed_ = true;
     uint64_t frames_ = 0;
     int cellsDrawn_ = 0;
+    int64_t lastFrameNs_ = 0;
     std::string title_;
     Uint32 lastTap_ = 0;
     WsPoint lastTapAt_;

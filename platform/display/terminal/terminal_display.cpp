@@ -106,13 +106,13 @@ class TerminalDisplay : public Display {
     ~TerminalDisplay() override { RestoreTerminal(); }
     const char* name() const override { return "TERMINAL"; }
 
-    bool Start(std::string* error) {
-        if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    bool Start(std::FILE* in, std::FILE* out, std::string* error) {
+        if (!isatty(fileno(in)) || !isatty(fileno(out))) {
             *error = "the TERMINAL display needs a terminal on standard input and output";
             return false;
         }
         UseUtf8Characters();
-        gScreen = newterm(nullptr, stdout, stdin);
+        gScreen = newterm(nullptr, out, in);
         if (!gScreen) {
             *error = "the terminal (TERM=" +
                      std::string(std::getenv("TERM") ? std::getenv("TERM") : "") +
@@ -169,7 +169,9 @@ class TerminalDisplay : public Display {
         return true;
     }
 
-    DisplayFrames frames() const override { return DisplayFrames{frames_, cellsDrawn_}; }
+    DisplayFrames frames() const override {
+        return DisplayFrames{frames_, cellsDrawn_, lastFrameNs_};
+    }
 
     // Before a failed script prints its message: the terminal back to normal.
     void Suspend() override { RestoreTerminal(); }
@@ -214,6 +216,7 @@ class TerminalDisplay : public Display {
         shown_ = std::move(grid);
         dirty_ = false;
         ++frames_;
+        lastFrameNs_ = DisplayClockNs();
     }
 
     void Draw(int row, int col, const Cell& cell) {
@@ -293,6 +296,7 @@ class TerminalDisplay : public Display {
 
     uint64_t frames_ = 0;
     int cellsDrawn_ = 0;
+    int64_t lastFrameNs_ = 0;
     bool colours_ = false;
     bool dirty_ = true;
     bool tooSmall_ = false;
@@ -304,12 +308,16 @@ class TerminalDisplay : public Display {
 }  // namespace
 
 std::unique_ptr<Display> MakeTerminalDisplay(std::string* error) {
+    return MakeTerminalDisplayOn(stdin, stdout, error);
+}
+
+std::unique_ptr<Display> MakeTerminalDisplayOn(std::FILE* in, std::FILE* out, std::string* error) {
     if (gScreen) {
         *error = "the TERMINAL display is already running";
         return nullptr;
     }
     auto display = std::make_unique<TerminalDisplay>();
-    if (!display->Start(error)) {
+    if (!display->Start(in, out, error)) {
         RestoreTerminal();
         return nullptr;
     }
