@@ -7,6 +7,7 @@
 #include "shell/cmdline.h"
 #include "shell/framework.h"
 #include "shell/lockwait.h"
+#include "shell/menu.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/uisystem.h"
@@ -48,6 +49,7 @@ void AppRegisterWindowServices() {
     startup.windowOpen.set(&AnyWindowOpen);
     startup.runMainLoop.set(&MainLoop);
     LockWaitRegister();
+    TitleRegister();
 }
 
 StatusCode AppStartDisplay() {

@@ -1,6 +1,5 @@
-// datafile_vs_sqlite.cpp - the data-file engine against SQLite on the same work: 200 000
-// records of 40 bytes with two text keys inserted in shuffled order, 200 000 exact finds by
-// key 1, and a full scan in key 2 order. Prints one line per phase with the ratio.
+// datafile_vs_sqlite.cpp - the data-file engine against SQLite on the work of
+// datafile_workload.h. Prints one line per phase with the ratio.
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -13,90 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "core/core.h"
-#include "core/reset.h"
-#include "core/strvalue.h"
-#include "data/datafile.h"
-#include "data/dictionary.h"
+#include "bench/datafile_workload.h"
 
 namespace {
 
-constexpr int kRecords = 200000;
-constexpr int kFinds = 200000;
-
-struct Row {
-    std::string code, name, qty;  // 10 + 20 + 10 bytes
-};
-
-StrValue View(const std::string& s) {
-    return StrMake(s.data(), static_cast<u32>(s.size()));
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-// Rows in insertion order; codes and names come from two independent permutations, so
-// neither key arrives sorted.
-std::vector<Row> MakeRows(std::mt19937& random) {
-    std::vector<unsigned> codes(kRecords), names(kRecords);
-    std::iota(codes.begin(), codes.end(), 0u);
-    std::iota(names.begin(), names.end(), 0u);
-    std::shuffle(codes.begin(), codes.end(), random);
-    std::shuffle(names.begin(), names.end(), random);
-    std::vector<Row> rows(kRecords);
-    char buffer[32];
-    for (int i = 0; i < kRecords; ++i) {
-        snprintf(buffer, sizeof buffer, "C%09u", codes[i] * 7u);
-        rows[i].code = buffer;
-        snprintf(buffer, sizeof buffer, "NAME-%015u", names[i] * 13u);
-        rows[i].name = buffer;
-        snprintf(buffer, sizeof buffer, "%10u", static_cast<unsigned>(random() % 100000));
-        rows[i].qty = buffer;
-    }
-    return rows;
-}
-
-struct Times {
-    double insert = 0, find = 0, scan = 0;
-};
-
-bool DefineTable() {
-    if (RuntimeReset() != 0) return false;
-    DictReset();
-    KeySegment code{0, 10}, name{10, 20};
-    return DictAddFile(1, StrLit("bench"), StrLit("")) == 0 &&
-           DictAddField(StrLit("CODE"), 10, 'A') == 0 &&
-           DictAddField(StrLit("NAME"), 20, 'A') == 0 &&
-           DictAddField(StrLit("QTY"), 10, 'A') == 0 && DictAddKey(1, 1, &code) == 0 &&
-           DictAddKey(1, 1, &name) == 0;
-}
-
-bool RunOurs(const std::vector<Row>& rows, const std::vector<int>& probes, Times* t) {
-    if (!DefineTable() || DatOpen(1, 0) != RESULT_END) return false;
-    auto start = std::chrono::steady_clock::now();
-    for (const Row& row : rows) {
-        std::string record = row.code + row.name + row.qty;
-        RecordPut(1, COPY_WORK, View(record));
-        if (DatInsert(1) != RESULT_FOUND) return false;
-    }
-    if (DatClose(1) != 0) return false;
-    t->insert = Seconds(start);
-
-    if (DatOpen(1, 0) != RESULT_FOUND) return false;
-    start = std::chrono::steady_clock::now();
-    int found = 0;
-    for (int p : probes) found += DatFind(1, 1, View(rows[p].code), 0) == RESULT_FOUND;
-    t->find = Seconds(start);
-
-    start = std::chrono::steady_clock::now();
-    int seen = 0;
-    DatCurrentKey(1, 2);
-    for (StatusCode r = DatMove(1, MOVE_TOP); r == RESULT_FOUND; r = DatMove(1, MOVE_NEXT)) ++seen;
-    t->scan = Seconds(start);
-    DatClose(1);
-    return found == kFinds && seen == kRecords;
-}
+using bench::kFinds;
+using bench::kRecords;
+using bench::Row;
+using bench::Seconds;
+using bench::Times;
 
 bool Exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -150,34 +74,23 @@ bool RunSqlite(const std::vector<Row>& rows, const std::vector<int>& probes, Tim
     return ok && found == kFinds && seen == kRecords;
 }
 
-void Report(const char* phase, double ours, double peer) {
-    std::printf("%s: ours %.3f s, sqlite %.3f s, ratio %.2f\n", phase, ours, peer,
-                peer > 0 ? ours / peer : 0.0);
-}
-
 }  // namespace
 
 int main() {
-    char pattern[] = "/tmp/velmora-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return 1;
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(pattern);
-    std::mt19937 random(20240531);
-    std::vector<Row> rows = MakeRows(random);
-    std::vector<int> probes(kFinds);
-    for (int& p : probes) p = static_cast<int>(random() % kRecords);
-
+    bench::Workload w = bench::MakeWorkload();
     Times ours, peer;
-    bool okOurs = RunOurs(rows, probes, &ours);
-    bool okPeer = RunSqlite(rows, probes, &peer);
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(pattern);
+    bool okOurs = false, okPeer = false;
+    bench::InTempFolder([&] {
+        okOurs = bench::RunOurs(w, &ours);
+        okPeer = RunSqlite(w.rows, w.probes, &peer);
+        return true;
+    });
     if (!okOurs || !okPeer) {
         std::fprintf(stderr, "datafile benchmark: %s run failed\n", okOurs ? "sqlite" : "datafile");
         return 1;
     }
-    Report("datafile-insert", ours.insert, peer.insert);
-    Report("datafile-find", ours.find, peer.find);
-    Report("datafile-scan", ours.scan, peer.scan);
+    bench::Report("datafile-insert", "sqlite", ours.insert, peer.insert);
+    bench::Report("datafile-find", "sqlite", ours.find, peer.find);
+    bench::Report("datafile-scan", "sqlite", ours.scan, peer.scan);
     return 0;
 }

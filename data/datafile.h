@@ -125,6 +125,12 @@ inline Hook<StatusCode(StrValue text)> WaitNoticeHook{"wait notice"};  // empty 
 StatusCode WaitNotice(StrValue text);
 void WaitNoticeEnd();
 
+// The invariants of an open table's index in memory, for tests and debugging: every key
+// list well formed and holding the live records in the order of their key texts, the free
+// list the deleted ones, the counts those of the data file. Holds after every operation as
+// long as no other process changes the table. False for a table that is not open.
+bool DatCheckInvariants(u16 table);
+
 // Forgets every table (files closed without writing indexes, copies dropped); for the
 // start-up and tests. DictReset calls it too.
 void DatReset();

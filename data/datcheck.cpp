@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/status_codes.h"
+#include "data/datafile.h"
 #include "data/dattable.h"
 #include "data/recovery.h"
 
@@ -126,7 +127,8 @@ StatusCode SortedByKey(TableState& state, u16 key, const std::vector<i32>& live,
     std::vector<char> texts;
     const char* base = nullptr;
     size_t stride = n;
-    if (!state.cache.disabled && state.cache.filled) {
+    if (!state.cache.disabled && state.cache.filled && !live.empty() &&
+        !state.cache.bytes.empty()) {
         base = state.cache.bytes.data() + state.keyOffset[key - 1];
         stride = state.cache.stride;
         for (i32 r : live)
@@ -176,4 +178,15 @@ StatusCode IndexRebuild(TableState& state) {
     state.position = 0;
     state.changed = true;
     return STATUS_OK;
+}
+
+bool DatCheckInvariants(u16 table) {
+    u16 t = ResolveTable(table);
+    if (t == 0 || !TableOpen(TableAt(t))) return false;
+    TableState& state = TableAt(t);
+    if (state.flags & DAT_NOINDEX) return true;
+    for (const KeyList& list : state.keys)
+        if (!list.CheckInvariants()) return false;
+    if (state.keys.size() != state.keyDefs.size()) return false;
+    return IndexCheck(state, t, nullptr, 1);
 }

@@ -81,7 +81,12 @@ StatusCode DatFind(u16 table, i16 key, StrValue text, u16 flags) {
     if (t == 0) return TableNumberFailure(table);
     TableState& state = TableAt(t);
     if (!TableOpen(state)) return FILENOTINIT;
-    if (key != -1) DatCurrentKey(t, key);
+    if (key != -1) {
+        // A refused key number changes nothing: the current key stays.
+        u16 wanted = key == 0 ? 1 : static_cast<u16>(key);
+        if (key < 0 || wanted > state.keys.size()) return DictCheckKey(t, wanted);
+        state.currentKey = wanted;
+    }
     if (!KeyUsable(state)) return DictCheckKey(t, state.currentKey);
     u16 keyLength = state.keyLength[state.currentKey - 1];
     if (!text.defined() || text.length == 0) text = StrLit(" ");

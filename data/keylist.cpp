@@ -103,3 +103,14 @@ u32 KeyList::find(i32 record, u32 from) const {
     }
     return size_;
 }
+
+bool KeyList::CheckInvariants() const {
+    if (starts_.size() != chunks_.size()) return false;
+    u32 start = 0;
+    for (size_t c = 0; c < chunks_.size(); ++c) {
+        if (chunks_[c].empty() || chunks_[c].size() > kChunkMax || starts_[c] != start)
+            return false;
+        start += static_cast<u32>(chunks_[c].size());
+    }
+    return start == size_;
+}

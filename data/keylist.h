@@ -26,6 +26,8 @@ class KeyList {
     // `before` returns 1 (before), 0 (not before) or -1 (stop: the search failed).
     template <typename Before>
     u32 partition(Before before) const;
+    // The chunks agree with the starts and the size, none is empty or over-full.
+    bool CheckInvariants() const;
 
   private:
     static constexpr u32 kChunkMax = 1024;

@@ -246,6 +246,10 @@ StatusCode DeviceGoto(DeviceHandle& device, u16 line, u16 column) {
     } else if (wantLine > device.line) {
         lines = wantLine - device.line;
     }
+    // Left of the position on the same line: a printer cannot go back, so the next line.
+    if (lines == 0 && wantLine == device.line && wantColumn < device.column) {
+        lines = 1;
+    }
     if (lines > 0) WriteRepeated(device, "\r\n", lines);
     if (wantColumn > device.column) WriteRepeated(device, " ", wantColumn - device.column);
     DevicePublish(device);

@@ -47,3 +47,5 @@ StrValue DefaultMenuName();
 StrValue TitleText(StrValue title);
 StrValue TitleAddress();  // V; the product address at the end of every title
 void SetTitleAddress(StrValue address);
+// Makes TitleText the title of screens whose layout has a "<?>" title line.
+void TitleRegister();

@@ -66,8 +66,8 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
 // Services of later layers that the default handler calls: the menu window, the maintenance
 // dialog (Accept runs and maintenance), the report run, the reorganisation options and the
 // evaluation of a text for its effects. A missing service (other than the menu window, see
-// StartMenuModule) makes its module end with 148 (FEATUREREMOVED) and the module's name as
-// detail text.
+// StartMenuModule, and the report run, which is then the report engine's ReportModuleRun)
+// makes its module end with 148 (FEATUREREMOVED) and the module's name as detail text.
 struct ModuleServices {
     Hook<StatusCode(StrValue call)> menuModule{"modules: menu window"};
     Hook<StatusCode(StrValue parameters, u16 flags, i16 handler)> mantDialogOpen{

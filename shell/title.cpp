@@ -9,6 +9,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "formats/dates.h"
+#include "screen/screen.h"
 #include "shell/menu.h"
 #include "shell/shelltext.h"
 
@@ -56,4 +57,8 @@ StrValue TitleText(StrValue title) {
                        ShellString(PathPart(CurrentFolder(), PATH_NAME)) + " |  " + Address() +
                        "  ";
     return scope.Return(ShellTemp(text));
+}
+
+void TitleRegister() {
+    ScreenTitleHook.set(&TitleText);
 }

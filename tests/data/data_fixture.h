@@ -13,6 +13,7 @@
 #include "core/files.h"
 #include "core/registers.h"
 #include "core/reset.h"
+#include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strvalue.h"
 #include "data/datafile.h"

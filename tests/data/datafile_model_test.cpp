@@ -327,6 +327,7 @@ void DatafileModelTest::RunSequence(unsigned seed) {
         ASSERT_EQ(DatRecordCount(1), model.Count()) << "step " << step;
         ASSERT_EQ(Work(1), model.work) << "step " << step;
         ASSERT_EQ(Read(1), model.read) << "step " << step;
+        ASSERT_TRUE(DatCheckInvariants(1)) << "step " << step;
         if (writes) {
             std::string file;
             for (const std::string& r : model.data) file += r;

@@ -478,3 +478,29 @@ TEST_F(DatafileTest, RecordCopiesAndKeyTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key number the table does not have is refused (168) and changes nothing; a full file
+// table is 168 with a detail that names the limit, and the failed open leaves no trace.
+TEST_F(DatafileTest, RefusedKeyNumbersAndFullFileTables) {
+    ThreeItems();
+    ASSERT_EQ(DatFind(1, 1, V("A"), 0), RESULT_FOUND);
+    EXPECT_EQ(DatFind(1, 5, V("A"), 0), DATAOUTBOUND);
+    EXPECT_EQ(DatCurrentKey(1, -1), 1);
+    EXPECT_EQ(DatFind(1, -1, V("C"), 0), RESULT_FOUND);
+    EXPECT_EQ(DatMove(1, MOVE_TOP), RESULT_FOUND);
+    ASSERT_EQ(DatClose(1), 0);
+
+    std::vector<u16> taken;
+    for (u16 slot; (slot = FileOpen(V("filler"), FILE_READWRITE | FILE_QUIET)) < FILE_SLOTS;)
+        taken.push_back(slot);
+    EXPECT_EQ(DatOpen(1, DAT_EXCLUSIVE), DATAOUTBOUND);
+    EXPECT_NE(S(StatusDetail()).find("18 tables"), std::string::npos) << S(StatusDetail());
+    EXPECT_FALSE(Exists("items.lock"));
+    for (u16 slot : taken) FileClose(slot);
+    EXPECT_EQ(DatTablesAtOnce(), 18);
+    EXPECT_EQ(DatOpen(1, 0), RESULT_FOUND);
+}
+
+}  // namespace
