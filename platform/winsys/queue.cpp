@@ -181,6 +181,17 @@ bool IsInput(uint32_t code) {
            (code >= MSG_MOUSEMOVE && code <= MSG_LBUTTONDBLCLK);
 }
 
+// A tick of a timer that has its own procedure goes to that procedure.
+bool DispatchToTimerProc(const Message& m) {
+    for (const WsTimer& t : WsGlobal().timers)
+        if (t.window == m.window && t.id == m.wParam && t.proc) {
+            WsTimerProc proc = t.proc;  // the procedure may kill or set timers
+            proc(m.window, m.wParam);
+            return true;
+        }
+    return false;
+}
+
 bool InsideDisabled(WinHandle window) {
     for (WsWindowRecord* r = WsFind(window); r; r = WsFind(r->parent))
         if (r->style & STYLE_DISABLED) return true;
@@ -192,6 +203,7 @@ bool InsideDisabled(WinHandle window) {
 LResult WsDispatchMessage(const Message& m) {
     if (m.code == MSG_QUIT) return 0;
     if (IsInput(m.code) && InsideDisabled(m.window)) return 0;
+    if (m.code == MSG_TIMER && DispatchToTimerProc(m)) return 0;
     return WsSendMessage(m.window, m.code, m.wParam, m.lParam);
 }
 
@@ -255,7 +267,7 @@ bool WsKeyDown(uint16_t vk) {
 
 // --- timers and the clock ---
 
-bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds) {
+bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds, WsTimerProc proc) {
     if (!WsFind(window)) return false;
     // A shorter interval would tick on every look into the queue, which would never empty.
     constexpr uint32_t kShortest = 10;
@@ -265,9 +277,10 @@ bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds) {
         if (t.window == window && t.id == id) {
             t.interval = milliseconds;
             t.due = WsNow() + milliseconds;
+            t.proc = proc;
             return true;
         }
-    s.timers.push_back(WsTimer{window, id, milliseconds, WsNow() + milliseconds});
+    s.timers.push_back(WsTimer{window, id, milliseconds, WsNow() + milliseconds, proc});
     return true;
 }
 
