@@ -34,6 +34,17 @@ void SerialClose(u16 port);
 StatusCode SerialPoll(WinHandle window, u16 port);
 bool SerialIsOpen(u16 port);
 
+// --- the barcode scanner of the maintenance screens ---
+// The scanner's port is kept in the system variable _SERIAL as the port number with
+// SERIAL_SCANNER_FLAG; 0 when no scanner is open.
+inline constexpr u16 SERIAL_SCANNER_FLAG = 0x100;
+// Closes any scanner port, opens the port that `scanDefinition` describes (a device text as
+// for SerialOpen) and polls it on the window: 0, or 172 reported with the definition.
+StatusCode SerialScannerStart(WinHandle window, StrValue scanDefinition);
+// The scanner's port (from _SERIAL), or 0xffff when no scanner is open.
+u16 SerialScannerPort();
+void SerialScannerStop();
+
 // The host device of a port name ("COM1"): the environment setting VELMORA_COM<n> when it is
 // set, otherwise /dev/ttyS<n-1>. Empty for a name that is not COM with a number from 1.
 std::string SerialHostDevice(StrValue portName);

@@ -17,6 +17,7 @@
 #include "output/device.h"
 #include "output/output_fixture.h"
 #include "output/print_dialog.h"
+#include "output/report.h"
 #include "platform/winsys/controls.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
@@ -70,6 +71,29 @@ TEST_F(BackendsTest, ReportOnAQueueArrivesByteForByte) {
     EXPECT_EQ(DeviceClose(d), 0);
     EXPECT_EQ(server.Received(), report);
     EXPECT_NE(server.LastLogLine(title), "") << "the job carries the application's title";
+}
+
+// The item list of the report tests, printed on the queue instead of into a file: the queue
+// receives exactly the golden file's bytes.
+TEST_F(BackendsTest, ReportDocumentOnAQueueMatchesTheGoldenOutput) {
+    NEED_PRINTING(server.Use());
+    KnowPrinters();
+    Items({"A001|Apples|10|1.5", "A002|Bread|2|2.25", "A003|Butter|1|3.1", "A004|Cheese|3|4.75",
+           "A005|Coffee|1|7.9", "A006|Eggs|12|0.3", "A007|Flour|2|1.2", "A008|Honey|1|5.5",
+           "A009|Milk|6|0.95", "A010|Oranges|8|0.6", "A011|Rice|4|1.8", "A012|Tea|2|3.4"});
+    WriteFile("LIST.DOC",
+              "01001Item list                   Page ##\x17_DEVPAG\r\n"
+              "03001Code|Name        |  Qty|   Price\x17'','','',''\r\n"
+              "05001\\\\\\\\|\\\\\\\\\\\\\\\\\\\\\\\\|#####|#####,.\x19 /TOTALBASE%:1\r\n"
+              "06001Running      |#####|########,.2\x18\x18'',_#(3),_#(4)\r\n"
+              "07001Total        |#####|########,.2\x18'',_#(3),_#(4)\r\n");
+    ReportRequest request;
+    request.device = StrLit("velmora-test /LP:12 /WD:40");
+    request.document = StrLit("LIST.DOC");
+    ASSERT_EQ(ReportRun(request), 0) << Detail();
+    std::string golden =
+        std::filesystem::path(__FILE__).parent_path().string() + "/golden/item_list.txt";
+    EXPECT_EQ(server.Received(), ReadFile(golden));
 }
 
 TEST_F(BackendsTest, PrinterPortPrintsOnItsQueueInThePrinterCodePage) {
