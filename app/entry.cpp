@@ -1,11 +1,14 @@
 // entry.cpp - ProgramEntry: the order-entry layer's start of the program.
 #include "app/entry.h"
 
+#include <cstdio>
 #include <string>
 
 #include "app/events.h"
 #include "app/modules.h"
 #include "core/memblock.h"
+#include "core/status.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "platform/os/os.h"
 #include "shell/framework.h"
@@ -14,6 +17,18 @@
 namespace {
 
 constexpr u16 kTempStackSize = 512;  // KiB of text and number of marks
+
+// A command line longer than a text can hold is refused whole: cutting it would drop the
+// options after the cut without a word.
+u16 CommandLineTooLong(size_t length) {
+    StrValue name = StatusName(STRINGTOOLONG);
+    std::fprintf(stderr,
+                 "velmora: the command line is %zu bytes long, more than the %u a text holds "
+                 "(status %u %.*s)\n",
+                 length, unsigned{kMaxTextLength}, unsigned{STRINGTOOLONG},
+                 static_cast<int>(name.length), name.text);
+    return STRINGTOOLONG;
+}
 
 }  // namespace
 
@@ -26,7 +41,8 @@ u16 ProgramEntry(void* instance) {
     // The texts must outlive the run: FrameworkRun starts from a fresh temporary stack.
     static std::string commandLine;
     commandLine = OsCommandLine();
-    StrValue line = StrMake(commandLine.data(), static_cast<u32>(commandLine.size()));
+    if (commandLine.size() > kMaxTextLength) return CommandLineTooLong(commandLine.size());
+    StrValue line = HostView(commandLine);
     return FrameworkRun(instance, line, StrLit("VL0001"), StrLit("Velmora"), StrLit("VLMENU,1"),
                         FRAMEWORK_LOAD_DICTIONARY, OrderEventHandler);
 }

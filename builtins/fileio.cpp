@@ -6,6 +6,7 @@
 #include "builtins/library.h"
 #include "core/files.h"
 #include "core/status_codes.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -145,7 +146,7 @@ StatusCode WriteSettings(StrValue name, StrValue list) {
     }
     std::string former = FormerContent(name);
     TempScope scope;
-    StrList old = ListSplit(StrMake(former.data(), static_cast<u32>(former.size())), ';');
+    StrList old = ListSplit(HostView(former), ';');
     for (u16 i = 1; i <= old.count; ++i) {
         StrValue entry = StrTrim(ListItem(old, i), TrimBoth);
         StrValue key = EntryKey(entry);

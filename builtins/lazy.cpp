@@ -5,6 +5,7 @@
 #include "builtins/library.h"
 #include "core/status.h"
 #include "core/status_codes.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "data/datafile.h"
@@ -234,5 +235,5 @@ StatusCode FnExpand(BuiltinCall& c) {
             result.replace(at, marker.size(), with);
         if (result.size() > 0xffff) return STRINGTOOLONG;
     }
-    return TempPush(StrMake(result.data(), static_cast<u32>(result.size())));
+    return TempPush(HostView(result));
 }

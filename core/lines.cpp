@@ -6,6 +6,7 @@
 
 #include "core/files.h"
 #include "core/strarea.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -118,8 +119,7 @@ StrValue JoinLines(u16 count, StrValue sep) {
         AreaPop(AREA_LINEQUEUE);
     }
     if (joined.size() > 0xffff) return scope.Return(StrUndefined(146));
-    if (TempPush(StrMake(joined.data(), static_cast<u32>(joined.size()))) != 0)
-        return scope.Return(StrUndefined(145));
+    if (TempPush(HostView(joined)) != 0) return scope.Return(StrUndefined(145));
     return scope.Return(TempTop());
 }
 

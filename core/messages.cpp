@@ -8,6 +8,7 @@
 #include "core/files.h"
 #include "core/messages_builtin.h"
 #include "core/strarea.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -106,7 +107,7 @@ std::string FindLanguageFile(const std::string& pattern) {
     std::string found = FirstMatch(bare);
     if (!found.empty()) return found;
     StrValue slot = AreaGet(AREA_ENV, ENV_APPFOLDER);
-    std::string folders = slot.defined() ? std::string(slot.text, slot.length) : std::string();
+    std::string folders = HostString(slot);
     StrValue list = View(folders.data(), folders.size());
     u16 count = ListFieldCount(list, ',');
     for (u16 n = 1; n <= count && found.empty(); ++n) {

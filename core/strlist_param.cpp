@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/strlist.h"
+#include "core/strvalue.h"
 #include "core/strvalue_internal.h"
 #include "core/tempstack.h"
 
@@ -104,7 +105,7 @@ StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos) {
     StrValue empty{buffer.text != nullptr ? buffer.text : kEmptyText, 0};
     if (buffer.status != 0) return empty;
     if (!v.defined()) {
-        buffer.status = static_cast<i16>(StatusOf(v));
+        buffer.status = static_cast<i16>(StrStatus(v));
         return empty;
     }
     u32 at = pos == kNotFound ? buffer.used : pos;

@@ -30,7 +30,7 @@ StrValue StrFromC(const char* cstring) {
 }
 
 StatusCode StrStatus(StrValue v) {
-    return v.defined() ? StatusCode{STATUS_OK} : StatusOf(v);
+    return v.defined() ? StatusCode{STATUS_OK} : v.length == 0 ? STATUS_NONE : v.length;
 }
 
 StrValue StrOr(StrValue a, StrValue b) {

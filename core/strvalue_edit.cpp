@@ -54,8 +54,8 @@ StrValue StrMid(StrValue v, i32 start, u16 count) {
 
 // The target's bytes belong to the caller, who guarantees they are writable.
 StatusCode StrPut(StrValue target, i32 pos, StrValue source) {
-    if (!target.defined()) return StatusOf(target);
-    if (!source.defined()) return StatusOf(source);
+    if (!target.defined()) return StrStatus(target);
+    if (!source.defined()) return StrStatus(source);
     u32 at = FromEnd(pos, target.length);
     if (at >= target.length) return STATUS_OK;
     u32 n = source.length;

@@ -16,10 +16,6 @@ inline StrValue EmptyValue() {
     return StrValue{kEmptyText, 0};
 }
 
-inline StatusCode StatusOf(StrValue v) {
-    return v.length == 0 ? StatusCode{STATUS_NONE} : v.length;
-}
-
 inline bool IsQuote(u8 c) {
     return c == '\'' || c == '"';
 }

@@ -7,6 +7,7 @@
 #include "core/memblock.h"
 #include "core/memstate.h"
 #include "core/status_codes.h"
+#include "core/strvalue.h"
 
 namespace {
 
@@ -41,10 +42,6 @@ char* PushRaw(u16 length) {
     if (newUsed > t.maxUsed) t.maxUsed = newUsed;
     if (t.top > t.maxTop) t.maxTop = t.top;
     return p;
-}
-
-StatusCode StatusOf(StrValue v) {
-    return v.length == 0 ? StatusCode{STATUS_NONE} : v.length;
 }
 
 void* BlockPointer(u16 index) {
@@ -115,7 +112,7 @@ StatusCode TempAlloc(u16 length, u8 fill) {
 
 // The source may lie in the free region above cur (a released text): memmove moves it down.
 StatusCode TempPush(StrValue v) {
-    if (!v.defined()) return StatusOf(v);
+    if (!v.defined()) return StrStatus(v);
     char* p = PushRaw(v.length);
     if (p == nullptr) return OUTOFMEMORY;
     if (p != v.text && v.length > 0) std::memmove(p, v.text, v.length);
@@ -124,8 +121,8 @@ StatusCode TempPush(StrValue v) {
 
 // A result longer than 65535 bytes is refused with 153.
 StatusCode TempPushConcat(StrValue a, StrValue b) {
-    if (!a.defined()) return StatusOf(a);
-    if (!b.defined()) return StatusOf(b);
+    if (!a.defined()) return StrStatus(a);
+    if (!b.defined()) return StrStatus(b);
     u32 total = static_cast<u32>(a.length) + b.length;
     if (total > 0xffff) return STRCONCATERR;
     char* p = PushRaw(static_cast<u16>(total));

@@ -7,6 +7,7 @@
 #include "core/registers.h"
 #include "core/status.h"
 #include "core/strarea.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -34,9 +35,6 @@ void ResetControl(TableState& state) {
     state.lastImage.clear();
 }
 
-std::string HostText(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
-}
 StrValue ViewOf(const std::string& s) {
     return StrMake(s.data(), static_cast<u32>(s.size()));
 }
@@ -173,12 +171,12 @@ StatusCode CaptureLayout(u16 table, TableState& state) {
 void ChooseNames(u16 table, TableState& state) {
     TempScope scope;
     if (!DatLockFilesInUse()) {  // temporary tables in the TEMP folder
-        state.dataName = HostText(TempFileName(EnvValue(StrLit("TEMP"))));
-        state.indexName = HostText(TempFileName(EnvValue(StrLit("TEMP"))));
+        state.dataName = HostString(TempFileName(EnvValue(StrLit("TEMP"))));
+        state.indexName = HostString(TempFileName(EnvValue(StrLit("TEMP"))));
         return;
     }
-    state.dataName = HostText(DictFileName(table, DICT_NAME_DATA));
-    state.indexName = HostText(DictFileName(table, DICT_NAME_INDEX));
+    state.dataName = HostString(DictFileName(table, DICT_NAME_DATA));
+    state.indexName = HostString(DictFileName(table, DICT_NAME_INDEX));
 }
 
 u16 DatTablesAtOnce() {
@@ -391,7 +389,7 @@ StatusCode DatOpenSet(StrValue list) {
         AreaPop(AREA_OPENSETS);
         if (AreaCount(AREA_OPENSETS) == 0) return DatCloseAll();
         StrValue top = AreaTop(AREA_OPENSETS);
-        return ApplyOpenSet(std::string(top.text, top.length));
+        return ApplyOpenSet(HostString(top));
     }
     std::string bytes;
     StatusCode status = OpenSetBytes(trimmed, &bytes);

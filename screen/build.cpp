@@ -66,7 +66,7 @@ void LocateEntries(StrValue params, ScreenField& f, u16 n) {
     f.name = EntrySpan(params, ParamSpanOf(params, PARM_FD), n);
     f.assign = EntrySpan(params, ParamSpanOf(params, PARM_ASSIGN), n);
     f.alarm = EntrySpan(params, ParamSpanOf(params, PARM_ALARM), n);
-    f.window = EntrySpan(params, ParamSpanOf(params, PARM_WINDOWS_SPEC), n);
+    f.window = EntrySpan(params, ParamSpanOf(params, PARM_WINDOWS), n);
     ParamSpan perform = ParamSpanOf(params, PARM_PERFORM);
     if (SpanPresent(perform)) {
         f.perform = EntrySpan(params, perform, n);
@@ -119,7 +119,7 @@ void ReadScreenParameters(BuildContext& c) {
                                      (ScreenIntParamOf(d, PARM_AUTONDX, 0) != 0 ? 2 : 0));
     d.keyMap = static_cast<u8>(ScreenIntParamOf(d, PARM_KEYMAP, 0));
     WordSet(SV_KEYMAP, d.keyMap);
-    d.set = ParamSpanOf(p, PARM_SCREEN_SET);
+    d.set = ParamSpanOf(p, PARM_SET);
     d.indexKey = EntrySpan(p, ParamSpanOf(p, PARM_IK1), 1);
     d.relOption = ParamSpanOf(p, PARM_RELOPT);
     i16 capacity = ScreenIntParamOf(d, PARM_MAX_IDS_ATTR, 0);

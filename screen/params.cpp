@@ -6,6 +6,7 @@
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
 #include "screen/screen_internal.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -120,4 +121,15 @@ StrValue ScreenIndexKey(u16 n) {
         if (!key.defined()) return scope.Return(key);
     }
     return scope.Return(key);
+}
+
+void ScreenApplySize(StrValue params, i16 defaultColumns, i16 defaultRows) {
+    StrValue size = SpanText(params, ParamSpanOf(params, PARM_SCREENSIZE));
+    u16 entries = ListFieldCount(size, ',');
+    auto entry = [&](u16 n, i16 absent) {
+        return n <= entries ? ListFieldInt(size, ',', n) : absent;
+    };
+    i16 columns = entry(1, defaultColumns), rows = entry(2, defaultRows);
+    if (columns != 0 || rows != 0) LayoutSetOverride(columns, rows);
+    if (entries > 2) LayoutSetMargins(entry(3, -1), entry(4, -1), entry(5, -1), entry(6, -1));
 }

@@ -1,6 +1,7 @@
 // screen_internal.h - what the files of screen/ share: parameter numbers, the spans of values
 // in a definition's parameter text, the value buffers of an instance, and the refusal notice.
 #pragma once
+#include "core/modparams.h"
 #include "core/registers.h"
 #include "core/status_codes.h"
 #include "core/sysvars.h"
@@ -11,11 +12,10 @@
 // Owner class of the screens' memory blocks (definitions and value blocks).
 inline constexpr u16 kScreenBlockOwner = 13;
 
-// Module parameter numbers of the screen parameters.
+// Module parameter numbers of the screen parameters (besides those of core/modparams.h).
 enum : u16 {
     PARM_MAX_IDS_ATTR = 8,
     PARM_SCREENSIZE = 11,
-    PARM_SCREEN_SET = 12,
     PARM_EDIT = 14,
     PARM_NOEDIT = 15,
     PARM_HELP = 19,
@@ -33,9 +33,7 @@ enum : u16 {
     PARM_PERFORM = 56,
     PARM_UPDFIELDS = 57,
     PARM_WIDTHS = 58,
-    PARM_WINDOWS_SPEC = 60,
     PARM_CLEAR = 61,
-    PARM_ON_CONFIRM_SCREEN = 62,
     PARM_ON_CANCEL = 63,
     PARM_IK1 = 65,
     PARM_ACBOUND = 93,
@@ -70,6 +68,10 @@ inline StrValue DefText(const ScreenDefinition& def, ParamSpan span) {
 StrValue ScreenParamOf(const ScreenDefinition& def, u16 n);
 // An integer parameter of a definition, evaluated; `absent` when it is not there.
 i16 ScreenIntParamOf(const ScreenDefinition& def, u16 n, i16 absent);
+
+// SCREENSIZE$ of a parameter text applied to the override layout: columns and rows (the
+// defaults when absent), then margins and spacing.
+void ScreenApplySize(StrValue params, i16 defaultColumns, i16 defaultRows);
 
 // --- registry steps used by the builders ---
 StatusCode ScreenRegisterDefinition(const ScreenDefinition& def);  // newest, current

@@ -129,18 +129,6 @@ StatusCode ReadLayout(LoadContext& c, u16 number) {
     return status;
 }
 
-// SCREENSIZE$: columns and rows (the caller's when absent), then the margins and spacing.
-void ApplyScreenSize(StrValue params, i16 defaultColumns, i16 defaultRows) {
-    StrValue size = SpanText(params, ParamSpanOf(params, PARM_SCREENSIZE));
-    u16 entries = ListFieldCount(size, ',');
-    auto entry = [&](u16 n, i16 absent) {
-        return n <= entries ? ListFieldInt(size, ',', n) : absent;
-    };
-    i16 columns = entry(1, defaultColumns), rows = entry(2, defaultRows);
-    if (columns != 0 || rows != 0) LayoutSetOverride(columns, rows);
-    if (entries > 2) LayoutSetMargins(entry(3, -1), entry(4, -1), entry(5, -1), entry(6, -1));
-}
-
 // The parameter text of screen `number` (empty when the file or its lines are missing). T
 StrValue ReadParameters(StrValue fileName, u16 number) {
     TempScope scope;
@@ -156,7 +144,7 @@ StatusCode LoadDefinition(LoadContext& c, StrValue fileName, StrValue name, u16 
                           i16 defaultColumns, i16 defaultRows, u16 file) {
     StrValue params = ReadParameters(fileName, number);
     if (!params.defined()) return StatusMessage(StrStatus(params), fileName, false);
-    ApplyScreenSize(params, defaultColumns, defaultRows);
+    ScreenApplySize(params, defaultColumns, defaultRows);
     if (c.panFile.length == 0) {
         if (!Quiet(c)) return StatusMessage(FILENOTFOUND, KindFile(fileName, KIND_PAN), false);
     } else {

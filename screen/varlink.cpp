@@ -15,17 +15,27 @@ AcceptTarget ScreenTargetOf(StrValue target) {
         info.status = BADINPUTDATA;
         return info;
     }
+    // A comparison operator at the end makes the target one of a condition.
+    u16 end = target.length;
+    while (end > 0 && (target.text[end - 1] == '<' || target.text[end - 1] == '>' ||
+                       target.text[end - 1] == '=' || target.text[end - 1] == '!'))
+        --end;
+    if (end == 0) {
+        info.status = BADINPUTDATA;
+        return info;
+    }
+    StrValue operand{target.text, end};
     TempScope scope;
-    ExprToken t = NextToken(OpenExpression(target));
+    ExprToken t = NextToken(OpenExpression(operand));
     if ((t.status & 0xffff) != 0) {
         info.status = static_cast<StatusCode>(t.status & 0xffff);
         return info;
     }
     u16 cls = t.cls;
-    info.hasOperator = t.op != OP_NONE;
+    info.hasOperator = end < target.length || t.op != OP_NONE;
     info.isText = (cls & CLASS_STRING) != 0;
     bool variable = cls == CLASS_INTVAR || cls == CLASS_STRVAR || cls == CLASS_FIXVAR;
-    info.plainVariable = variable && !info.hasOperator && TokenOperand(t).length == target.length;
+    info.plainVariable = variable && !info.hasOperator && TokenOperand(t).length == operand.length;
     return info;
 }
 

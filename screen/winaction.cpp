@@ -143,7 +143,7 @@ StatusCode ScreenFinish(u16 kind) {
     if (kind == EVENT_BUTTON) {
         WordSet(SV_LASTKEY, KEYCLASS_ENTER);
         TempScope scope;
-        status = ScreenBack(ParamText(PARM_ON_CONFIRM_SCREEN), BACK_STORE);
+        status = ScreenBack(ParamText(PARM_ON_CONFIRM), BACK_STORE);
     } else {
         TempScope scope;
         StrValue cancel = ParamText(PARM_ON_CANCEL);

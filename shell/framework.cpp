@@ -259,6 +259,36 @@ StrValue RunOptionText() {
     return scope.Return(StrTrim(raw, TrimBoth));
 }
 
+StatusCode FrameworkStartBatch(const BatchStart& start) {
+    StatusCode status = CreateMemory();
+    if (status != 0) return status;
+    LogInstallHooks();
+    if (!IsEmpty(start.language)) {
+        AreaSet(AREA_ENV, ENV_LANGUAGE, start.language);
+        AreaSet(AREA_ENV, ENV_APPFOLDER, start.languageFolder);
+    }
+    status = StoreLocale();
+    if (status != 0) return status;
+    SettleLanguage();
+    TempScope scope;
+    AreaSet(AREA_ENV, ENV_APNAME, start.applicationCode);
+    AreaSet(AREA_ENV, ENV_APDESCRIP, start.title);
+    bool application = !IsEmpty(start.appFolder);
+    AreaSet(AREA_ENV, ENV_APPFOLDER, application ? start.appFolder : AppPath(APPPATH_RUNPATH));
+    if (!application || !services.loadDictionary) return 0;
+    StrValue prefix = StrCopy(StrMid(start.applicationCode, 0, 2));
+    if (prefix.length < 2) return LOADSTRERROR;
+    status = services.loadDictionary(start.appFolder, prefix, start.appFolder);
+    if (status == 0 && services.announceDataFiles) services.announceDataFiles();
+    return status;
+}
+
+StatusCode FrameworkEndBatch() {
+    StatusCode status = services.closeDataFiles ? services.closeDataFiles() : StatusCode{0};
+    if (services.freeLanguageArrays) services.freeLanguageArrays();
+    return status;
+}
+
 u16 FrameworkRun(void* instance, StrValue commandLine, StrValue applicationCode, StrValue title,
                  StrValue mainMenu, u8 mode, EventHandler eventHandler) {
     Run run{instance, commandLine, applicationCode, title, mainMenu, mode, eventHandler};

@@ -40,6 +40,26 @@ inline StartupServices FrameworkServices;
 u16 FrameworkRun(void* instance, StrValue commandLine, StrValue applicationCode, StrValue title,
                  StrValue mainMenu, u8 mode, EventHandler eventHandler);
 
+// What a run without windows is given (velmora-eval): the identity and folders that a
+// program's command line and events settle otherwise.
+struct BatchStart {
+    StrValue applicationCode;  // environment slot 2; its first two letters name the dictionary
+    StrValue title;
+    StrValue language;        // empty: the language file found first, as at start-up
+    StrValue languageFolder;  // where the chosen language's file is found (the application
+                              // folder during the load of the catalogue)
+    StrValue appFolder;       // empty: the program's folder, and no dictionary is loaded
+};
+// FrameworkRun's start-up without command line, events, fonts or windows: fresh memory,
+// registers and system variables, the log hooks, the locale in the language given, the
+// identity, and with an application folder its dictionary (tables without a folder of their
+// own are found there), each table made known to the language. 0 or the status that stopped
+// it (156 for an application code shorter than two letters).
+StatusCode FrameworkStartBatch(const BatchStart& start);
+// The end of such a run, as at the program's shutdown: every open table closed (its index
+// written) and the language's arrays freed. 0 or the status of the close that failed.
+StatusCode FrameworkEndBatch();
+
 // The RUN option as typed (unquoted, case kept): module names are matched exactly, so the
 // normalized (upper-case) option value would never name a module.  T
 StrValue RunOptionText();

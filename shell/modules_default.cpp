@@ -6,10 +6,12 @@
 #include "core/lines.h"
 #include "core/messages.h"
 #include "core/status.h"
+#include "core/strhost.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "output/report.h"
+#include "screen/controls.h"
 #include "shell/cmdline.h"
 #include "shell/help.h"
 #include "shell/modules.h"
@@ -29,11 +31,12 @@ StatusCode NotDefined() {
     return BADINPUTDATA;
 }
 
-// The maintenance dialog of `module`; without it the module is named in the 148.
-StatusCode OpenDialog(StrValue module, StrValue parameters, i16 handler) {
+// The maintenance dialog, or the Accept of an AcceptRun call; a registered service stands in
+// for it.
+StatusCode OpenDialog(StrValue parameters, i16 handler) {
     ModuleServices& s = ModuleServicesTable;
-    if (!s.mantDialogOpen) return Unavailable(module);
-    return s.mantDialogOpen(parameters, kDialogFlags, handler);
+    if (s.mantDialogOpen) return s.mantDialogOpen(parameters, kDialogFlags, handler);
+    return MantDialogOpen(parameters, kDialogFlags, handler);
 }
 
 // The report engine, unless a layer registered a run of its own.
@@ -89,7 +92,7 @@ StatusCode ReportModule(StrValue p) {
     if (fields == 2 && IsParameterFile(file)) {
         status = ReportFromParameters(file, ListField(p, ',', 2));
     } else if (fields >= 5) {
-        status = OpenDialog(StrLit("Report"), p, 5);  // HookTable entry 5 finishes it
+        status = OpenDialog(p, 5);  // HookTable entry 5 finishes it
     } else if (ListFieldInt(p, ',', 2) != 0) {
         StatusMessage(SINTAXERROR, p, false);
         status = SINTAXERROR;
@@ -104,7 +107,7 @@ StatusCode ReportModule(StrValue p) {
 StatusCode StartMenuModule(StrValue call) {
     ModuleServices& s = ModuleServicesTable;
     if (s.menuModule) return s.menuModule(call);
-    std::string text = call.defined() ? std::string(call.text, call.length) : std::string();
+    std::string text = HostString(call);
     std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
                  text.c_str());
     std::fflush(stdout);
@@ -119,7 +122,7 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
         case MODULE_MENU:
             return StartMenuModule(p);
         case MODULE_ACCEPTRUN:
-            return OpenDialog(StrLit("AcceptRun"), p, -1);
+            return OpenDialog(p, -1);
         case MODULE_PRCEXEC:
         case MODULE_COPY:
         case MODULE_FILETRANS:

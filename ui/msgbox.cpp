@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "core/status.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
@@ -27,13 +28,9 @@ u16 CaptionCode(u16 kind) {
     }
 }
 
-std::string Text(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
-}
-
 // The first letter of field n (1 or 2) of catalogue message "0011" ("Yy,Nn").
 u16 AnswerLetter(u16 n) {
-    std::string letters = Text(MessageCode(11));
+    std::string letters = HostString(MessageCode(11));
     size_t comma = letters.find(',');
     std::string field = n == 1                       ? letters.substr(0, comma)
                         : comma == std::string::npos ? ""
@@ -66,9 +63,10 @@ u32 WinBoxType(u16 kind) {
 }
 
 u16 WinMessageBox(StrValue text, StrValue caption, u16 kind) {
-    std::string title =
-        caption.defined() && caption.length ? Text(caption) : Text(MessageCode(CaptionCode(kind)));
-    std::string body = Text(text);
+    std::string title = caption.defined() && caption.length
+                            ? HostString(caption)
+                            : HostString(MessageCode(CaptionCode(kind)));
+    std::string body = HostString(text);
     if (WinCount() == 0) {
         Message discarded;
         while (WsPeekMessage(discarded, 0, PEEK_REMOVE | PEEK_NOINPUT)) {

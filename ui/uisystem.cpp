@@ -6,6 +6,7 @@
 
 #include "core/reset.h"
 #include "core/status.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "platform/display/display.h"
 #include "platform/os/os.h"
@@ -20,10 +21,6 @@ namespace {
 
 u16 BoxThroughWindowManager(StrValue text, StrValue caption, u16 kind) {
     return WinMessageBox(text, caption, kind);
-}
-
-std::string Text(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
 }
 
 const bool kWindowManagerReset = ResetEnrol("window manager", ResetLayer::Ui, &WinSystemReset);
@@ -49,10 +46,10 @@ void WinSystemReset() {
 }
 
 StatusCode WinSelectDisplay(StrValue uiOption, StrValue scriptPath) {
-    std::string script = Text(scriptPath);
+    std::string script = HostString(scriptPath);
     if (!script.empty()) script = OsHostPath(script);
     std::string error;
-    if (DisplaySelect(Text(uiOption), script, &error)) return 0;
-    StatusMessage(BADINPUTDATA, StrMake(error.data(), static_cast<u32>(error.size())), false);
+    if (DisplaySelect(HostString(uiOption), script, &error)) return 0;
+    StatusMessage(BADINPUTDATA, HostView(error), false);
     return BADINPUTDATA;
 }

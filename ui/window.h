@@ -46,6 +46,8 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
 WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, i16 rows,
                   WindowProc proc);
 u32 WinLastError();  // 0xFFFF after a class registration failure
+// The window size of a kind for a client size (with a menu when `menu`).
+WsSize WinWindowSize(u16 kind, WsSize client, bool menu);
 void WinShow();
 void WinPlace(u16 width, u16 height);
 

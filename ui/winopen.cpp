@@ -5,6 +5,7 @@
 
 #include "core/registers.h"
 #include "core/reset.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "platform/winsys/queue.h"
@@ -26,12 +27,10 @@ const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &Forget
 constexpr int kBarRoom = 24;  // pixels added for a scroll bar
 constexpr int kCascadeX = 100, kCascadeY = 60;
 
-std::string Text(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
-}
+}  // namespace
 
 // The window size for a client size.
-WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
+WsSize WinWindowSize(u16 kind, WsSize client, bool menu) {
     WsSize cell = CharCell();
     if (FixedScreenSize().height != 0)
         return WsSize{client.width + cell.width,
@@ -40,6 +39,8 @@ WsSize WindowSizeFor(u16 kind, WsSize client, bool menu) {
     WsRect r = WsAdjustRect(WsRect{0, 0, client.width, client.height}, style, menu, 0);
     return WsSize{r.width(), r.height()};
 }
+
+namespace {
 
 // Without the snap: too tall takes the screen height and room for a vertical bar,
 // then too wide takes the screen width and room for a horizontal bar; each once.
@@ -101,7 +102,7 @@ u32 WinLastError() {
 
 WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y, u16 width,
                     u16 height, u16 id, WindowProc proc) {
-    std::string cls = Text(className);
+    std::string cls = HostString(className);
     if (!WsClassExists(cls)) {
         // The first registration's procedure serves every later window of the class.
         if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc,
@@ -113,7 +114,7 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
     WinHandle top = WinTop();
     if ((style & STYLE_RUNTIME_MODAL) && top) WsEnableWindow(top, false);
     WsCreateParams p{cls,
-                     Text(title),
+                     HostString(title),
                      style,
                      EXSTYLE_DLGMODALFRAME,
                      x,
@@ -136,16 +137,16 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     TempScope scope;
     WsSize screen = ScreenSize();
     u32 style = WinKindStyle(kind);
-    std::string cls = Text(WinKindClass(kind, title));
+    std::string cls = HostString(WinKindClass(kind, title));
     if (cls.empty()) return 0;  // no class name: refused (163)
-    WsSize content = WindowSizeFor(kind, GridClientSize(columns, rows), id != 0);
+    WsSize content = WinWindowSize(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
-    WsSize layout = FitOrSnap(WindowSizeFor(kind, GridClientSize(-1, -1), id != 0), screen);
+    WsSize layout = FitOrSnap(WinWindowSize(kind, GridClientSize(-1, -1), id != 0), screen);
     WsPoint at = Clamp(Origin(placement, layout, screen), size, screen);
     u16 bars = WinSetScrollBars(0, content, size);
     if (bars & BARS_HORIZONTAL) style |= STYLE_HSCROLL;
     if (bars & BARS_VERTICAL) style |= STYLE_VSCROLL;
-    StrValue clsValue = StrMake(cls.data(), static_cast<u32>(cls.size()));
+    StrValue clsValue = HostView(cls);
     WinHandle window =
         WinCreate(clsValue, title, style, static_cast<i16>(at.x), static_cast<i16>(at.y),
                   static_cast<u16>(size.width), static_cast<u16>(size.height), id, proc);

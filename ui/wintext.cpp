@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/status_codes.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
@@ -19,7 +20,7 @@ StrValue WinGetText(WinHandle window, i16 maximum) {
     size_t limit = maximum < 0 ? 383 : static_cast<size_t>(maximum);
     std::string text = WsText(window);
     if (text.size() > limit) text.resize(limit);
-    return StrCopy(StrMake(text.data(), static_cast<u32>(text.size())));
+    return StrCopy(HostView(text));
 }
 
 WsPoint WinCursorPos() {
@@ -28,7 +29,7 @@ WsPoint WinCursorPos() {
 
 void WinPaintMessage(WinHandle window, StrValue text) {
     if (!WsIsWindow(window)) return;
-    std::string body = text.defined() ? std::string(text.text, text.length) : std::string();
+    std::string body = HostString(text);
     WsInvalidate(window);
     WsBeginPaint(window);
     WsRect client = WsClientRect(window);

@@ -56,11 +56,38 @@ TEST_F(VelmoraEvalTest, ExpressionFiles) {
     WriteFile(file, "n=2\r\nm=n*3\n");
     RunResult r = RunTool({"--file", file, "-e", "m", "--file", "no_such_file_here.txt"});
     std::remove(file.c_str());
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);  // a file that cannot be read is no success
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(r.lines[0], "0");
     EXPECT_EQ(r.lines[1], "6");
     EXPECT_EQ(r.lines[2].rfind("status 164 ", 0), 0u) << r.lines[2];
+}
+
+// Nothing is cut or lost silently: an overlong text is refused with 146, a missing procedure
+// file ends the run with a failure, each with its reason on stderr.
+TEST_F(VelmoraEvalTest, UnreadableInputsFailWithTheirReason) {
+    std::string sum = "2";
+    while (sum.size() < 65539) sum += "+2";
+    struct Case {
+        std::vector<std::string> args;
+        std::string status, reason;
+    } cases[] = {
+        {{"-e", sum, "-e", "1"}, "status 146 STRINGTOOLONG", "more than the 65535 a text holds"},
+        {{"--proc", "no_such_proc.prc"}, "status 164 File Not Found", "could not be read"},
+    };
+    for (const Case& c : cases) {
+        std::string command = Quote(ToolPath());
+        for (const std::string& a : c.args) command += " " + Quote(a);
+        RunResult r = RunCommand(command + " 2>&1");
+        EXPECT_EQ(r.exitCode, 1) << c.status;
+        ASSERT_GE(r.lines.size(), 2u) << c.status;
+        EXPECT_EQ(r.lines[0], c.status);
+        EXPECT_NE(r.lines[1].find(c.reason), std::string::npos) << r.lines[1];
+    }
+    RunResult help = RunTool({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    ASSERT_FALSE(help.lines.empty());
+    EXPECT_EQ(help.lines[0].rfind("usage: velmora-eval", 0), 0u);
 }
 
 TEST_F(VelmoraEvalTest, LanguagesAndUsage) {

@@ -69,6 +69,12 @@ TEST_F(VelmoraTest, LanguageFileInTheCurrentFolderIsUsed) {
     EXPECT_EQ(shown.find("Process not defined"), std::string::npos) << shown;
 }
 
+// A command line longer than a text can hold is refused with 146, not cut.
+TEST_F(VelmoraTest, OverlongCommandLineEndsWith146) {
+    EXPECT_EQ(Run("/APSTART:" + std::string(70000, 'x') + " /TRACE:256"), 146);
+    EXPECT_NE(Read("err.txt").find("STRINGTOOLONG"), std::string::npos);
+}
+
 TEST_F(VelmoraTest, PlainStartEndsWithoutFailure) {
     EXPECT_EQ(Run(""), 0);
 }

@@ -77,3 +77,17 @@ TEST_F(BuiltinsTest, CallsNestAndLeaveTheArgumentAreaAsFound) {
         {"fn$trim('  q')", "'q'"},
     });
 }
+
+// Integer arguments keep 32 bits: an offset past 32 KiB reaches its byte, and counts or
+// positions above 65535 are not wrapped round to small ones (a 16-bit reading would give the
+// text in the comment).
+TEST_F(BuiltinsTest, IntegerArgumentsKeepThirtyTwoBits) {
+    WriteFile("BIG.TXT", std::string(40000, 'x') + "END");
+    ExpectAll({
+        {"READ$('BIG.TXT';40000;3)", "'END'"},     // -25536: nothing
+        {"FN$CHRS(65;65539)", "#146"},             // 'AAA'
+        {"FN$MIDS('ABCDEF';65537;1)", "''"},       // 'A'
+        {"FN$MIDS('ABCDEF';2;65538)", "'BCDEF'"},  // 'BC'
+        {"FN$PARM('A,B,C';65537)", "''"},          // 'A'
+    });
+}

@@ -152,12 +152,12 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"Copy", 0},
         {"FileTrans", 0},
         {"FontSet", 0},
-        {"Help", 0},           // help page: nothing to show is fine
-        {"Menu,VLMENU,1", 0},  // no menu window: nothing to show
-        {"AcceptRun PED.PPN,3", FEATUREREMOVED, "AcceptRun"},
+        {"Help", 0},                            // help page: nothing to show is fine
+        {"Menu,VLMENU,1", 0},                   // no menu window: nothing to show
+        {"AcceptRun PED.PPN,3", FILENOTFOUND},  // the Accept's parameter file is missing
         {"Reorg", FEATUREREMOVED, "Reorg"},
         {"Report LPT1,DOC", FILENOTFOUND},  // the report engine runs: no document DOC
-        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "Report"},  // the report dialog
+        {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "MantDialogOpen"},  // no document loader
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
         {"WizzSelect 01", BADINPUTDATA},

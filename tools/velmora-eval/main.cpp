@@ -1,33 +1,32 @@
-// main.cpp - velmora-eval: evaluates expressions and expression files in a runtime started
-// as the program starts it, without any window, and prints one line per result.
+// main.cpp - velmora-eval: evaluates expressions, expression files and procedures in a runtime
+// started by the framework's own start-up, without any window, and prints one line per result.
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "builtins/builtins.h"
 #include "core/core.h"
 #include "core/messages.h"
 #include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
+#include "core/strhost.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
-#include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "expr/tokenizer.h"
-#include "expr/variables.h"
-#include "formats/settings.h"
 #include "platform/os/os.h"
 #include "proc/procedure.h"
+#include "shell/framework.h"
+#include "shell/layers.h"
 
 namespace {
 
 constexpr const char kUsage[] =
-    "usage: velmora-eval [--lang XX] [--app DIR [--apname CODE] [--reorganize]]\n"
+    "usage: velmora-eval [--help] [--lang XX] [--app DIR [--apname CODE] [--reorganize]]\n"
     "                    (-e EXPR | --file FILE | --proc FILE [--entry NAME])...\n"
     "  -e EXPR       evaluate an expression (variables persist between them)\n"
     "  --file FILE   evaluate an expression file\n"
@@ -36,12 +35,16 @@ constexpr const char kUsage[] =
     "  --app DIR     application folder: its data dictionary is loaded, its data files used\n"
     "  --apname CODE application code whose dictionary is loaded (default VL0001)\n"
     "  --reorganize  reorganise every table of the dictionary (rebuilds the indexes) first\n"
-    "Each result is printed on its own line: the value, or \"status N NAME\" (for a procedure\n"
-    "followed on stderr by its detail). The exit code is 1 when the start fails or a table\n"
-    "cannot be closed at the end (its index changes would be lost), 2 for a bad command line.\n";
+    "  --help        print this text\n"
+    "Each result is printed on its own line: the value, or \"status N NAME\" (followed on\n"
+    "stderr by its detail). Texts, files and procedures are Windows-1252; results are shown\n"
+    "as UTF-8 in a terminal. The exit code is 0 when everything ran; 1 when the start fails,\n"
+    "a file cannot be read, a text is longer than 65535 bytes (status 146) or a table cannot\n"
+    "be closed at the end (its index changes would be lost); 2 for a bad command line.\n";
 
 constexpr const char kApplicationCode[] = "VL0001";
 constexpr const char kApplicationTitle[] = "Velmora";
+constexpr u16 kTempStackSize = 512;  // KiB of text and number of marks, as in the program
 
 // One thing to evaluate, in command-line order.
 struct Action {
@@ -53,6 +56,7 @@ struct Action {
 // Everything the command line chose. Options still to come have their place here and in
 // ParseOption (parsing), StartRuntime (what they change at start-up) and RunAction.
 struct Options {
+    bool help = false;  // --help
     std::vector<Action> actions;
     std::string language;                   // --lang: empty for the start-up's own choice
     std::string appFolder;                  // --app: empty for no application (no dictionary)
@@ -64,10 +68,6 @@ std::string ToUpper(std::string s) {
     for (char& c : s)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return s;
-}
-
-StrValue View(const std::string& s) {
-    return StrMake(s.data(), static_cast<u32>(s.size()));
 }
 
 // --- command line ---
@@ -85,6 +85,10 @@ bool SetEntry(const std::string& entry, Options* options) {
 // Reads the option at argv[*i] (and its value); false with a message for a bad one.
 bool ParseOption(int argc, char** argv, int* i, Options* options) {
     std::string name = argv[*i];
+    if (name == "--help" || name == "-h") {
+        options->help = true;
+        return true;
+    }
     if (name == "--reorganize") {
         options->reorganize = true;
         return true;
@@ -124,6 +128,7 @@ bool ParseCommandLine(int argc, char** argv, Options* options) {
         apname = apname || std::strcmp(argv[i], "--apname") == 0;
         if (!ParseOption(argc, argv, &i, options)) return false;
     }
+    if (options->help) return true;
     // Without an application folder these would silently do nothing.
     if (options->appFolder.empty() && (apname || options->reorganize)) {
         std::fprintf(stderr, "velmora-eval: --apname and --reorganize need --app\n");
@@ -139,32 +144,53 @@ bool FolderExists(const std::string& folder) {
     return st.exists && st.folder;
 }
 
-// The folder holding the shipped language files: next to the program (where the build
-// copies the bundled application), else in the source tree this program was built from.
+// The folder holding the shipped language files: the bundled application installed next to
+// the program (the build installs it there for both programs), or one level up.
 std::string LanguageFolder() {
     std::string exe = OsExecutableFolder();
-    std::string source = __FILE__;
-    size_t cut = source.rfind("/tools/velmora-eval/");
-    std::vector<std::string> candidates = {exe + "/apps/velmora/languages",
-                                           exe + "/../apps/velmora/languages"};
-    if (cut != std::string::npos)
-        candidates.push_back(source.substr(0, cut) + "/apps/velmora/languages");
-    for (const std::string& folder : candidates)
+    for (const std::string& folder :
+         {exe + "/apps/velmora/languages", exe + "/../apps/velmora/languages"})
         if (FolderExists(folder)) return folder;
     return std::string();
 }
 
-// The catalogue and the number and date conventions. Without --lang the first language
-// file in the current folder decides, as at the program's start-up. With --lang the
-// language code is set first, so the catalogue loads that language's file (looked for in the
-// current folder, then in the shipped languages folder) and the date order follows it.
-bool LoadLanguage(const Options& options) {
-    CatalogueReset();
-    if (!options.language.empty()) {
-        AreaSet(AREA_ENV, ENV_LANGUAGE, View(options.language));
-        AreaSet(AREA_ENV, ENV_APPFOLDER, View(OsWindowsPath(LanguageFolder())));
+void PrintStartFailure(const Options& options, StatusCode status) {
+    StrValue name = StatusName(status);
+    if (options.appFolder.empty())
+        std::fprintf(stderr, "velmora-eval: the runtime did not start: status %u %.*s\n", status,
+                     static_cast<int>(name.length), name.text);
+    else
+        std::fprintf(stderr, "velmora-eval: the application in %s did not load: status %u %.*s\n",
+                     options.appFolder.c_str(), status, static_cast<int>(name.length), name.text);
+}
+
+// With --reorganize every table of the dictionary is rebuilt; the results of a table's first
+// move (0 to 2) are no failure.
+StatusCode ReorganizeTables() {
+    for (u16 t = 1; t <= DictFileCount(); ++t) {
+        StatusCode status = DatReorganize(t, nullptr);
+        if (status > 2) return status;
     }
-    if (SettingsLoad() != 0) return false;
+    return 0;
+}
+
+// The framework's start-up for a run without windows: the language layers wired as in the
+// program, the catalogue in the language of --lang (without it the first language file in the
+// current folder decides, as at the program's start-up), the built-in identity, and with --app
+// the application's dictionary.
+bool StartRuntime(const Options& options) {
+    StatusCode status = RuntimeReset(kTempStackSize);
+    ShellWireLanguageLayers();
+    std::string languageFolder = options.language.empty() ? "" : OsWindowsPath(LanguageFolder());
+    std::string appFolder = options.appFolder.empty() ? "" : OsWindowsPath(options.appFolder);
+    BatchStart start{HostView(options.apname), StrLit(kApplicationTitle),
+                     HostView(options.language), HostView(languageFolder), HostView(appFolder)};
+    if (status == 0) status = FrameworkStartBatch(start);
+    if (status == 0 && options.reorganize) status = ReorganizeTables();
+    if (status != 0) {
+        PrintStartFailure(options, status);
+        return false;
+    }
     bool wanted = !options.language.empty() && options.language != "EN";
     if (wanted && CatalogueLoadState() != 2) {
         std::fprintf(stderr, "velmora-eval: no language file QX_LANG_%s.MSJ found\n",
@@ -172,57 +198,6 @@ bool LoadLanguage(const Options& options) {
         return false;
     }
     return true;
-}
-
-// Identity and folders as the framework settles them: the built-in application code and
-// title, the program's folder as the application folder.
-void SettleIdentity() {
-    if (AreaGet(AREA_ENV, ENV_LANGUAGE).length == 0) SetDefaultLanguage();
-    AreaSet(AREA_ENV, ENV_APNAME, StrLit(kApplicationCode));
-    AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit(kApplicationTitle));
-    AreaSet(AREA_ENV, ENV_APPFOLDER, View(OsWindowsPath(OsExecutableFolder())));
-}
-
-// With --app: the application code and folder, the dictionary loaded as at start-up (tables
-// without a folder of their own are found in the application folder), each table made known
-// to the expression language, and with --reorganize every table rebuilt.
-bool LoadApplication(const Options& options) {
-    if (options.appFolder.empty()) return true;
-    std::string folder = OsWindowsPath(options.appFolder);
-    AreaSet(AREA_ENV, ENV_APNAME, View(options.apname));
-    AreaSet(AREA_ENV, ENV_APPFOLDER, View(folder));
-    StatusCode status = options.apname.size() < 2 ? StatusCode{LOADSTRERROR} : StatusCode{0};
-    std::string prefix = options.apname.substr(0, 2);
-    if (status == 0) status = DictLoad(View(folder), View(prefix), View(folder));
-    for (u16 t = 1; status == 0 && options.reorganize && t <= DictFileCount(); ++t) {
-        status = DatReorganize(t, nullptr);
-        if (status <= 2) status = 0;  // results of the table's first move
-    }
-    if (status != 0) {
-        StrValue name = StatusName(status);
-        std::fprintf(stderr, "velmora-eval: the application in %s did not load: status %u %.*s\n",
-                     options.appFolder.c_str(), status, static_cast<int>(name.length), name.text);
-        return false;
-    }
-    DataAnnounceFiles();
-    return true;
-}
-
-// Memory, registers, system variables, the built-in function library, the procedure runner
-// and the field references, catalogue and conventions, identity, the application (--app).
-bool StartRuntime(const Options& options) {
-    StatusCode status = RuntimeReset(512);
-    if (status == 0) status = VariablesInit();
-    if (status != 0) {
-        std::fprintf(stderr, "velmora-eval: the runtime did not start (status %u)\n", status);
-        return false;
-    }
-    BuiltinsRegister();
-    ProcRegister();
-    DataRegisterWithExpr();
-    if (!LoadLanguage(options)) return false;
-    SettleIdentity();
-    return LoadApplication(options);
 }
 
 // --- evaluation ---
@@ -256,9 +231,14 @@ void PrintValue(u16 kind) {
     PrintLine(value);
 }
 
-// The detail of the last status (a load-time message, the failing line) on one line of
-// stderr, after the status line it explains.
-void PrintDetail() {
+// A message on stderr after the status line it explains.
+void PrintReason(const std::string& text) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "velmora-eval: %s\n", OsUtf8FromAnsi(text).c_str());
+}
+
+// The detail of the last status (a load-time message, the failing line) as one line.
+std::string DetailLine() {
     StrValue detail = StatusDetail();
     std::string line;
     for (u16 i = 0; detail.defined() && i < detail.length; ++i) {
@@ -268,44 +248,72 @@ void PrintDetail() {
         line += breaks ? ' ' : c;
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (line.empty()) return;
-    std::fflush(stdout);
-    std::fprintf(stderr, "velmora-eval: %s\n", OsUtf8FromAnsi(line).c_str());
+    return line;
+}
+
+// Statuses that say the file of a --file or --proc could not be read (missing, refused, not
+// a regular file, too long for a text).
+bool IsReadFailure(StatusCode status) {
+    return status == FILENOTFOUND || status == DISKREADERROR || status == FILEOPENING ||
+           status == PERMISSIONDENIED || status == STRINGTOOLONG;
 }
 
 // A procedure run as EXEC$ runs it: its result is what its END leaves on area group 30.
-void RunProcedureAction(const Action& action) {
+StatusCode RunProcedureAction(const Action& action) {
     u16 results = AreaCount(AREA_RESULTS);
-    StatusDetailClear();
-    StatusCode status = RunProcedure(View(action.entry), View(action.text), PROC_FROM_EXEC);
+    StatusCode status = RunProcedure(HostView(action.entry), HostView(action.text), PROC_FROM_EXEC);
     StrValue value = AreaCount(AREA_RESULTS) > results ? AreaTake(AREA_RESULTS) : StrLit("");
     AreaTruncate(AREA_RESULTS, results);
-    if (status >= USERCANCELED) {
-        PrintStatus(status);
-        return PrintDetail();
-    }
-    PrintLine(value);
+    if (status < USERCANCELED) PrintLine(value);
+    return status;
 }
 
-void RunAction(const Action& action) {
+// An expression file: the status of its last line, or the status that stopped it.
+StatusCode RunFileAction(const Action& action) {
+    StatusCode status = EvaluateFile(HostView(action.text), true);
+    if (status < USERCANCELED) std::printf("%u\n", status);
+    return status;
+}
+
+StatusCode RunExpressionAction(const Action& action) {
+    u16 result = Evaluate(HostView(action.text));
+    if (result < USERCANCELED) PrintValue(result);
+    return result < USERCANCELED ? StatusCode{0} : result;
+}
+
+// Runs one action and prints its result; false when its text or file could not be taken.
+bool RunAction(const Action& action) {
     TempMarkT mark = TempMark();
-    if (action.kind == Action::Procedure) {
-        RunProcedureAction(action);
-    } else if (action.kind == Action::Expression) {
-        u16 result = Evaluate(View(action.text));
-        if (result >= USERCANCELED)
-            PrintStatus(result);
-        else
-            PrintValue(result);
+    StatusDetailClear();
+    bool taken = true;
+    StatusCode status;
+    if (action.text.size() > kMaxTextLength) {
+        status = STRINGTOOLONG;  // a longer text would be cut: it is refused whole
+    } else if (action.kind == Action::Procedure) {
+        status = RunProcedureAction(action);
+    } else if (action.kind == Action::File) {
+        status = RunFileAction(action);
     } else {
-        StatusCode status = EvaluateFile(View(action.text), true);
-        if (status >= USERCANCELED)
-            PrintStatus(status);
-        else
-            std::printf("%u\n", status);
+        status = RunExpressionAction(action);
+    }
+    if (status >= USERCANCELED) {
+        PrintStatus(status);
+        if (action.text.size() > kMaxTextLength) {
+            PrintReason(std::to_string(action.text.size()) +
+                        " bytes are more than the 65535 a text holds");
+            taken = false;
+        } else if (action.kind != Action::Expression && IsReadFailure(status)) {
+            std::string detail = DetailLine();
+            bool more = !detail.empty() && detail != action.text;
+            PrintReason(action.text + " could not be read" + (more ? ": " + detail : ""));
+            taken = false;
+        } else if (std::string detail = DetailLine(); !detail.empty()) {
+            PrintReason(detail);
+        }
     }
     TempRelease(mark);
     std::fflush(stdout);
+    return taken;
 }
 
 }  // namespace
@@ -317,15 +325,20 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     bool started = StartRuntime(options);
+    bool allTaken = true;
     if (started) {
-        for (const Action& action : options.actions) RunAction(action);
+        for (const Action& action : options.actions) allTaken = RunAction(action) && allTaken;
     }
     // Every table still open is closed, so that its index changes reach the index file; a
     // close that fails has lost them, and the run is then no success.
-    StatusCode closed = DatCloseAll();
+    StatusCode closed = FrameworkEndBatch();
     if (closed != 0) PrintStatusTo(stderr, closed);
     if (!started) return 1;
     CoreShutdown();
-    return closed != 0 ? 1 : 0;
+    return closed != 0 || !allTaken ? 1 : 0;
 }

@@ -1,0 +1,9 @@
+// layers.h - the wiring of the language layers below the shell (expression language, data
+// files, built-in functions, procedures) into the framework's start-up and module hooks, as
+// every program and tool that runs applications needs it.
+#pragma once
+
+// Sets the start-up hooks (system variables, dictionary, data files, language arrays), the
+// field references, the built-in functions, the procedure runner, and the module hooks that
+// evaluate texts (SET$ effects, "[expr]" in module calls, parameter variables).
+void ShellWireLanguageLayers();
