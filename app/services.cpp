@@ -4,6 +4,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
+#include "output/backends.h"
 #include "screen/screen.h"
 #include "shell/framework.h"
 #include "shell/layers.h"
@@ -18,11 +19,12 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 
 }  // namespace
 
-// The language layers and the screen fields; the menu window joins here when that layer is
-// part of the program.
+// The language layers, the screen fields and the printer and serial back-ends; the menu
+// window joins here when that layer is part of the program.
 void AppRegisterServices() {
     ShellWireLanguageLayers();
     FrameworkServices.registerScreenFields.set(&ScreenRegister);
+    OutputBackendsRegister();
 }
 
 StatusCode AppEvaluateSettings() {

@@ -69,7 +69,9 @@ FILE* OpenStream(const std::string& host, u16 flags) {
     std::string mode = StreamMode(flags);
     FILE* f = RefuseFolder(std::fopen(host.c_str(), mode.c_str()));
     if (f != nullptr || (flags & FILE_READONLY)) return f;
-    FILE* created = std::fopen(host.c_str(), "w+b");
+    // "a" creates without truncating: another process may have created the file meanwhile
+    // and written to it.
+    FILE* created = std::fopen(host.c_str(), "ab");
     if (created == nullptr) return nullptr;
     std::fclose(created);
     return std::fopen(host.c_str(), mode.c_str());
@@ -131,6 +133,7 @@ u16 FileOpen(StrValue name, u16 flags) {
 
 void FileClose(FileSlot slot) {
     if (slot < 3 || slot >= FILE_SLOTS) return;
+    FileAppendRelease(slot);
     FileTable& table = Table();
     if (table.streams[slot] != nullptr) std::fclose(table.streams[slot]);
     table.streams[slot] = nullptr;
@@ -174,6 +177,7 @@ bool FileAtEnd(FileSlot slot) {
 void FileTableReset() {
     FileTable& table = Table();
     for (u16 slot = 3; slot < FILE_SLOTS; ++slot) {
+        FileAppendRelease(slot);
         if (table.streams[slot] != nullptr) std::fclose(table.streams[slot]);
         table.streams[slot] = nullptr;
     }

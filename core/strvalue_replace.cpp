@@ -69,7 +69,7 @@ StrValue StrReplaceTokens(StrValue v, StrValue tokens, StrValue chars) {
     if (p == nullptr) return StrUndefined(OUTOFMEMORY);
     if (v.length > 0) std::memcpy(p, v.text, v.length);
     u16 length = v.length;
-    u16 width = chars.length == 0 ? 0 : tokens.length / chars.length;
+    u16 width = chars.length == 0 ? u16{0} : static_cast<u16>(tokens.length / chars.length);
     for (u16 i = 0; width > 0 && i < chars.length; ++i) {
         StrValue entry{tokens.text + static_cast<u32>(i) * width, width};
         length = ReplaceByByteInPlace(p, length, entry, chars.text[i]);

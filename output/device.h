@@ -44,11 +44,12 @@ struct DeviceHandle {
     u16 slot = kNotFound;  // FileSlot (file and console) or serial port number
     u16 printer = 0;       // 0..6
     StatusCode status = 0;
-    u16 linesPerPage = 0;  // LP; 0 no paging
-    u16 width = 0;         // WD; 0 no wrapping
-    u16 step = 1;          // ST
-    bool view = false;     // VW
-    u16 page = 1, line = 1, column = 1;
+    u16 linesPerPage = 0;    // LP; 0 no paging
+    u16 width = 0;           // WD; 0 no wrapping
+    u16 step = 1;            // ST
+    bool view = false;       // VW
+    u32 page = 1, line = 1;  // counted beyond 16 bits; the words show the low 16
+    u16 column = 1;
     std::string name;  // the device name, or the file actually opened
     DeviceRoute route = DeviceRoute::None;
     DeviceFile file;
@@ -72,7 +73,7 @@ StrValue PrinterParameter(u16 field, u16 printer);
 
 DeviceHandle DeviceOpen(StrValue text);
 StatusCode DeviceWrite(DeviceHandle& device, StrValue text);
-StatusCode DeviceGoto(DeviceHandle& device, u16 line, u16 column);
+StatusCode DeviceGoto(DeviceHandle& device, u32 line, u16 column);
 // Closes the device: pending output is written and a file gets its final name; the console
 // device is shown. Returns the device's status.
 StatusCode DeviceClose(DeviceHandle& device);

@@ -214,19 +214,18 @@ StatusCode CloseConsole(DeviceHandle& device) {
     return device.status;
 }
 
-void CloseBackend(DeviceHandle& device) {
+// Closes the back-end; a document that is not complete is cancelled. The back-end's status.
+StatusCode CloseBackend(DeviceHandle& device, bool complete) {
     switch (device.route) {
         case DeviceRoute::Serial:
             if (SerialCloseHook) SerialCloseHook(device.slot);
-            break;
+            return 0;
         case DeviceRoute::Spooler:
-            if (SpoolerCloseHook) SpoolerCloseHook();
-            break;
+            return SpoolerCloseHook.call_or(0, complete);
         case DeviceRoute::Page:
-            if (PagePrintCloseHook) PagePrintCloseHook();
-            break;
+            return PagePrintCloseHook.call_or(0, complete);
         default:
-            break;
+            return 0;
     }
 }
 
@@ -260,8 +259,10 @@ StatusCode DeviceClose(DeviceHandle& device) {
     } else if (device.route == DeviceRoute::File) {
         DeviceFileCommit(device);
         if (device.view && device.status < 128) ShowInViewer(device);
-    } else {
-        CloseBackend(device);
+    } else if (StatusCode status = CloseBackend(device, true); status >= 128) {
+        // The printer did not take the document: the report did not print.
+        if (device.status < 128) device.status = status;
+        RaiseStatus(1, EC_DEVICES, status);
     }
     device.route = DeviceRoute::None;
     return device.status;
@@ -275,7 +276,7 @@ void DeviceAbandon(DeviceHandle& device) {
         FileClose(device.slot);
         FileDelete(View(device.file.final));
     } else {
-        CloseBackend(device);
+        CloseBackend(device, false);
     }
     device.slot = kNotFound;
     device.route = DeviceRoute::None;

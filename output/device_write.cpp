@@ -2,6 +2,7 @@
 // translation and printer control codes, the back-end write, line, page and column counting,
 // positioning, and the counters published into the condition words.
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "core/registers.h"
@@ -34,6 +35,7 @@ struct ByteTable {
     u8 byte[256];
     u8 control[256];
     bool visible[256];  // counts as a column
+    bool plain[256];    // kept as it is, one column, not a CR: the common case
 };
 
 ByteTable MakeTable(bool printer) {
@@ -62,6 +64,8 @@ ByteTable MakeTable(bool printer) {
             t.visible[c] = true;
         }
     }
+    for (int b = 0; b < 256; ++b)
+        t.plain[b] = t.rule[b] == ByteRule::Keep && t.visible[b] && b != kCR;
     return t;
 }
 
@@ -71,8 +75,28 @@ const ByteTable& TableFor(const DeviceHandle& device) {
     return (device.deviceClass & DEVICE_PRINTER) ? printer : other;
 }
 
-void Shape(const DeviceHandle& device, StrValue text, std::string& out) {
+void NewLine(DeviceHandle& device) {
+    ++device.line;
+    device.column = 1;
+    if (device.linesPerPage > 0 && device.line > device.linesPerPage) {
+        ++device.page;
+        device.line = 1;
+    }
+}
+
+// Steps 2 and 3 in one pass over the text: each byte translated (or replaced by its
+// control sequence, or removed) into `out`, and counted: CR LF starts a line, other visible
+// bytes advance the column.
+void ShapeAndCount(DeviceHandle& device, StrValue text, std::string& out) {
     const ByteTable& t = TableFor(device);
+    u16 plain = 0;
+    while (plain < text.length && t.plain[text.at(plain)]) ++plain;
+    if (plain == text.length) {  // nothing to translate: the bytes as they are
+        out.append(text.text, text.length);
+        u32 column = device.column + static_cast<u32>(plain);
+        device.column = static_cast<u16>(column < 0xffff ? column : 0xffff);
+        return;
+    }
     out.reserve(out.size() + text.length);
     for (u16 i = 0; i < text.length; ++i) {
         u8 b = text.at(i);
@@ -89,24 +113,8 @@ void Shape(const DeviceHandle& device, StrValue text, std::string& out) {
             case ByteRule::Remove:
                 break;
         }
-    }
-}
-
-void NewLine(DeviceHandle& device) {
-    ++device.line;
-    device.column = 1;
-    if (device.linesPerPage > 0 && device.line > device.linesPerPage) {
-        ++device.page;
-        device.line = 1;
-    }
-}
-
-// Counts the text: CR LF starts a line, other visible bytes advance the column.
-void Count(DeviceHandle& device, StrValue text) {
-    const ByteTable& t = TableFor(device);
-    for (u16 i = 0; i < text.length; ++i) {
-        u8 b = text.at(i);
         if (b == kCR && i + 1 < text.length && text.at(i + 1) == kLF) {
+            out.push_back(static_cast<char>(kLF));
             NewLine(device);
             ++i;
         } else if (t.visible[b] && device.column < 0xffff) {
@@ -162,13 +170,12 @@ void WritePiece(DeviceHandle& device, StrValue text) {
     std::string shaped;
     bool buffered = device.route == DeviceRoute::File || device.route == DeviceRoute::Console;
     std::string& out = buffered ? device.file.pending : shaped;
-    Shape(device, text, out);
+    ShapeAndCount(device, text, out);
     if (buffered) {
         if (out.size() >= kDeviceFlushSize) DeviceFlush(device);
     } else if (!shaped.empty()) {
         DeviceEmit(device, shaped.data(), shaped.size());
     }
-    Count(device, text);
     if (device.width > 0 && device.column > device.width) {
         DeviceEmit(device, "\r\n", 2);
         NewLine(device);
@@ -183,13 +190,16 @@ u16 FirstLineLength(StrValue text) {
 }
 
 // Writes `count` copies of a short unit (CR LF or a blank).
-void WriteRepeated(DeviceHandle& device, const char* unit, u32 count) {
-    std::string block;
+void WriteRepeated(DeviceHandle& device, char first, char second, u32 count) {
+    char block[2 * kGotoPiece];
+    u32 unit = second != 0 ? 2 : 1;
     while (count > 0) {
         u32 n = count < kGotoPiece ? count : kGotoPiece;
-        block.clear();
-        for (u32 i = 0; i < n; ++i) block += unit;
-        WritePiece(device, StrMake(block.data(), static_cast<u32>(block.size())));
+        for (u32 i = 0; i < n; ++i) {
+            block[i * unit] = first;
+            if (unit == 2) block[i * 2 + 1] = second;
+        }
+        WritePiece(device, StrMake(block, n * unit));
         count -= n;
     }
 }
@@ -225,7 +235,7 @@ StatusCode DeviceWrite(DeviceHandle& device, StrValue text) {
     return device.status;
 }
 
-StatusCode DeviceGoto(DeviceHandle& device, u16 line, u16 column) {
+StatusCode DeviceGoto(DeviceHandle& device, u32 line, u16 column) {
     u32 wantLine = line == 0 ? 1 : line;
     u32 wantColumn = column == 0 ? 1 : column;
     // A column beyond the width lies on the next lines, a line beyond the page on next pages.
@@ -250,16 +260,22 @@ StatusCode DeviceGoto(DeviceHandle& device, u16 line, u16 column) {
     if (lines == 0 && wantLine == device.line && wantColumn < device.column) {
         lines = 1;
     }
-    if (lines > 0) WriteRepeated(device, "\r\n", lines);
-    if (wantColumn > device.column) WriteRepeated(device, " ", wantColumn - device.column);
+    if (lines > 0) WriteRepeated(device, '\r', '\n', lines);
+    if (wantColumn > device.column) WriteRepeated(device, ' ', 0, wantColumn - device.column);
     DevicePublish(device);
     return device.status;
 }
 
+// The five words are neighbours in register 7 (_DEVHIG to _DEVPAG), written at once; one
+// publish follows every write.
 void DevicePublish(const DeviceHandle& device) {
-    WordSet(SV_DEVHIG, static_cast<i16>(device.linesPerPage));
-    WordSet(SV_DEVWID, static_cast<i16>(device.width));
-    WordSet(SV_DEVLIN, static_cast<i16>(device.line));
-    WordSet(SV_DEVPOS, static_cast<i16>(device.column));
-    WordSet(SV_DEVPAG, static_cast<i16>(device.page));
+    const i16 words[5] = {static_cast<i16>(device.linesPerPage), static_cast<i16>(device.width),
+                          static_cast<i16>(device.line & 0xffff), static_cast<i16>(device.column),
+                          static_cast<i16>(device.page & 0xffff)};
+    static_assert(SV_DEVPAG == SV_DEVHIG + 4, "the device words are neighbours");
+    if (RegisterInfo(REG_WORDS, 1) == 2 && RegisterInfo(REG_WORDS, 0) > SV_DEVPAG) {
+        std::memcpy(RegisterGet(REG_WORDS, SV_DEVHIG), words, sizeof words);
+        return;
+    }
+    for (u16 i = 0; i < 5; ++i) WordSet(static_cast<u16>(SV_DEVHIG + i), words[i]);
 }

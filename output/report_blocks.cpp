@@ -14,7 +14,7 @@
 namespace {
 
 constexpr u16 kUpstatSql = 4;  // _UPSTAT bit: records come from elsewhere (StatMove)
-constexpr u16 kNoLimit = 0xffff;
+constexpr u32 kNoLimit = 0xffffffffu;
 
 StrValue View(const std::string& s) {
     return StrMake(s.data(), static_cast<u32>(s.size()));
@@ -51,15 +51,16 @@ i16 IntOption(const LayoutLine& line, u16 number) {
 struct Block {
     size_t first = 0, last = 0;  // its consecutive record-block lines
     std::string condition, atEnd, endOfRange, pageBreak, proceed;
-    u16 row = 0;       // the row of the first record on a page
-    u16 limit = 0;     // the last row a record may use
-    u16 lineStep = 1;  // rows one record occupies
+    bool upperBound = false;  // the default end of the range: the key passed the upper limit
+    u32 row = 0;              // the row of the first record on a page
+    u32 limit = 0;            // the last row a record may use
+    u16 lineStep = 1;         // rows one record occupies
     u16 extraStep = 0;
 };
 
 // The page limit: MAXLINE% (negative: from the page length), else the row of the next plain
 // line after the block less 2, else the page length less 3.
-u16 PageLimit(const ReportState& state, const Block& block) {
+u32 PageLimit(const ReportState& state, const Block& block) {
     const auto& lines = state.document->lines;
     u16 pageLength = state.device.linesPerPage;
     i16 maxLine = IntOption(lines[block.first], 75);
@@ -88,8 +89,15 @@ Block ReadBlock(ReportState& state, size_t first) {
     b.condition.assign(condition.text, condition.length);
     b.atEnd = Option(head, 71);
     if (WordTest(SV_UPSTAT, kUpstatSql)) b.atEnd = "StatMove('NEXT')==0" + b.atEnd;
-    StrValue end = SubstituteValue(LineOption(head, 72), View(state.upper));
-    b.endOfRange.assign(end.text, end.length);
+    // The default end of the range, "(KEY$()>'[$]~')", says what the limit test of the moves
+    // says, except that "~" is not the highest character (keys with letters such as "ñ" would
+    // end the range early): it is made by the same prefix test instead.
+    if (LineOptionGiven(head, 72)) {
+        StrValue end = SubstituteValue(LineOption(head, 72), View(state.upper));
+        b.endOfRange.assign(end.text, end.length);
+    } else {
+        b.upperBound = !state.upper.empty();
+    }
     b.pageBreak = Option(head, 73);
     b.proceed = Option(head, 78);
     b.row = head.row;
@@ -102,19 +110,19 @@ Block ReadBlock(ReportState& state, size_t first) {
 }
 
 // One record: every line of the block, at the record's row plus the line's own offset.
-void PrintRecord(ReportState& state, size_t from, const Block& block, u16 row) {
+void PrintRecord(ReportState& state, size_t from, const Block& block, u32 row) {
     const auto& lines = state.document->lines;
     for (size_t i = from; i <= block.last && !Stopped(state); ++i) {
         const LayoutLine& line = lines[i];
         bool below = line.conditional || line.follows;  // one step below the current line
-        i32 at = below ? 0 : row + (static_cast<i32>(line.row) - lines[from].row);
-        ReportLine(state, i, static_cast<u16>(below ? 0 : (at < 1 ? 1 : at)));
+        i64 at = below ? 0 : static_cast<i64>(row) + (static_cast<i64>(line.row) - lines[from].row);
+        ReportLine(state, i, below ? 0 : (at < 1 ? 1 : static_cast<u32>(at)));
     }
 }
 
 // CONTINUE% "row:count": when the page header ended above that row, the record resumes that
 // many record-block lines earlier, at that row. Returns the line to resume at.
-size_t Continuation(ReportState& state, const Block& block, u16* row) {
+size_t Continuation(ReportState& state, const Block& block, u32* row) {
     if (block.proceed.empty()) return block.first;
     TempScope scope;
     u16 colon = StrFindChar(View(block.proceed), ':', QuoteAware);
@@ -122,7 +130,7 @@ size_t Continuation(ReportState& state, const Block& block, u16* row) {
     std::string countText = colon == kNotFound ? "0" : block.proceed.substr(colon + 1u);
     i16 continueRow = EvaluateInteger(View(rowText));
     i16 count = EvaluateInteger(View(countText));
-    if (continueRow <= 0 || state.device.line >= continueRow) return block.first;
+    if (continueRow <= 0 || state.device.line >= static_cast<u32>(continueRow)) return block.first;
     size_t from = block.first;
     const auto& lines = state.document->lines;
     for (size_t i = block.first; count > 0 && i > 0; --i) {
@@ -131,22 +139,22 @@ size_t Continuation(ReportState& state, const Block& block, u16* row) {
             --count;
         }
     }
-    *row = static_cast<u16>(continueRow);
+    *row = static_cast<u32>(continueRow);
     return from;
 }
 
 // A page break inside a record block: the repeated lines after the block that still fit on
 // this page, then the lines before the block (the page header, which moves to the next page).
-size_t PageBreak(ReportState& state, const Block& block, u16* row) {
+size_t PageBreak(ReportState& state, const Block& block, u32* row) {
     const auto& lines = state.document->lines;
     u16 pageLength = state.device.linesPerPage;
     state.inBlock = false;
     for (size_t i = block.last + 1; i < lines.size() && !Stopped(state); ++i) {
         if (!lines[i].repeated || lines[i].marker == MARK_BLOCK) continue;
-        u16 at = ReportLineRow(state, i);
+        u32 at = ReportLineRow(state, i);
         if (pageLength == 0 || at <= pageLength) ReportLine(state, i, at);
     }
-    u16 pageBefore = state.device.page;
+    u32 pageBefore = state.device.page;
     for (size_t i = 0; i < block.first && !Stopped(state); ++i) {
         if (lines[i].marker == MARK_BLOCK || lines[i].repeated) continue;
         ReportLine(state, i, 0);
@@ -156,7 +164,7 @@ size_t PageBreak(ReportState& state, const Block& block, u16* row) {
     if (pageLength > 0 && state.device.page == pageBefore && !Stopped(state)) {
         // No header line moved on to a new page: the records go on at the block's row of the
         // next page all the same.
-        DeviceGoto(state.device, static_cast<u16>(pageLength + (block.row > 0 ? block.row : 1)), 1);
+        DeviceGoto(state.device, pageLength + (block.row > 0 ? block.row : 1), 1);
     }
     return Continuation(state, block, row);
 }
@@ -171,7 +179,11 @@ bool BlockHasRecord(ReportState& state, const Block& block) {
 // Moves to the next record: ATEND$ when set (true: there is one), else ReportSelect.
 bool NextRecord(ReportState& state, const Block& block, bool* checked) {
     *checked = false;
-    if (!block.atEnd.empty()) return Holds(state, block.atEnd);
+    if (!block.atEnd.empty()) {
+        if (!Holds(state, block.atEnd)) return false;
+        return !(block.upperBound && state.table != 0 &&
+                 DatBound(state.table, 0, View(state.upper)) == RESULT_END);
+    }
     if (state.table == 0) return false;
     TempScope scope;
     StatusCode r = ReportSelect(state.table, View(state.upper), View(block.condition), true);
@@ -182,12 +194,11 @@ bool NextRecord(ReportState& state, const Block& block, bool* checked) {
 
 // The next record's row: the previous one's advanced by LINESTEP% and EXTRASTEP%, and never
 // on a line the previous record used (its conditional lines take rows of their own).
-u16 NextRecordRow(const ReportState& state, const Block& block, u16 row) {
+u32 NextRecordRow(const ReportState& state, const Block& block, u32 row) {
     const DeviceHandle& d = state.device;
-    u32 advanced = static_cast<u32>(row) + block.lineStep + block.extraStep;
-    u32 free = static_cast<u32>(d.line) + (d.column > 1 ? 1 : 0) + block.extraStep;
-    u32 next = advanced > free ? advanced : free;
-    return static_cast<u16>(next > 0xfffe ? 0xfffe : next);
+    u32 advanced = row + block.lineStep + block.extraStep;
+    u32 free = d.line + (d.column > 1 ? 1u : 0u) + block.extraStep;
+    return advanced > free ? advanced : free;
 }
 
 size_t RecordBlock(ReportState& state, size_t first) {
@@ -196,7 +207,7 @@ size_t RecordBlock(ReportState& state, size_t first) {
     bool pageStart = true;  // nothing of the block printed on this page yet
     bool breakDue = false;
     bool checked = false;  // the move already tested the block's condition
-    u16 row = block.row;
+    u32 row = block.row;
     bool more = BlockHasRecord(state, block);
     while (more && !Stopped(state)) {
         // Step 1: print the record when it satisfies the block's condition.

@@ -185,7 +185,9 @@ void SplitFields(StrValue layout, LayoutLine* line) {
     std::string text(layout.text, layout.length);
     for (;;) {
         size_t bar = text.find('|', start);
-        line->fields.push_back(LayoutField{text.substr(start, bar - start)});
+        LayoutField field;
+        field.mask = text.substr(start, bar - start);
+        line->fields.push_back(std::move(field));
         if (bar == std::string::npos) break;
         start = bar + 1;
     }
@@ -248,17 +250,30 @@ bool LayoutLineParse(StrValue text, LayoutLine* line, std::string* problem) {
         rest = StrMid(rest, 0, options);
     }
     SplitExpressions(rest, line);
+    TempScope scope;
+    line->totalBase = StrToInt(LineOption(*line, 77));
+    line->width = StrToInt(LineOption(*line, 81));
     return true;
+}
+
+// The names of the line options 71-81.
+StrValue LineOptionName(u16 number) {
+    static const char* const kNames[] = {"ATEND$",     "BRKEND$",   "BREAK$",     "COND$",
+                                         "MAXLINE%",   "LINESTEP%", "TOTALBASE%", "CONTINUE%",
+                                         "EXTRASTEP%", "TITLE$",    "WD"};
+    return StrFromC(kNames[number - 71]);
+}
+
+bool LineOptionGiven(const LayoutLine& line, u16 number) {
+    if (number < 71 || number > 81 || line.options.empty()) return false;
+    return ParamFind(View(line.options), LineOptionName(number), false).pos != kNotFound;
 }
 
 StrValue LineOption(const LayoutLine& line, u16 number) {
     TempScope scope;
-    static const char* const kNames[] = {"ATEND$",     "BRKEND$",   "BREAK$",     "COND$",
-                                         "MAXLINE%",   "LINESTEP%", "TOTALBASE%", "CONTINUE%",
-                                         "EXTRASTEP%", "TITLE$",    "WD"};
     if (number < 71 || number > 81) return scope.Return(StrLit(""));
     StrValue options = View(line.options);
-    StrValue value = ParamRaw(options, StrFromC(kNames[number - 71]));
+    StrValue value = ParamRaw(options, LineOptionName(number));
     if (value.defined()) return scope.Return(value);
     StrValue defaults = StrLit(",(KEY$()>'[$]~'),0");
     if (number > 73) return scope.Return(StrLit(""));

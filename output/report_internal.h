@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/types.h"
+#include "expr/fieldref.h"
 #include "output/device.h"
 
 // Layout-line markers.
@@ -16,6 +17,18 @@ enum : u8 {
 
 struct LayoutField {
     std::string mask;  // the field's text as written; it is also its mask
+    // The mask as ApplyMask takes it (field specifications and the decimals of ",." applied),
+    // made on first use with `decimals`; remade when _DX or _PRECIS change.
+    std::string shape;
+    i16 decimals = -1;
+    bool plainText = false;  // the shape is text positions only
+};
+
+// An expression prepared for printing many times: a plain field reference is resolved once
+// and then read as its evaluation would read it.
+struct PreparedExpression {
+    bool fieldReference = false;
+    FieldRef reference;
 };
 
 struct LayoutLine {
@@ -28,7 +41,11 @@ struct LayoutLine {
     std::vector<LayoutField> fields;
     std::vector<std::string> expressions;
     std::string options;  // the text from " /": values of the parameters 71-81
+    i16 totalBase = 0;    // TOTALBASE% of the line
+    i16 width = 0;        // WD of the line
     u16 number = 0;       // line number in the document, for messages
+    bool prepared = false;
+    std::vector<PreparedExpression> preparedExpressions;
 };
 
 struct ReportDocument {
@@ -46,10 +63,12 @@ bool LayoutLineParse(StrValue text, LayoutLine* line, std::string* problem);
 // A line option (parameters 71-81, by number) of a layout line; the defaults of 71-73 when
 // absent.  T
 StrValue LineOption(const LayoutLine& line, u16 number);
+// The line's options give parameter `number` (71-81) themselves.
+bool LineOptionGiven(const LayoutLine& line, u16 number);
 
 struct ReportState {
     DeviceHandle device;
-    const ReportDocument* document = nullptr;
+    ReportDocument* document = nullptr;
     u16 table = 0;  // the current table, 0 when the report has none
     u16 key = 1;
     std::string lower, upper;
@@ -57,14 +76,14 @@ struct ReportState {
     StatusCode status = 0;
     bool inBlock = false;
     bool cancelled = false;
-    i32 previousRow = 0;  // the row of the last layout line printed (relative rows)
+    i64 previousRow = 0;  // the row of the last layout line printed (relative rows)
 };
 
 // Prints one layout line at `row` (0: the row of its kind, Algorithms of rows). Returns the
 // report's status.
-StatusCode ReportLine(ReportState& state, size_t index, u16 row);
+StatusCode ReportLine(ReportState& state, size_t index, u32 row);
 // The row a line is printed at when nothing else decides it.
-u16 ReportLineRow(ReportState& state, size_t index);
+u32 ReportLineRow(ReportState& state, size_t index);
 // Prints the whole document: plain lines in order, record blocks for the selected records.
 StatusCode ReportPrintDocument(ReportState& state);
 

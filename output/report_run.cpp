@@ -181,8 +181,7 @@ StatusCode PrintToDevice(ReportState& state, StrValue deviceText) {
 }
 
 // Step 4: one run of the report.
-StatusCode RunOnce(const ReportRequest& request, const ReportDocument& document,
-                   bool* dialogShown) {
+StatusCode RunOnce(const ReportRequest& request, ReportDocument& document, bool* dialogShown) {
     ReportState state;
     state.document = &document;
     std::string selection;

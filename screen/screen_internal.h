@@ -20,7 +20,6 @@ enum : u16 {
     PARM_NOEDIT = 15,
     PARM_HELP = 19,
     PARM_HIDDEN = 21,
-    PARM_RELOPT = 22,
     PARM_UNICNDX = 23,
     PARM_AUTONDX = 24,
     PARM_KEYMAP = 25,

@@ -3,6 +3,7 @@
 
 #include "builtins/builtins.h"
 #include "core/modparams.h"
+#include "core/status.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "data/datafile.h"
@@ -10,6 +11,8 @@
 #include "data/exprlink.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
+#include "maint/mant.h"
+#include "maint/savejournal.h"
 #include "proc/procedure.h"
 #include "shell/framework.h"
 #include "shell/modules.h"
@@ -31,18 +34,29 @@ StrValue ParameterVariable(StrValue name) {
     return scope.Return(value.defined() ? value : StrLit(""));
 }
 
+// The dictionary, then the roll back of a save that an ended run left half done: before any
+// table is opened (the lock recovery of the start-up reorganises tables). A journal that
+// cannot be rolled back is reported and kept; saves refuse to start until it is.
+StatusCode LoadDictionaryAndRecover(StrValue folders, StrValue prefix, StrValue defaultFolder) {
+    StatusCode status = DictLoad(folders, prefix, defaultFolder);
+    StatusCode recovered = SaveRecover();
+    if (recovered != 0) ReportStatus(recovered);
+    return status;
+}
+
 }  // namespace
 
 void ShellWireLanguageLayers() {
     StartupServices& startup = FrameworkServices;
     startup.createSystemVariables.set(&VariablesInit);
-    startup.loadDictionary.set(&DictLoad);
+    startup.loadDictionary.set(&LoadDictionaryAndRecover);
     startup.announceDataFiles.set(&DataAnnounceFiles);
     startup.closeDataFiles.set(&DatCloseAll);
     startup.freeLanguageArrays.set(&VariablesShutdown);
     DataRegisterWithExpr();
     BuiltinsRegister();
     ProcRegister();
+    MaintRegister();
     ModuleServicesTable.evaluateEffects.set(&EvaluateForStatus);
     SubstituteHook.set(&SubstituteCall);
     ParamVariableHook.set(&ParameterVariable);

@@ -3,7 +3,8 @@
 // every program and tool that runs applications needs it.
 #pragma once
 
-// Sets the start-up hooks (system variables, dictionary, data files, language arrays), the
-// field references, the built-in functions, the procedure runner, and the module hooks that
+// Sets the start-up hooks (system variables, dictionary with the roll back of a half-done save,
+// data files, language arrays), the field references, the built-in functions, the procedure
+// runner, the maintenance layer's save journal, and the module hooks that
 // evaluate texts (SET$ effects, "[expr]" in module calls, parameter variables).
 void ShellWireLanguageLayers();

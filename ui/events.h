@@ -3,10 +3,9 @@
 #pragma once
 #include "core/sysvars.h"  // key classes and the system variables read here
 #include "core/types.h"
+#include "platform/serial/serial.h"  // MSG_SERIAL_POLL, posted by the serial-port poller
 
 using EventCode = u16;
-
-enum : u32 { MSG_SERIAL_POLL = 0x88E0 };  // posted by the serial-port poller
 
 u16 KeyClassOf(u16 virtualKey);
 EventCode KeyEvent(u16 keyClass);       // by the row _KEYMAP; 0 = no event

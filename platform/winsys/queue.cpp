@@ -15,6 +15,7 @@ namespace {
 
 WsDisplay* gDisplay = nullptr;
 WsSize gScreenCell{9, 19};
+WsSize gScreenArea{0, 0};
 
 bool Matches(const Message& m, WinHandle filter) {
     return m.code == MSG_QUIT || filter == 0 || WsIsDescendant(m.window, filter);
@@ -118,6 +119,12 @@ void WsSetScreenCell(int width, int height) {
 WsSize WsScreenCell() {
     return gScreenCell;
 }
+void WsSetScreenArea(int width, int height) {
+    gScreenArea = width > 0 && height > 0 ? WsSize{width, height} : WsSize{0, 0};
+}
+WsSize WsScreenArea() {
+    return gScreenArea;
+}
 
 // --- messages ---
 
@@ -174,6 +181,17 @@ bool IsInput(uint32_t code) {
            (code >= MSG_MOUSEMOVE && code <= MSG_LBUTTONDBLCLK);
 }
 
+// A tick of a timer that has its own procedure goes to that procedure.
+bool DispatchToTimerProc(const Message& m) {
+    for (const WsTimer& t : WsGlobal().timers)
+        if (t.window == m.window && t.id == m.wParam && t.proc) {
+            WsTimerProc proc = t.proc;  // the procedure may kill or set timers
+            proc(m.window, m.wParam);
+            return true;
+        }
+    return false;
+}
+
 bool InsideDisabled(WinHandle window) {
     for (WsWindowRecord* r = WsFind(window); r; r = WsFind(r->parent))
         if (r->style & STYLE_DISABLED) return true;
@@ -185,6 +203,7 @@ bool InsideDisabled(WinHandle window) {
 LResult WsDispatchMessage(const Message& m) {
     if (m.code == MSG_QUIT) return 0;
     if (IsInput(m.code) && InsideDisabled(m.window)) return 0;
+    if (m.code == MSG_TIMER && DispatchToTimerProc(m)) return 0;
     return WsSendMessage(m.window, m.code, m.wParam, m.lParam);
 }
 
@@ -248,7 +267,7 @@ bool WsKeyDown(uint16_t vk) {
 
 // --- timers and the clock ---
 
-bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds) {
+bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds, WsTimerProc proc) {
     if (!WsFind(window)) return false;
     // A shorter interval would tick on every look into the queue, which would never empty.
     constexpr uint32_t kShortest = 10;
@@ -258,9 +277,10 @@ bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds) {
         if (t.window == window && t.id == id) {
             t.interval = milliseconds;
             t.due = WsNow() + milliseconds;
+            t.proc = proc;
             return true;
         }
-    s.timers.push_back(WsTimer{window, id, milliseconds, WsNow() + milliseconds});
+    s.timers.push_back(WsTimer{window, id, milliseconds, WsNow() + milliseconds, proc});
     return true;
 }
 

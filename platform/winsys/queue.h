@@ -32,7 +32,10 @@ WinHandle WsActiveWindow();   // the top-level window holding the focus, else th
 bool WsKeyDown(uint16_t vk);  // the key's state as of the messages taken so far
 
 // --- timers (ms) and the clock ---
-bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds);  // at least 10 ms
+// A timer procedure: its ticks are dispatched to it instead of to the window's procedure.
+using WsTimerProc = void (*)(WinHandle window, uintptr_t id);
+// At least 10 ms; setting a timer again (same window and id) replaces it.
+bool WsSetTimer(WinHandle window, uintptr_t id, uint32_t milliseconds, WsTimerProc proc = nullptr);
 bool WsKillTimer(WinHandle window, uintptr_t id);
 uint64_t WsNow();
 void WsUseVirtualClock(bool on);  // scripted runs: time moves only by WsAdvanceClock

@@ -10,6 +10,7 @@
 #include "platform/winsys/controls.h"
 #include "platform/winsys/display_port.h"
 #include "platform/winsys/fonts.h"
+#include "platform/winsys/queue.h"
 #include "platform/winsys/scroll.h"
 #include "platform/winsys/window.h"
 
@@ -54,6 +55,7 @@ struct WsTimer {
     uintptr_t id = 0;
     uint32_t interval = 0;
     uint64_t due = 0;
+    WsTimerProc proc = nullptr;  // none: the tick goes to the window procedure
 };
 
 struct WsState {

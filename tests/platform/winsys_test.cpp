@@ -265,6 +265,28 @@ TEST_F(WinsysTest, TimersTickByTheClockAndCoalesce) {
     EXPECT_EQ(ticks, 1);
 }
 
+void LoggingTimerProc(WinHandle w, uintptr_t id) {
+    gLog.push_back("timer proc@" + std::to_string(w) + ":" + std::to_string(id));
+    WsKillTimer(w, id);  // a procedure may end its own timer
+}
+
+TEST_F(WinsysTest, TimerWithItsOwnProcedure) {
+    WinHandle w = TopLevel();
+    WsSetTimer(w, 2, 350, &LoggingTimerProc);
+    WsSetTimer(w, 3, 350);  // a plain timer beside it still reaches the window procedure
+    gLog.clear();
+    WsAdvanceClock(350);
+    Message m;
+    while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
+    std::string id = std::to_string(w);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"timer proc@" + id + ":2",
+                                              std::to_string(MSG_TIMER) + "@" + id + ":3"}));
+    gLog.clear();
+    WsAdvanceClock(350);  // the first timer ended itself
+    while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
+    EXPECT_EQ(gLog, (std::vector<std::string>{std::to_string(MSG_TIMER) + "@" + id + ":3"}));
+}
+
 TEST_F(WinsysTest, GeometryOfFramesClientsAndMaximizedWindows) {
     WinHandle w = WsCreateWindow(
         WsCreateParams{"Frame", "T", STYLE_CAPTION, EXSTYLE_DLGMODALFRAME, 10, 20, 200, 100, 0, 0});

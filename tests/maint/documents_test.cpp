@@ -1,0 +1,222 @@
+// documents_test.cpp - record commands, MantSave with related updates that keep a totals
+// table in step on disk, documents of a header and lines, and bad input that leaves every
+// file as it was.
+#include "maint/documents.h"
+
+#include "maint/commands.h"
+#include "maint/related.h"
+#include "maint_fixture.h"
+
+namespace {
+
+class DocumentsTest : public MaintTest {
+  protected:
+    // Inserts a product with its related updates.
+    StatusCode AddProduct(const std::string& code, const std::string& group, int stock) {
+        NewRecord(kProducts, {{"CODE", code}, {"GROUP", group}, {"STOCK", std::to_string(stock)}});
+        return MantSave(ActionCodeOf(CMD_INS), kProducts, V("1"), V(""));
+    }
+    // Three products: G01 holds 5 + 3, G02 holds 4.
+    void ThreeProducts() {
+        OpenAll();
+        ASSERT_EQ(AddProduct("A", "01", 5), 0);
+        ASSERT_EQ(AddProduct("B", "01", 3), 0);
+        ASSERT_EQ(AddProduct("C", "02", 4), 0);
+    }
+    // An order of three lines for account "Bar".
+    StatusCode WriteOrder(const std::string& number,
+                          const std::vector<std::pair<std::string, int>>& lines) {
+        LineTable table = LineTableMake(2, 10, LINE_MODE_DOCUMENT);
+        LineAddColumn(table, 4, DictFieldByName(kOrders, V("CODE")));
+        LineAddColumn(table, 3, DictFieldByName(kOrders, V("QTY")));
+        for (size_t i = 0; i < lines.size(); ++i) {
+            LineCellSet(table, static_cast<i32>(i + 1), 1, V(lines[i].first));
+            LineCellSet(table, static_cast<i32>(i + 1), 2, V(std::to_string(lines[i].second)));
+        }
+        NewRecord(kOrders, {{"NUMBER", number}, {"ACCOUNT", "Bar"}});
+        DocumentSpec spec;
+        spec.table = kOrders;
+        spec.related = V(related_);
+        related_ = S(RelatedDefaultText(kOrders, V(""), 0));
+        spec.related = V(related_);
+        StatusCode status = DocumentWrite(table, spec);
+        LineTableFree(table);
+        return status;
+    }
+    // The stored records of ORDERS in key order, as "number/line:code*qty".
+    std::string Orders() {
+        std::string out;
+        for (StatusCode r = DatMove(kOrders, MOVE_TOP); r == RESULT_FOUND;
+             r = DatMove(kOrders, MOVE_NEXT)) {
+            out += Get(kOrders, "NUMBER") + "/" + Get(kOrders, "N_LINE") + ":" +
+                   Get(kOrders, "CODE") + "*" + Get(kOrders, "QTY") + " ";
+        }
+        return out;
+    }
+
+    std::string related_;
+};
+
+TEST_F(DocumentsTest, RecordCommandsAndTheirActionCodes) {
+    struct Case {
+        const char* command;
+        u16 code;
+    } cases[] = {{"NEW", 0xF01},    {"top", 0xF24},      {"PRV", 0xF16},   {"Previous", 0xF16},
+                 {"RLD", 0},        {"NXT", 0xF12},      {"next", 0xF12},  {"BOT", 0xF20},
+                 {"BOTTOM", 0xF20}, {"FND", 0x40},       {" SVE ", 0xF00}, {"INS", 0xD00},
+                 {"DEL", 0x642},    {"LST", 0x42},       {"BLS", 0x46},    {"NLS", 255},
+                 {"TSL", 255},      {"SAVE", kNotFound}, {"", kNotFound}};
+    for (const Case& c : cases) EXPECT_EQ(CommandCode(V(c.command)), c.code) << c.command;
+    EXPECT_EQ(CommandCode(StrUndefined(163)), kNotFound);
+    EXPECT_TRUE(SavesOnlyWhenChanged(0xF12));
+    EXPECT_FALSE(SavesOnlyWhenChanged(0xD00));
+}
+
+TEST_F(DocumentsTest, InsertRewriteDeleteKeepTheTotalsOnDisk) {
+    ThreeProducts();
+    EXPECT_EQ(Total("G01"), "8");
+    EXPECT_EQ(Total("G02"), "4");
+
+    // A rewrite subtracts the record as read and adds the new one.
+    ASSERT_EQ(Find(kProducts, "B"), RESULT_FOUND);
+    Put(kProducts, {{"STOCK", "10"}, {"GROUP", "02"}});
+    ASSERT_EQ(MantSave(ActionCodeOf(CMD_SVE), kProducts, V("1"), V("")), 0);
+    EXPECT_EQ(Total("G01"), "5");
+    EXPECT_EQ(Total("G02"), "14");
+
+    // A deletion subtracts the deleted record.
+    ASSERT_EQ(Find(kProducts, "C"), RESULT_FOUND);
+    ASSERT_EQ(MantSave(ActionCodeOf(CMD_DEL), kProducts, V("1"), V("")), 0);
+    EXPECT_EQ(Find(kProducts, "C"), RESULT_END);
+    EXPECT_EQ(Total("G02"), "10");
+
+    // The totals reach the file: a new run reads them back.
+    CloseAll();
+    EXPECT_EQ(ReadFile("totals.FD"), "G01      5G02     10");
+    EXPECT_FALSE(std::filesystem::exists(kSaveJournalName));
+    StartRun();
+    OpenAll();
+    EXPECT_EQ(Total("G02"), "10");
+}
+
+TEST_F(DocumentsTest, RefusedSavesLeaveEveryFileAsItWas) {
+    ThreeProducts();
+    CloseAll();
+    FolderBytes before = Files();
+    OpenAll();
+    struct Case {
+        const char* what;
+        std::string code;
+        u16 upstat;
+        StatusCode status;
+    } cases[] = {
+        {"existing key", "A", 1, 5},
+        {"existing key, no check: repeated", "A", 1 | 64, 6},
+        {"blank key: not saved at all", " ", 1, 0},
+    };
+    for (const Case& c : cases) {
+        WordSet(SV_UPSTAT, static_cast<i16>(c.upstat));
+        NewRecord(kProducts, {{"CODE", c.code}, {"GROUP", "01"}, {"STOCK", "7"}});
+        EXPECT_EQ(MantSave(ActionCodeOf(CMD_INS), kProducts, V("1"), V("")), c.status) << c.what;
+        EXPECT_EQ(Get(kProducts, "STOCK"), "7") << c.what << ": the record stays on screen";
+        EXPECT_EQ(DatRecordCount(kProducts), 3u) << c.what;
+    }
+    WordSet(SV_UPSTAT, 1);
+    CloseAll();
+    EXPECT_EQ(Files(), before);
+}
+
+TEST_F(DocumentsTest, RelatedUpdatesOffByUpstatOrNone) {
+    ThreeProducts();
+    EXPECT_EQ(S(RelatedDefaultText(kProducts, V("none"), 0)), "");
+    EXPECT_EQ(S(RelatedDefaultText(kProducts, V(" 1 "), 0)), "1");
+    EXPECT_EQ(S(RelatedDefaultText(kOrders, V(""), 0)), "1+(N_LINE{}>0)");
+    EXPECT_EQ(AddProduct("D", "02", 1), 0);
+    EXPECT_EQ(Total("G02"), "5");
+    WordSet(SV_UPSTAT, 0);
+    EXPECT_EQ(AddProduct("E", "02", 1), 0);
+    WordSet(SV_UPSTAT, 1);
+    NewRecord(kProducts, {{"CODE", "F"}, {"GROUP", "02"}, {"STOCK", "1"}});
+    EXPECT_EQ(MantSave(ActionCodeOf(CMD_INS), kProducts,
+                       RelatedDefaultText(kProducts, V("NONE"), 0), V("")),
+              0);
+    EXPECT_EQ(DatRecordCount(kProducts), 6u);
+    EXPECT_EQ(Total("G02"), "5");
+}
+
+TEST_F(DocumentsTest, BadRelatedUpdatesRefuseTheSave) {
+    ThreeProducts();
+    CloseAll();
+    struct Case {
+        const char* what;
+        const char* relup;
+        StatusCode status;
+        const char* detail;
+    } cases[] = {
+        {"unknown table", "0901QTY{TOTALS}=1\r\n", BADINPUTDATA, "names no table"},
+        {"malformed line", "x101QTY{TOTALS}=1\r\n", BADINPUTDATA, "is malformed"},
+        {"unknown field", "0101FILEFIND('G'+GROUP{PRODUCTS};totals;1;1);NOPE{TOTALS}=1\r\n", 0,
+         "related update 01 of products"},
+        {"failing expression", "0101FILEFIND('G'+GROUP{PRODUCTS};totals;1;1);QTY{TOTALS}=(1\r\n", 0,
+         "related update 01 of products"},
+    };
+    for (const Case& c : cases) {
+        StartRun();
+        WriteFile("MTRELUP.DAT", c.relup);
+        FolderBytes before = Files();
+        OpenAll();
+        StatusCode status = AddProduct("D", "01", 2);
+        if (c.status != 0) {
+            EXPECT_EQ(status, c.status) << c.what;
+        } else {
+            EXPECT_GE(status, USERCANCELED) << c.what;
+        }
+        EXPECT_NE(S(StatusDetail()).find(c.detail), std::string::npos)
+            << c.what << ": " << S(StatusDetail());
+        EXPECT_EQ(DatRecordCount(kProducts), 3u) << c.what;
+        CloseAll();
+        EXPECT_EQ(Files(), before) << c.what;
+    }
+}
+
+TEST_F(DocumentsTest, DocumentOfAHeaderAndLinesIsReplacedAndDeletedWhole) {
+    ThreeProducts();
+    ASSERT_EQ(WriteOrder("7", {{"A", 2}, {"B", 3}, {"A", 1}}), 0);
+    EXPECT_EQ(Orders(), "7/0:* 7/1:A*2 7/2:B*3 7/3:A*1 ");
+    EXPECT_EQ(Total("A"), "3");
+    EXPECT_EQ(Total("B"), "3");
+    ASSERT_EQ(Find(kOrders, "   7  3"), RESULT_FOUND);
+    EXPECT_EQ(Get(kOrders, "ACCOUNT"), "Bar");  // lines start from the header record
+
+    // Saving again replaces every record of the key: the third line disappears.
+    ASSERT_EQ(WriteOrder("7", {{"B", 5}}), 0);
+    EXPECT_EQ(Orders(), "7/0:* 7/1:B*5 ");
+    EXPECT_EQ(Total("A"), "0");
+    EXPECT_EQ(Total("B"), "5");
+
+    ASSERT_EQ(WriteOrder("8", {{"A", 4}}), 0);
+    NewRecord(kOrders, {{"NUMBER", "7"}});
+    StrValue key = DocumentKey(-1);
+    EXPECT_EQ(S(key), "   7");
+    EXPECT_EQ(S(DocumentKey(12)), "   7 12");
+    ASSERT_EQ(DocumentDelete(kOrders, 1, key, RelatedDefaultText(kOrders, V(""), 0)), 0);
+    EXPECT_EQ(Orders(), "8/0:* 8/1:A*4 ");
+    EXPECT_EQ(Total("B"), "0");
+    EXPECT_EQ(Total("A"), "4");
+}
+
+TEST_F(DocumentsTest, DocumentRefusals) {
+    ThreeProducts();
+    ASSERT_EQ(WriteOrder("7", {{"A", 2}}), 0);
+    CloseAll();
+    FolderBytes before = Files();
+    OpenAll();
+    EXPECT_EQ(WriteOrder(" ", {{"A", 2}}), 5);  // a blank document key
+    // Not a document table: its key does not end in N_LINE.
+    DatSelect(kProducts);
+    EXPECT_EQ(StrStatus(DocumentKey(-1)), BADINPUTDATA);
+    CloseAll();
+    EXPECT_EQ(Files(), before);
+}
+
+}  // namespace
