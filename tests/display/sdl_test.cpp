@@ -12,7 +12,7 @@
 #include "support/temp_folder.h"
 
 #ifdef VELMORA_HAVE_SDL
-#include "platform/display/sdl/png_file.h"
+#include "display/picture_compare.h"
 #endif
 
 #ifdef VELMORA_HAVE_SDL
@@ -29,29 +29,6 @@ namespace {
 #ifdef VELMORA_HAVE_SDL
 
 constexpr int kColumns = demo::kAreaColumns, kRows = demo::kAreaRows;
-
-// Pictures agree when at most 1% of their pixels differ by more than 48 in a channel: room
-// for another FreeType's anti-aliasing, none for a moved or missing control.
-std::string Compare(const PngPicture& got, const PngPicture& expected) {
-    if (got.width != expected.width || got.height != expected.height)
-        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
-               ", expected " + std::to_string(expected.width) + "x" +
-               std::to_string(expected.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < got.pixels.size(); ++i) {
-        for (int shift : {0, 8, 16}) {
-            int a = int(got.pixels[i] >> shift & 0xff), b = int(expected.pixels[i] >> shift & 0xff);
-            if (std::abs(a - b) > 48) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    if (differing * 100 > got.pixels.size())
-        return std::to_string(differing) + " of " + std::to_string(got.pixels.size()) +
-               " pixels differ";
-    return "";
-}
 
 class SdlTest : public ::testing::Test {
   protected:
@@ -99,7 +76,8 @@ class SdlTest : public ::testing::Test {
             return;
         }
         ASSERT_TRUE(PngRead(expected, &want, &error)) << error;
-        EXPECT_EQ(Compare(got, want), "") << name << " (the picture taken: " << shot << ")";
+        EXPECT_EQ(PictureDifference(got, want), "")
+            << name << " (the picture taken: " << shot << ")";
         if (HasFailure()) keep = true;
     }
     std::string Path(const char* name) { return (folder.path() / name).string(); }
