@@ -11,6 +11,7 @@
 #include "core/strvalue.h"
 #include "core/sysvars.h"
 #include "core/tempstack.h"
+#include "platform/winsys/display_port.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/controls.h"
@@ -158,6 +159,7 @@ StatusCode MenuModule(StrValue call) {
     }
     // The handler first: showing the window and giving it the focus sends it its first events.
     ScreenActionSet(MenuAction, nullptr);
+    if (WinStackAt(0) == window) WsSetMainWindow(window);  // its closing ends the program
     WinShow();
     WinEnableAndFocus(window);
     return 0;

@@ -17,6 +17,9 @@ endif()
 
 # The SDL test finds its expected pictures in the source tree.
 target_compile_definitions(test_display_sdl_test PRIVATE VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+if(VELMORA_HAVE_SDL)
+  target_link_libraries(test_display_sdl_test PRIVATE PkgConfig::SDL2)  # events pushed by tests
+endif()
 
 # The same pictures on a real X server: Xvfb started by xvfb-run.
 find_program(XVFB_RUN xvfb-run)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/strarea.h"
+#include "platform/winsys/display_port.h"
 #include "shell/menu.h"
 #include "shell/modules.h"
 #include "shell/shell_window_fixture.h"
@@ -54,6 +55,10 @@ TEST_F(MenuWindowTest, TheWindowShowsTheTitleAndOneButtonPerEntry) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->window, menu);
     EXPECT_TRUE(WsIsVisible(menu));
+    EXPECT_EQ(WsMainWindow(), menu);  // the first menu is the program's main window
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1,(0)")), 0);
+    EXPECT_NE(WinTop(), menu);
+    EXPECT_EQ(WsMainWindow(), menu);
 }
 
 TEST_F(MenuWindowTest, WalkingDownAndBackDispatchingEntries) {
