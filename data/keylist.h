@@ -60,6 +60,9 @@ class KeyList {
     template <bool Upper>
     u32 bound(const char* text, u16 n) const;
 
+    // The chunk the last search ended in: an insertion at that place needs no search of its own.
+    mutable u32 hintChunk_ = 0;
+
     u16 keyLength_;
     u32 stride_;
     std::vector<Chunk> chunks_;
