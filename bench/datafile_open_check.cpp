@@ -1,6 +1,7 @@
 // datafile_open_check.cpp - what the check of a table at every open costs: the check of a
-// 200 000-record table from its files against opening the table and reading every record
-// once; and the memory the open table takes. Prints
+// 200 000-record table's index against its data file (DatCheckIndex: the check the open
+// makes) against opening the table (check included) and reading every record once; and the memory
+// the open table takes. Prints
 //   datafile-open-check: check X s, open and read Y s, ratio R
 //   datafile-memory: N MB resident with the table open (M MB for the table)
 #include <malloc.h>
@@ -8,7 +9,6 @@
 #include <fstream>
 
 #include "bench/datafile_workload.h"
-#include "data/recovery.h"
 
 namespace {
 
@@ -42,12 +42,14 @@ int main() {
         }
         malloc_trim(0);
         for (int round = 0; round < 3; ++round) {  // the best of three
-            auto start = std::chrono::steady_clock::now();
-            if (DatCheck(1, nullptr, nullptr) != 0) return false;
-            check = std::min(check, bench::Seconds(start));
             double seconds = 0;
             if (!OpenAndRead(&seconds)) return false;
             openRead = std::min(openRead, seconds);
+            if (DatOpen(1, 0) != RESULT_FOUND) return false;
+            auto start = std::chrono::steady_clock::now();
+            if (!DatCheckIndex(1)) return false;
+            check = std::min(check, bench::Seconds(start));
+            if (DatClose(1) != 0) return false;
         }
         malloc_trim(0);
         before = ResidentMegabytes();

@@ -122,15 +122,18 @@ StatusCode AppendListed(StrValue entry, std::vector<std::string>& keys, std::str
     return 0;
 }
 
-// The file's former entries, with its line breaks read as separators.
-std::string FormerContent(StrValue name) {
+// The file's former entries, with its line breaks read as separators: 0, or the status of a
+// file that exists but cannot be read whole (it must then stay as it is).
+StatusCode FormerContent(StrValue name, std::string* text) {
     TempScope scope;
-    StrValue old = FileExists(name) ? FileLoad(name, 0, 0xffff) : StrValue{"", 0};
-    if (!old.defined()) return std::string();
-    std::string text(old.text, old.length);
-    for (char& ch : text)
+    text->clear();
+    if (!FileExists(name)) return 0;
+    StrValue old = FileLoad(name, 0, kToEnd);
+    if (!old.defined()) return StrStatus(old);
+    text->assign(old.text, old.length);
+    for (char& ch : *text)
         if (ch == '\r' || ch == '\n') ch = ';';
-    return text;
+    return 0;
 }
 
 StatusCode WriteSettings(StrValue name, StrValue list) {
@@ -139,14 +142,18 @@ StatusCode WriteSettings(StrValue name, StrValue list) {
     {
         TempScope scope;
         StrList entries = ListSplit(list, ',');
+        if (entries.status != 0) return entries.status;
         for (u16 i = 1; i <= entries.count; ++i) {
             StatusCode s = AppendListed(ListItem(entries, i), keys, out);
             if (s != 0) return s;
         }
     }
-    std::string former = FormerContent(name);
+    std::string former;
+    StatusCode read = FormerContent(name, &former);
+    if (read != 0) return read;
     TempScope scope;
     StrList old = ListSplit(HostView(former), ';');
+    if (old.status != 0) return old.status;  // the file keeps its former entries
     for (u16 i = 1; i <= old.count; ++i) {
         StrValue entry = StrTrim(ListItem(old, i), TrimBoth);
         StrValue key = EntryKey(entry);

@@ -42,6 +42,24 @@ u16 FileWriteValue(FileSlot slot, u32 pos, StrValue v);
 // Cuts an open file to `size` bytes (a failed append is taken back this way); 0 or 130.
 StatusCode FileTruncate(FileSlot slot, u32 size);
 
+// Appends at the end of the file as it is now, whatever other processes appended before,
+// in one atomic write; *offset is where the bytes went. Returns the bytes written (fewer
+// when the disk is full) or 0xffff. The slot keeps a descriptor for it until it closes.
+u16 FileAppend(FileSlot slot, const char* data, u16 length, u32* offset);
+// Whether FileAppend can work on the slot (the host gives it an appending descriptor).
+bool FileAppendReady(FileSlot slot);
+
+// A read-only view of an open file mapped into memory and shared with every process's writes
+// (a write is seen in it at once). `length` may pass the end of the file: only the bytes
+// inside the file may be read, and FileMapCopy reads them safely even if the file was cut
+// meanwhile. Null when the file cannot be mapped.
+const char* FileMap(FileSlot slot, u64 length);
+void FileUnmap(const char* view, u64 length);
+// Copies from a view; false (nothing reliable copied) when the bytes are no longer in the file.
+bool FileMapCopy(char* out, const char* from, u32 length);
+// Runs `body(argument)` reading views; false when it touched bytes no longer in the file.
+bool FileMapRun(void (*body)(void*), void* argument);
+
 // Advisory locks between processes on one byte of an open file (the byte may lie past its
 // end). A lock belongs to the open slot: it is kept until unlocked, the slot is closed or the
 // process ends, so a lock never outlives the process that took it. Two slots conflict even

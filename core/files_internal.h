@@ -12,3 +12,5 @@ FILE* FileStream(u16 slot);
 std::string FileHostPath(StrValue name);
 // Counts one host write; true when fault injection says it must fail.
 bool FileWriteFaults();
+// Closes the appending descriptor FileAppend keeps for a slot, if any.
+void FileAppendRelease(u16 slot);

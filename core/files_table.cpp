@@ -1,6 +1,8 @@
 // files_table.cpp - the file table of 40 slots (0..2 the standard streams), opening and
 // closing by Windows file name, positions and sizes, and the write-fault injection.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -8,6 +10,8 @@
 #include "core/files.h"
 #include "core/files_internal.h"
 #include "core/status.h"
+#include "core/strvalue.h"
+#include "core/tempstack.h"
 #include "platform/os/os.h"
 
 namespace {
@@ -54,31 +58,71 @@ u16 FreeSlot() {
     return kNotFound;
 }
 
-// A folder is not a file: the host would let it be opened for reading.
-FILE* RefuseFolder(FILE* f) {
+// Why an open found nothing to use.
+enum class OpenRefusal : u8 { None, Missing, NotRegular };
+
+// A file read is a regular file: a FIFO, a socket or a device would make the read wait or
+// never end, and a folder is no file. The open itself must not wait for a FIFO's writer, so
+// the file is opened without blocking and looked at before it becomes a stream.
+FILE* OpenForReading(const std::string& host, OpenRefusal* why) {
+    int fd = open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = OpenRefusal::Missing;
+        return nullptr;
+    }
     struct stat st;
-    if (f != nullptr && fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        *why = OpenRefusal::NotRegular;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* f = fdopen(fd, "rb");
+    if (f == nullptr) close(fd);
+    return f;
+}
+
+// A file written may be a device (a printer port), but not a folder, a FIFO or a socket.
+FILE* RefuseNonFile(FILE* f, OpenRefusal* why) {
+    struct stat st;
+    if (f != nullptr && fstat(fileno(f), &st) == 0 &&
+        (S_ISDIR(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode))) {
         std::fclose(f);
+        *why = OpenRefusal::NotRegular;
         return nullptr;
     }
     return f;
 }
 
 // Opens the host file; a missing file is created first unless the open is read only.
-FILE* OpenStream(const std::string& host, u16 flags) {
+FILE* OpenStream(const std::string& host, u16 flags, OpenRefusal* why) {
+    *why = OpenRefusal::Missing;
+    if (flags & FILE_READONLY) return OpenForReading(host, why);
     std::string mode = StreamMode(flags);
-    FILE* f = RefuseFolder(std::fopen(host.c_str(), mode.c_str()));
-    if (f != nullptr || (flags & FILE_READONLY)) return f;
-    FILE* created = std::fopen(host.c_str(), "w+b");
+    struct stat st;
+    if (stat(host.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+        *why = OpenRefusal::NotRegular;  // not even opened: the open could wait for a reader
+        return nullptr;
+    }
+    FILE* f = RefuseNonFile(std::fopen(host.c_str(), mode.c_str()), why);
+    if (f != nullptr || *why == OpenRefusal::NotRegular) return f;
+    // "a" creates without truncating: another process may have created the file meanwhile
+    // and written to it.
+    FILE* created = std::fopen(host.c_str(), "ab");
     if (created == nullptr) return nullptr;
     std::fclose(created);
-    return std::fopen(host.c_str(), mode.c_str());
+    return RefuseNonFile(std::fopen(host.c_str(), mode.c_str()), why);
 }
 
-// A failed open: quiet opens return the status, others report it with the name appended.
-u16 OpenFailure(StatusCode code, StrValue name, u16 flags) {
+// A failed open: quiet opens return the status, others report it with the name appended
+// (and the reason when the name is no regular file).
+u16 OpenFailure(StatusCode code, StrValue name, u16 flags, OpenRefusal why = OpenRefusal::None) {
     if (flags & FILE_QUIET) return code;
-    StatusMessage(code, name, true);
+    TempMarkT mark = TempMark();
+    StrValue detail =
+        why == OpenRefusal::NotRegular ? StrConcat(name, StrLit(" (not a regular file)")) : name;
+    StatusMessage(code, detail, true);
+    TempRelease(mark);
     RaiseStatus(1, EC_STREAMS, code);
     return kNotFound;
 }
@@ -123,14 +167,16 @@ u16 FileOpen(StrValue name, u16 flags) {
     }
     u16 slot = FreeSlot();
     if (slot == kNotFound) return OpenFailure(DATAOUTBOUND, name, flags);
-    FILE* f = OpenStream(FileHostPath(name), flags);
-    if (f == nullptr) return OpenFailure(FILENOTFOUND, name, flags);
+    OpenRefusal why = OpenRefusal::None;
+    FILE* f = OpenStream(FileHostPath(name), flags, &why);
+    if (f == nullptr) return OpenFailure(FILENOTFOUND, name, flags, why);
     gTable.streams[slot] = f;
     return slot;
 }
 
 void FileClose(FileSlot slot) {
     if (slot < 3 || slot >= FILE_SLOTS) return;
+    FileAppendRelease(slot);
     FileTable& table = Table();
     if (table.streams[slot] != nullptr) std::fclose(table.streams[slot]);
     table.streams[slot] = nullptr;
@@ -174,6 +220,7 @@ bool FileAtEnd(FileSlot slot) {
 void FileTableReset() {
     FileTable& table = Table();
     for (u16 slot = 3; slot < FILE_SLOTS; ++slot) {
+        FileAppendRelease(slot);
         if (table.streams[slot] != nullptr) std::fclose(table.streams[slot]);
         table.streams[slot] = nullptr;
     }

@@ -12,6 +12,7 @@
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "platform/os/os.h"
 
 namespace {
 
@@ -80,7 +81,8 @@ void TakeLine(Catalogue& st, StrValue line) {
     st.loadState = 2;
 }
 
-// The first directory entry other than "." and "..", joined to the pattern's folder.
+// The first directory entry that is a regular file, joined to the pattern's folder: a folder,
+// a FIFO or a device named like a language file is passed over.
 std::string FirstMatch(StrValue pattern) {
     TempScope scope;
     StrValue names = DirList(pattern);
@@ -90,11 +92,10 @@ std::string FirstMatch(StrValue pattern) {
         u16 end = start;
         while (end < names.length && names.text[end] != '\0') ++end;
         StrValue name = View(names.text + start, end - start);
-        bool dots = (name.length == 1 && name.text[0] == '.') ||
-                    (name.length == 2 && name.text[0] == '.' && name.text[1] == '.');
-        if (name.length && !dots) {
+        if (name.length) {
             StrValue full = PathJoin(PathPart(pattern, PATH_DRIVE | PATH_FOLDER), name);
-            return std::string(full.text ? full.text : "", full.length);
+            std::string path = HostString(full);
+            if (OsStat(path).regular) return path;
         }
         start = static_cast<u16>(end + 1);
     }

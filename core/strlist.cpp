@@ -174,32 +174,70 @@ StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB) {
     return TempTop();
 }
 
-// The array is 8-byte aligned inside its entry; a list whose array would pass 65535 bytes
-// gives an empty list. An empty list still gets its (empty) entry, like every other result.
-StrList ListSplit(StrValue list, char sep) {
-    u16 count = ListFieldCount(list, sep);
-    if (count == 0) {
-        NewTemp(0);
-        return StrList{};
-    }
-    u32 bytes = static_cast<u32>(count * sizeof(StrValue) + 4);
-    if (bytes > 0xffff) return StrList{};
-    char* p = NewTemp(static_cast<u16>(bytes));
-    if (p == nullptr) return StrList{};
-    if (reinterpret_cast<uintptr_t>(p) % alignof(StrValue) != 0) p += 4;
-    StrValue* items = reinterpret_cast<StrValue*>(p);
-    u32 pos = 0;
-    for (u16 i = 0; i < count; ++i) {
-        u32 end = FieldEnd(list, pos, sep);
-        items[i] = StrValue{list.text + pos, static_cast<u16>(end - pos)};
-        pos = end + 1;
-    }
-    return StrList{count, items};
+namespace {
+
+// The number of fields of a list, counted past 65535 so that a list of more is refused
+// rather than read as a short one.
+u32 SplitFieldCount(StrValue list, char sep) {
+    if (!list.defined() || list.length == 0) return 0;
+    u32 n = 1;
+    for (u32 pos = FieldEnd(list, 0, sep); pos < list.length; pos = FieldEnd(list, pos + 1, sep))
+        ++n;
+    return n;
 }
 
-StrValue ListItem(StrList list, u16 n) {
-    if (n == 0 || n > list.count || list.items == nullptr) return EmptyValue();
-    return list.items[n - 1];
+// The smallest stride whose table of ends fits in one temporary text (and its alignment).
+u16 SplitStride(u32 count) {
+    constexpr u32 kTableRoom = (kMaxTextLength - 1) / 2;
+    u16 stride = 1;
+    while (count / stride > kTableRoom) stride = static_cast<u16>(stride * 2);
+    return stride;
+}
+
+}  // namespace
+
+// The table is 2-byte aligned inside its entry. An empty list still gets its (empty) entry,
+// like every other result.
+StrList ListSplit(StrValue list, char sep) {
+    StrList out;
+    out.text = list;
+    out.sep = sep;
+    u32 count = SplitFieldCount(list, sep);
+    if (count > kMaxTextLength) {
+        NewTemp(0);
+        out.status = STRINGTOOLONG;
+        return out;
+    }
+    out.stride = SplitStride(count);
+    u32 entries = count / out.stride;
+    char* p = NewTemp(static_cast<u16>(entries == 0 ? 0 : entries * 2 + 1));
+    if (p == nullptr) {
+        out.status = OUTOFMEMORY;
+        return out;
+    }
+    if (reinterpret_cast<uintptr_t>(p) % alignof(u16) != 0) ++p;
+    u16* ends = reinterpret_cast<u16*>(p);
+    u32 pos = 0;
+    for (u32 field = 1; field <= count; ++field) {
+        u32 end = FieldEnd(list, pos, sep);
+        if (field % out.stride == 0) ends[field / out.stride - 1] = static_cast<u16>(end);
+        pos = end + 1;
+    }
+    out.ends = ends;
+    out.count = static_cast<u16>(count);
+    return out;
+}
+
+StrValue ListItem(const StrList& list, u16 n) {
+    if (n == 0 || n > list.count || list.ends == nullptr) return EmptyValue();
+    // From the last recorded end before field n, at most stride - 1 fields are passed over.
+    u32 checkpoint = (n - 1u) / list.stride;
+    u32 pos = checkpoint == 0 ? 0 : list.ends[checkpoint - 1] + 1u;
+    for (u32 field = checkpoint * list.stride + 1; field < n; ++field)
+        pos = FieldEnd(list.text, pos, list.sep) + 1;
+    u32 end =
+        n % list.stride == 0 ? list.ends[n / list.stride - 1] : FieldEnd(list.text, pos, list.sep);
+    return StrValue{list.text.text + pos, static_cast<u16>(end - pos)};
 }
 
 // Same as StrToInt of the normalized field: the case of the field cannot change the number.

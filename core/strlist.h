@@ -11,13 +11,20 @@ StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n);  // T
 StrValue ListUnion(StrValue a, char sepA, StrValue b, char sepB);       // T
 StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB);      // T
 
-// ListSplit: views of all fields, the array itself on the temporary stack.
+// ListSplit: the fields of a list, found again by ListItem as views. The table of where the
+// fields end is one entry on the temporary stack: 2 bytes for every `stride`-th field, so a
+// text of any number of fields splits. A list that cannot be split (no room on the stack,
+// more than 65535 fields) has no fields and the status that stopped it.
 struct StrList {
     u16 count = 0;
-    const StrValue* items = nullptr;
+    StatusCode status = 0;
+    StrValue text;
+    char sep = ',';
+    u16 stride = 1;  // ends[k] is the end of field (k + 1) * stride
+    const u16* ends = nullptr;
 };
 StrList ListSplit(StrValue list, char sep);
-StrValue ListItem(StrList list, u16 n);  // 1-based, empty when out of range
+StrValue ListItem(const StrList& list, u16 n);  // V; 1-based, empty when out of range
 
 i16 ListFieldInt(StrValue list, char sep, u16 n);
 u16 ListMaxFieldLen(StrValue list, char sep, bool shortest);

@@ -97,7 +97,9 @@ StatusCode RecordWrite(u16 table, u32 record);           // 0 or 137
 // Asked before every record write of the engine (insert, rewrite, delete, reorganisation)
 // with the table, the record number and the bytes about to be written. A status other than
 // 0 refuses the write, which then fails with that status and changes nothing. The
-// maintenance layer keeps the journal of a document save with it.
+// maintenance layer keeps the journal of a document save with it. A new record that goes to
+// the end of the data file is asked with the number it gets unless another process appends
+// first (the append itself is atomic); DatRecordNumber tells the number it got.
 inline Hook<StatusCode(u16 table, u32 record, StrValue image)> RecordWriteHook{"record write"};
 
 // --- keys and fields ---
@@ -125,6 +127,9 @@ inline Hook<StatusCode(StrValue text)> WaitNoticeHook{"wait notice"};  // empty 
 StatusCode WaitNotice(StrValue text);
 void WaitNoticeEnd();
 
+// The check every open makes of the index it loaded: counts, numbers, free list, deleted
+// marks, the order of each key list. False for a damaged index or a table that is not open.
+bool DatCheckIndex(u16 table);
 // The invariants of an open table's index in memory, for tests and debugging: every key
 // list well formed and holding the live records in the order of their key texts, the free
 // list the deleted ones, the counts those of the data file. Holds after every operation as

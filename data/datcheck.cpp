@@ -1,10 +1,11 @@
 // datcheck.cpp - the check of an index in memory against its data file, and the rebuild of
-// an index from the data file. The data file is read once (it fills the key-text cache the
-// searches use anyway); every key list is then compared in order from the cache.
+// an index from the data file. Both read the data file through its map; the check compares
+// the entries of each key list in order, their key texts being those of their records.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "core/files.h"
 #include "core/status_codes.h"
 #include "data/datafile.h"
 #include "data/dattable.h"
@@ -36,10 +37,32 @@ struct Findings {
 constexpr u16 kUnseen = 0;
 constexpr u16 kFree = 0xffff;
 
-void CheckFreeList(TableState& state, std::vector<u16>& seen, Findings& f) {
+struct CheckRun {
+    TableState* state;
+    Findings* f;
+    bool texts;
+};
+
+const char* RecordIn(const TableState& state, u32 record) {
+    return state.map + static_cast<size_t>(record) * state.recordLength;
+}
+
+bool InFile(const TableState& state, i32 r) {
+    return r >= 0 && static_cast<u32>(r) < state.dataRecords;
+}
+
+// The deleted marks of every record, read in file order.
+std::vector<u8> DeletedMarks(const TableState& state) {
+    std::vector<u8> deleted(state.dataRecords);
+    for (u32 r = 0; r < state.dataRecords; ++r) deleted[r] = RecordIn(state, r)[0] == kDeletedMark;
+    return deleted;
+}
+
+void CheckFreeList(const TableState& state, const std::vector<u8>& deleted, std::vector<u16>& seen,
+                   Findings& f) {
     for (i32 r : state.freeList) {
         if (f.full()) return;
-        if (r < 0 || static_cast<u32>(r) >= state.dataRecords) {
+        if (!InFile(state, r)) {
             f.add(DatProblemKind::FreeOutside, static_cast<u32>(r), 0);
             continue;
         }
@@ -48,136 +71,136 @@ void CheckFreeList(TableState& state, std::vector<u16>& seen, Findings& f) {
             continue;
         }
         seen[r] = kFree;
-        StatusCode status = STATUS_OK;
-        if (!RecordDeleted(state, static_cast<u32>(r), &status))
-            f.add(DatProblemKind::FreeLive, static_cast<u32>(r), 0);
+        if (!deleted[r]) f.add(DatProblemKind::FreeLive, static_cast<u32>(r), 0);
     }
 }
 
-void CheckKeyList(TableState& state, u16 key, std::vector<u16>& seen, Findings& f) {
+void CheckKeyList(const TableState& state, u16 key, const std::vector<u8>& deleted,
+                  std::vector<u16>& seen, Findings& f, bool texts) {
     const KeyList& list = state.keys[key - 1];
     u16 n = state.keyLength[key - 1];
-    std::vector<char> previous(n);
-    bool havePrevious = false;
-    for (u32 pos = 0; pos < list.size() && !f.full(); ++pos) {
-        i32 r = list.at(pos);
-        if (r < 0 || static_cast<u32>(r) >= state.dataRecords) {
+    std::vector<char> own(n);
+    const char* previous = nullptr;
+    list.forEach([&](const char* text, i32 r) {
+        if (f.full()) return;
+        if (!InFile(state, r)) {
             f.add(DatProblemKind::KeyOutside, static_cast<u32>(r), key);
-            havePrevious = false;
-            continue;
+            previous = nullptr;
+            return;
         }
         u32 record = static_cast<u32>(r);
         if (seen[r] == kFree) f.add(DatProblemKind::KeyFree, record, key);
         if (seen[r] == key) f.add(DatProblemKind::KeyTwice, record, key);
         if (seen[r] != kFree) seen[r] = key;
-        StatusCode status = STATUS_OK;
-        if (RecordDeleted(state, record, &status)) f.add(DatProblemKind::KeyDeleted, record, key);
-        const char* text = CachedKey(state, record, key, &status);
-        if (text == nullptr) {
-            f.add(DatProblemKind::KeyOutside, record, key);
-            havePrevious = false;
-            continue;
+        if (deleted[r]) f.add(DatProblemKind::KeyDeleted, record, key);
+        if (texts && n > 0) {
+            BuildKeyText(state, key, RecordIn(state, record), own.data());
+            if (std::memcmp(own.data(), text, n) != 0) f.add(DatProblemKind::KeyOrder, record, key);
         }
-        if (havePrevious && n > 0 && std::memcmp(previous.data(), text, n) > 0)
+        if (previous != nullptr && n > 0 && std::memcmp(previous, text, n) > 0)
             f.add(DatProblemKind::KeyOrder, record, key);
-        if (n > 0) std::memcpy(previous.data(), text, n);
-        havePrevious = true;
+        previous = text;
+    });
+}
+
+void RunCheck(void* argument) {
+    auto* run = static_cast<CheckRun*>(argument);
+    TableState& state = *run->state;
+    Findings& f = *run->f;
+    if (static_cast<u64>(state.freeList.size()) + state.live != state.dataRecords)
+        f.add(DatProblemKind::IndexCounts, kNoRecord, 0);
+    std::vector<u8> deleted = DeletedMarks(state);
+    std::vector<u16> seen(state.dataRecords, kUnseen);
+    CheckFreeList(state, deleted, seen, f);
+    for (u16 key = 1; key <= state.keys.size() && !f.full(); ++key) {
+        if (state.keys[key - 1].size() != state.live)
+            f.add(DatProblemKind::IndexCounts, kNoRecord, key);
+        CheckKeyList(state, key, deleted, seen, f, run->texts);
     }
 }
 
 }  // namespace
 
-bool IndexCheck(TableState& state, u16 table, std::vector<DatProblem>* problems, u32 limit) {
+bool IndexCheck(TableState& state, u16 table, std::vector<DatProblem>* problems, u32 limit,
+                bool texts) {
     Findings f{table, problems, limit};
-    EnsureFilled(state);
-    if (static_cast<u64>(state.freeList.size()) + state.live != state.dataRecords)
-        f.add(DatProblemKind::IndexCounts, kNoRecord, 0);
-    std::vector<u16> seen(state.dataRecords, kUnseen);
-    CheckFreeList(state, seen, f);
-    for (u16 key = 1; key <= state.keys.size() && !f.full(); ++key) {
-        if (state.keys[key - 1].size() != state.live)
-            f.add(DatProblemKind::IndexCounts, kNoRecord, key);
-        CheckKeyList(state, key, seen, f);
+    if (state.dataRecords > 0 && !MapData(state, state.dataRecords)) {
+        f.add(DatProblemKind::DataUnreadable, kNoRecord, 0);
+        return false;
     }
+    CheckRun run{&state, &f, texts};
+    if (!FileMapRun(RunCheck, &run)) f.add(DatProblemKind::DataUnreadable, kNoRecord, 0);
     return f.sound;
 }
 
 namespace {
 
-// The key texts of every live record for one key, end to end, when the cache does not keep
-// them (a table too large for it): read record by record.
-StatusCode KeyTextsOf(TableState& state, u16 key, const std::vector<i32>& live,
-                      std::vector<char>* texts) {
-    u16 n = state.keyLength[key - 1];
-    texts->resize(static_cast<size_t>(live.size()) * n);
-    std::vector<char> image(state.recordLength);
-    for (size_t i = 0; i < live.size(); ++i) {
-        StatusCode status = ReadRecordBytes(state, static_cast<u32>(live[i]), image.data());
-        if (status != STATUS_OK) return status;
-        BuildKeyText(state, key, image.data(), texts->data() + i * n);
+// The entries of one key for every live record, sorted by key text; equal keys keep the
+// order of the data file.
+struct Sorted {
+    TableState* state;
+    const std::vector<i32>* live;
+    std::vector<std::vector<char>>* texts;  // per key: the key texts of `live`, end to end
+};
+
+void BuildTexts(void* argument) {
+    auto* s = static_cast<Sorted*>(argument);
+    TableState& state = *s->state;
+    for (u16 key = 1; key <= state.keyDefs.size(); ++key) {
+        u16 n = state.keyLength[key - 1];
+        std::vector<char>& texts = (*s->texts)[key - 1];
+        texts.resize(s->live->size() * n);
+        for (size_t i = 0; i < s->live->size(); ++i)
+            BuildKeyText(state, key, RecordIn(state, static_cast<u32>((*s->live)[i])),
+                         texts.data() + i * n);
     }
-    return STATUS_OK;
 }
 
-StatusCode SortedByKey(TableState& state, u16 key, const std::vector<i32>& live,
-                       std::vector<i32>* order) {
-    u16 n = state.keyLength[key - 1];
-    std::vector<u32> at(live.size());
-    for (u32 i = 0; i < at.size(); ++i) at[i] = i;
-    std::vector<char> texts;
-    const char* base = nullptr;
-    size_t stride = n;
-    if (!state.cache.disabled && state.cache.filled && !live.empty() &&
-        !state.cache.bytes.empty()) {
-        base = state.cache.bytes.data() + state.keyOffset[key - 1];
-        stride = state.cache.stride;
-        for (i32 r : live)
-            if (r < 0 || static_cast<u32>(r) >= state.cache.known.size() ||
-                state.cache.known[r] == 0)
-                base = nullptr;
+void FindLive(void* argument) {
+    auto* s = static_cast<Sorted*>(argument);
+    TableState& state = *s->state;
+    auto* live = const_cast<std::vector<i32>*>(s->live);
+    for (u32 r = 0; r < state.dataRecords; ++r) {
+        if (RecordIn(state, r)[0] == kDeletedMark)
+            state.freeList.push_back(static_cast<i32>(r));
+        else
+            live->push_back(static_cast<i32>(r));
     }
-    std::vector<u32> slot(live.size());
-    if (base == nullptr) {
-        StatusCode status = KeyTextsOf(state, key, live, &texts);
-        if (status != STATUS_OK) return status;
-        base = texts.data();
-        for (u32 i = 0; i < slot.size(); ++i) slot[i] = i;
-    } else {
-        for (u32 i = 0; i < slot.size(); ++i) slot[i] = static_cast<u32>(live[i]);
-    }
-    // Equal keys keep the order of the data file.
-    std::stable_sort(at.begin(), at.end(), [&](u32 a, u32 b) {
-        return n > 0 && std::memcmp(base + slot[a] * stride, base + slot[b] * stride, n) < 0;
-    });
-    order->resize(live.size());
-    for (size_t i = 0; i < at.size(); ++i) (*order)[i] = live[at[i]];
-    return STATUS_OK;
 }
 
 }  // namespace
 
 StatusCode IndexRebuild(TableState& state) {
-    EnsureFilled(state);
-    std::vector<i32> live, freed;
-    for (u32 r = 0; r < state.dataRecords; ++r) {
-        StatusCode status = STATUS_OK;
-        bool deleted = RecordDeleted(state, r, &status);
-        if (status != STATUS_OK) return status;
-        (deleted ? freed : live).push_back(static_cast<i32>(r));
+    IndexRelease(state);
+    if (state.dataRecords > 0 && !MapData(state, state.dataRecords)) return DISKREADERROR;
+    std::vector<i32> live;
+    std::vector<std::vector<char>> texts(state.keyDefs.size());
+    Sorted sorted{&state, &live, &texts};
+    if (!FileMapRun(FindLive, &sorted) || !FileMapRun(BuildTexts, &sorted)) {
+        IndexRelease(state);
+        return DISKREADERROR;
     }
-    std::vector<std::vector<i32>> orders(state.keyDefs.size());
     for (u16 key = 1; key <= state.keyDefs.size(); ++key) {
-        StatusCode status = SortedByKey(state, key, live, &orders[key - 1]);
-        if (status != STATUS_OK) return status;
+        u16 n = state.keyLength[key - 1];
+        const char* base = texts[key - 1].data();
+        std::vector<u32> order(live.size());
+        for (u32 i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](u32 a, u32 b) {
+            return n > 0 && std::memcmp(base + size_t{a} * n, base + size_t{b} * n, n) < 0;
+        });
+        KeyList& list = state.keys[key - 1];
+        for (u32 i : order) list.append(base + size_t{i} * n, live[i]);
     }
-    state.freeList = freed;
     state.live = static_cast<u32>(live.size());
-    state.keys.assign(state.keyDefs.size(), KeyList());
-    for (u16 key = 1; key <= state.keyDefs.size(); ++key)
-        state.keys[key - 1].assign(orders[key - 1].data(), state.live);
-    state.position = 0;
     state.changed = true;
     return STATUS_OK;
+}
+
+bool DatCheckIndex(u16 table) {
+    u16 t = ResolveTable(table);
+    if (t == 0 || !TableOpen(TableAt(t))) return false;
+    TableState& state = TableAt(t);
+    return (state.flags & DAT_NOINDEX) || IndexCheck(state, t, nullptr, 1);
 }
 
 bool DatCheckInvariants(u16 table) {
@@ -185,8 +208,8 @@ bool DatCheckInvariants(u16 table) {
     if (t == 0 || !TableOpen(TableAt(t))) return false;
     TableState& state = TableAt(t);
     if (state.flags & DAT_NOINDEX) return true;
+    if (state.keys.size() != state.keyDefs.size()) return false;
     for (const KeyList& list : state.keys)
         if (!list.CheckInvariants()) return false;
-    if (state.keys.size() != state.keyDefs.size()) return false;
-    return IndexCheck(state, t, nullptr, 1);
+    return IndexCheck(state, t, nullptr, 1, true);
 }

@@ -1,5 +1,5 @@
-// datindex.cpp - the index of an open table: loading and checking the index file, writing it
-// back, and the searches over a key list.
+// datindex.cpp - the index of an open table: loading the index file (the key texts taken
+// from the data file) and checking it, and writing it back.
 #include <cstring>
 
 #include "core/files.h"
@@ -69,12 +69,40 @@ StatusCode WriteInts(const TableState& state, u32* pos, const i32* values, u32 c
 void IndexRelease(TableState& state) {
     state.freeList.clear();
     state.freeList.shrink_to_fit();
-    state.keys.assign(state.keyDefs.size(), KeyList());
+    state.keys.clear();
+    for (u16 length : state.keyLength) state.keys.emplace_back(length);
     state.live = 0;
     state.position = 0;
     state.changed = false;
-    state.cache.clear();
 }
+
+namespace {
+
+// One key list filled from the record numbers of the index file, each entry's key text taken
+// from its record in the map; a number outside the data file gets blanks (the check finds it).
+struct ListFill {
+    TableState* state;
+    u16 key;
+    const std::vector<i32>* records;
+};
+
+void FillList(void* argument) {
+    auto* f = static_cast<ListFill*>(argument);
+    TableState& state = *f->state;
+    KeyList& list = state.keys[f->key - 1];
+    std::vector<char> text(state.keyLength[f->key - 1], ' ');
+    for (i32 r : *f->records) {
+        bool inFile = r >= 0 && static_cast<u32>(r) < state.dataRecords;
+        if (inFile && state.map != nullptr)
+            BuildKeyText(state, f->key, state.map + static_cast<size_t>(r) * state.recordLength,
+                         text.data());
+        else
+            std::fill(text.begin(), text.end(), ' ');
+        list.append(text.data(), r);
+    }
+}
+
+}  // namespace
 
 StatusCode IndexRead(TableState& state) {
     IndexRelease(state);
@@ -88,6 +116,7 @@ StatusCode IndexRead(TableState& state) {
     u64 needed = 8 + 4ull * static_cast<u64>(freeCount < 0 ? 0 : freeCount) +
                  4ull * static_cast<u64>(liveCount < 0 ? 0 : liveCount) * keyCount;
     if (freeCount < 0 || liveCount < 0 || needed > size) return INDEXCMDERROR;
+    if (state.dataRecords > 0 && !MapData(state, state.dataRecords)) return DISKREADERROR;
     state.live = static_cast<u32>(liveCount);
     std::vector<i32> scratch;
     if (!ReadInts(state, 8, static_cast<u32>(freeCount), state.freeList)) {
@@ -96,11 +125,11 @@ StatusCode IndexRead(TableState& state) {
     }
     u32 pos = 8 + 4u * static_cast<u32>(freeCount);
     for (u16 key = 1; key <= keyCount; ++key, pos += 4u * state.live) {
-        if (!ReadInts(state, pos, state.live, scratch)) {
+        ListFill fill{&state, key, &scratch};
+        if (!ReadInts(state, pos, state.live, scratch) || !FileMapRun(FillList, &fill)) {
             IndexRelease(state);
             return INDEXCMDERROR;
         }
-        state.keys[key - 1].assign(scratch.data(), state.live);
     }
     return STATUS_OK;
 }
@@ -136,56 +165,4 @@ StatusCode IndexSave(TableState& state) {
     if (status != STATUS_OK) return IndexFailure(state, DISKIO);
     state.changed = false;
     return STATUS_OK;
-}
-
-namespace {
-
-// Compares text with the first n bytes of record's key: <0, 0, >0; *ok false on a failed read.
-int CompareWithRecord(TableState& state, u16 key, i32 record, const char* text, u16 n,
-                      StatusCode* status, bool* ok) {
-    const char* keyText = CachedKey(state, static_cast<u32>(record), key, status);
-    if (keyText == nullptr) {
-        *ok = false;
-        return 0;
-    }
-    return n == 0 ? 0 : std::memcmp(text, keyText, n);
-}
-
-u32 Bound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status, bool upper) {
-    bool ok = true;
-    // "before": the record's key sorts before the text (lower) or not after it (upper).
-    auto before = [&](i32 record) {
-        int c = CompareWithRecord(state, key, record, text, n, status, &ok);
-        if (!ok) return -1;
-        return (c > 0 || (upper && c == 0)) ? 1 : 0;
-    };
-    return state.keys[key - 1].partition(before);
-}
-
-}  // namespace
-
-u32 KeyLowerBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status) {
-    return Bound(state, key, text, n, status, false);
-}
-
-u32 KeyUpperBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status) {
-    return Bound(state, key, text, n, status, true);
-}
-
-u32 KeyPositionOf(TableState& state, u16 key, i32 record, StatusCode* status) {
-    const KeyList& list = state.keys[key - 1];
-    const char* cached = CachedKey(state, static_cast<u32>(record), key, status);
-    if (cached != nullptr) {
-        u16 n = state.keyLength[key - 1];
-        std::vector<char> text(cached, cached + n);  // the cache may grow while searching
-        u32 pos = KeyLowerBound(state, key, text.data(), n, status);
-        bool ok = true;
-        for (; pos != kNoPosition && pos < list.size(); ++pos) {
-            if (list.at(pos) == record) return pos;
-            if (CompareWithRecord(state, key, list.at(pos), text.data(), n, status, &ok) != 0 ||
-                !ok)
-                break;
-        }
-    }
-    return list.find(record, 0);  // the list was not in key order around the record
 }

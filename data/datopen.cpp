@@ -114,6 +114,7 @@ StatusCode OpenIndex(u16 table, TableState& state) {
 void AbandonOpen(u16 table, TableState& state) {
     if (state.lockOwned) DatUnlock(table);
     if (state.indexSlot != kClosedSlot) FileClose(state.indexSlot);
+    UnmapData(state);
     if (state.dataSlot != kClosedSlot) FileClose(state.dataSlot);
     IndexRelease(state);
     ResetControl(state);
@@ -147,8 +148,6 @@ StatusCode CaptureLayout(u16 table, TableState& state) {
     state.recordLength = def.recordLength;
     state.keyDefs.clear();
     state.keyLength.clear();
-    state.keyOffset.clear();
-    u32 stride = 0;
     for (u16 key = 1; key <= def.keyCount; ++key) {
         KeyDef k = DictKey(table, key);
         if (k.count > DICT_MAX_SEGMENTS) return BADINPUTDATA;
@@ -160,10 +159,7 @@ StatusCode CaptureLayout(u16 table, TableState& state) {
         }
         state.keyDefs.push_back(k);
         state.keyLength.push_back(static_cast<u16>(length));
-        state.keyOffset.push_back(stride);
-        stride += length;
     }
-    state.cache.stride = stride;
     state.hasLineField = DictLineField(table) != kNotFound;
     return STATUS_OK;
 }
@@ -290,6 +286,7 @@ StatusCode DatClose(u16 table) {
         // the table from its data file. It goes while the owner byte is still held, so that
         // it is never another process's new lock file.
         if (state.lockOwned && status == STATUS_OK) DatUnlock(t);
+        UnmapData(state);
         FileClose(state.dataSlot);
         IndexRelease(state);
     }
@@ -332,11 +329,11 @@ StatusCode DatRefresh(u16 table, StatusCode status) {
         if (size % state.recordLength != 0) reopened = DataFailure(state, DISKREADERROR);
         state.dataRecords = size / state.recordLength;
     } else {
+        UnmapData(state);
         FileClose(state.dataSlot);
         state.dataSlot = kClosedSlot;
         reopened = OpenData(state, (state.flags & DAT_READONLY) != 0);
     }
-    state.cache.clear();
     if (reopened == STATUS_OK && indexed) reopened = IndexLoad(state, t);
     if (reopened != STATUS_OK) {
         AbandonOpen(t, state);
@@ -401,12 +398,14 @@ StatusCode DatOpenSet(StrValue list) {
 
 void DatPrepareTable(u16 table) {
     if (table < 1 || table > DICT_MAX_FILES) return;
+    UnmapData(TableAt(table));
     TableAt(table) = TableState{};
 }
 
 void DatReset() {
     for (u16 t = 1; t <= DICT_MAX_FILES; ++t) {
         TableState& state = TableAt(t);
+        UnmapData(state);
         if (state.dataSlot != kClosedSlot && FileSlotOpen(state.dataSlot))
             FileClose(state.dataSlot);
         if (state.indexSlot != kClosedSlot && FileSlotOpen(state.indexSlot))

@@ -59,6 +59,7 @@ void Report(std::vector<DatProblem>& out, u16 table, DatProblemKind kind, Status
 struct LookedAt {
     TableState state;
     ~LookedAt() {
+        UnmapData(state);
         if (state.indexSlot != kClosedSlot) FileClose(state.indexSlot);
         if (state.dataSlot != kClosedSlot) FileClose(state.dataSlot);
     }
@@ -106,7 +107,6 @@ void CheckFiles(u16 table, std::vector<DatProblem>& out, u32 limit) {
         return;
     }
     IndexCheck(state, table, &out, limit);
-    state.cache.clear();
 }
 
 // What DatRecover and DatRebuildIndex share: with the owner byte held, the partial record cut
@@ -170,7 +170,6 @@ StatusCode Repair(u16 table, bool rebuild) {
         if (status != STATUS_OK) return status;
         repaired = true;
     }
-    state.cache.clear();
     if (DatLockFilesInUse() && DatLockFileExists(t)) {
         DatUnlock(t);  // ours to remove: the owner byte is held here
         repaired = true;

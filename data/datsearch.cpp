@@ -92,18 +92,13 @@ StatusCode DatFind(u16 table, i16 key, StrValue text, u16 flags) {
     if (!text.defined() || text.length == 0) text = StrLit(" ");
     u16 n = text.length < keyLength ? text.length : keyLength;
     std::vector<char> wanted(text.text, text.text + n);  // text may lie in the record copies
-    StatusCode status = STATUS_OK;
-    u32 pos = KeyLowerBound(state, state.currentKey, wanted.data(), n, &status);
-    if (pos == kNoPosition) return status;
-    u32 count = CurrentCount(state);
+    const KeyList& list = state.keys[state.currentKey - 1];
+    u32 pos = list.lowerBound(wanted.data(), n);
     u16 result = RESULT_END;
-    if (pos < count) {
-        i32 record = state.keys[state.currentKey - 1].at(pos);
-        const char* found = CachedKey(state, static_cast<u32>(record), state.currentKey, &status);
-        if (found == nullptr) return status;
-        result =
-            n == 0 || std::memcmp(found, wanted.data(), n) == 0 ? RESULT_FOUND : RESULT_NOTFOUND;
-    }
+    if (pos < list.size())
+        result = n == 0 || std::memcmp(list.keyAt(pos), wanted.data(), n) == 0 ? RESULT_FOUND
+                                                                               : RESULT_NOTFOUND;
+    StatusCode status = STATUS_OK;
     state.position = pos;
     if (!(flags & FIND_NOREAD)) {
         if (result == RESULT_FOUND || (result == RESULT_NOTFOUND && (flags & FIND_NEAR))) {

@@ -1,5 +1,5 @@
 // datstate.cpp - the per-table state of the engine, record images in the string area, key
-// texts built from records, and the key-text cache kept with the in-memory index.
+// texts built from records, and the data file's map, reads and writes.
 #include <cstring>
 
 #include "core/files.h"
@@ -15,7 +15,8 @@
 namespace {
 
 TableState gTables[DICT_MAX_FILES + 1];  // index 0 unused
-std::vector<char> gScratch;              // one record image for cache misses
+
+constexpr u64 kMapStep = 1u << 20;  // maps grow in steps of at least this many bytes
 
 // Where the data file's records start and whether one fits the 32-bit positions.
 bool RecordOffset(const TableState& state, u32 record, u32* offset) {
@@ -25,50 +26,9 @@ bool RecordOffset(const TableState& state, u32 record, u32* offset) {
     return true;
 }
 
-// Tables larger than this are read record by record instead of being kept in memory.
-constexpr u64 kCacheLimit = 512ull << 20;
-
-void EnsureCacheRoom(TableState& state, u32 record) {
-    if (record < state.cache.known.size()) return;
-    size_t want = static_cast<size_t>(record) + 1;
-    size_t grown = state.cache.known.size() + state.cache.known.size() / 2;
-    if (grown < want) grown = want;
-    state.cache.known.resize(grown, 0);
-    state.cache.bytes.resize(grown * state.cache.stride);
-}
-
-void StoreRecord(TableState& state, u32 record, const char* image) {
-    if (state.cache.disabled) return;
-    EnsureCacheRoom(state, record);
-    char* out = state.cache.bytes.data() + static_cast<size_t>(record) * state.cache.stride;
-    for (u16 k = 1; k <= state.keyDefs.size(); ++k)
-        BuildKeyText(state, k, image, out + state.keyOffset[k - 1]);
-    state.cache.known[record] = image[0] == kDeletedMark ? kCachedDeleted : kCachedLive;
-}
-
-// Reads the whole data file once, in blocks of whole records, and caches every key text.
-StatusCode FillCache(TableState& state) {
-    state.cache.filled = true;
-    u64 need = static_cast<u64>(state.dataRecords) * (state.cache.stride + 1);
-    if (need > kCacheLimit) {
-        state.cache.disabled = true;
-        return STATUS_OK;
-    }
-    u32 perBlock = 32768u / state.recordLength;
-    if (perBlock == 0) perBlock = 1;
-    std::vector<char> block(static_cast<size_t>(perBlock) * state.recordLength);
-    for (u32 first = 0; first < state.dataRecords; first += perBlock) {
-        u32 n = state.dataRecords - first < perBlock ? state.dataRecords - first : perBlock;
-        u32 offset = 0;
-        if (!RecordOffset(state, first + n - 1, &offset)) return DISKREADERROR;
-        u16 bytes = static_cast<u16>(n * state.recordLength);
-        if (FileRead(state.dataSlot, first * state.recordLength, bytes, block.data(), bytes) !=
-            bytes)
-            return DISKREADERROR;
-        for (u32 i = 0; i < n; ++i)
-            StoreRecord(state, first + i, block.data() + i * state.recordLength);
-    }
-    return STATUS_OK;
+bool Mapped(const TableState& state, u32 record) {
+    return state.map != nullptr &&
+           (static_cast<u64>(record) + 1) * state.recordLength <= state.mapLength;
 }
 
 }  // namespace
@@ -109,70 +69,51 @@ void BuildKeyText(const TableState& state, u16 key, const char* record, char* ou
     u16 count = def.count > DICT_MAX_SEGMENTS ? static_cast<u16>(DICT_MAX_SEGMENTS) : def.count;
     for (u16 s = 0; s < count; ++s) {
         const KeySegment& seg = def.segments[s];
-        for (u16 i = 0; i < seg.length; ++i) {
-            u32 at = static_cast<u32>(seg.position) + i;
-            *out++ = at < state.recordLength ? record[at] : ' ';  // segments are checked at open
-        }
+        // Segments lie inside the record: CaptureLayout refuses a table whose keys do not.
+        std::memcpy(out, record + seg.position, seg.length);
+        out += seg.length;
     }
 }
 
-// The first use of the cache reads the data file; a failure leaves records to be read
-// one by one.
-void EnsureFilled(TableState& state) {
-    if (state.cache.filled) return;
-    if (FillCache(state) != STATUS_OK) state.cache.clear();
-    state.cache.filled = true;
+bool MapData(TableState& state, u32 records) {
+    u64 need = static_cast<u64>(records) * state.recordLength;
+    if (state.map != nullptr && need <= state.mapLength) return true;
+    u64 length = need + need / 2 + kMapStep;  // room for the table to grow before a remap
+    const char* view = FileMap(state.dataSlot, length);
+    if (view == nullptr) return false;
+    UnmapData(state);
+    state.map = view;
+    state.mapLength = length;
+    return true;
 }
 
-bool Cached(const TableState& state, u32 record) {
-    return record < state.cache.known.size() && state.cache.known[record] != 0;
+void UnmapData(TableState& state) {
+    FileUnmap(state.map, state.mapLength);
+    state.map = nullptr;
+    state.mapLength = 0;
 }
 
-StatusCode ReadFromFile(TableState& state, u32 record, char* buffer) {
+StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer) {
     u32 offset = 0;
     if (!TableOpen(state) || record >= state.dataRecords || !RecordOffset(state, record, &offset))
         return DISKREADERROR;
+    if (Mapped(state, record) || MapData(state, state.dataRecords))
+        return FileMapCopy(buffer, state.map + offset, state.recordLength) ? STATUS_OK
+                                                                           : DISKREADERROR;
     u16 n = FileReadAt(state.dataSlot, offset, buffer, state.recordLength);
     return n == state.recordLength ? STATUS_OK : DISKREADERROR;
 }
 
-StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer) {
-    if (!TableOpen(state) || record >= state.dataRecords) return DISKREADERROR;
-    if (!(state.flags & DAT_NOINDEX)) EnsureFilled(state);
-    StatusCode status = ReadFromFile(state, record, buffer);
-    if (status == STATUS_OK && !(state.flags & DAT_NOINDEX)) StoreRecord(state, record, buffer);
-    return status;
-}
-
-const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status) {
-    if (!Cached(state, record)) {
-        gScratch.resize(state.recordLength);
-        StatusCode read = ReadRecordBytes(state, record, gScratch.data());
-        if (read != STATUS_OK) {
-            *status = read;
-            return nullptr;
-        }
-        if (!Cached(state, record)) StoreRecord(state, record, gScratch.data());
-        if (!Cached(state, record)) {  // not kept: the key text of the scratch image
-            static std::vector<char> keyText;
-            keyText.resize(state.keyLength[key - 1] + 1u);
-            BuildKeyText(state, key, gScratch.data(), keyText.data());
-            return keyText.data();
-        }
-    }
-    return state.cache.bytes.data() + static_cast<size_t>(record) * state.cache.stride +
-           state.keyOffset[key - 1];
-}
-
 bool RecordDeleted(TableState& state, u32 record, StatusCode* status) {
-    if (Cached(state, record)) return state.cache.known[record] == kCachedDeleted;
-    gScratch.resize(state.recordLength);
-    StatusCode read = ReadRecordBytes(state, record, gScratch.data());
-    if (read != STATUS_OK) {
-        *status = read;
-        return false;
-    }
-    return gScratch[0] == kDeletedMark;
+    char first = 0;
+    u32 offset = 0;
+    bool read = TableOpen(state) && record < state.dataRecords &&
+                RecordOffset(state, record, &offset) &&
+                ((Mapped(state, record) || MapData(state, state.dataRecords))
+                     ? FileMapCopy(&first, state.map + offset, 1)
+                     : FileReadAt(state.dataSlot, offset, &first, 1) == 1);
+    if (!read) *status = DISKREADERROR;
+    return read && first == kDeletedMark;
 }
 
 u32 DataRecordsNow(const TableState& state) {
@@ -181,7 +122,8 @@ u32 DataRecordsNow(const TableState& state) {
 
 void RememberRecord(TableState& state, u32 record, const char* image) {
     state.lastRecord = record;
-    state.lastImage.assign(image, image + state.recordLength);
+    state.lastImage.resize(state.recordLength);
+    std::memcpy(state.lastImage.data(), image, state.recordLength);
 }
 
 StatusCode WriteRecordBytes(TableState& state, u32 record, const char* image) {
@@ -195,13 +137,35 @@ StatusCode WriteRecordBytes(TableState& state, u32 record, const char* image) {
         // A piece of a record past the old end would misalign every later append.
         if (offset + state.recordLength > sizeBefore && FileSize(state.dataSlot) > sizeBefore)
             FileTruncate(state.dataSlot, sizeBefore);
-        CacheRecord(state, record, nullptr);  // what is on disk now is not known
         return DISKWRITERROR;
     }
     if (record >= state.dataRecords) state.dataRecords = record + 1;
-    CacheRecord(state, record, image);
     if (record == state.lastRecord) RememberRecord(state, record, image);
     return STATUS_OK;
+}
+
+StatusCode AppendRecordBytes(TableState& state, const char* image, u32* record) {
+    if (!FileAppendReady(state.dataSlot)) {
+        // Without an appending descriptor the end is found and written under the lock.
+        ChoiceLock lock(state);
+        u32 end = DataRecordsNow(state);
+        if (FileSize(state.dataSlot) % state.recordLength != 0) return DISKWRITERROR;
+        *record = end > state.dataRecords ? end : state.dataRecords;
+        return WriteRecordBytes(state, *record, image);
+    }
+    u32 offset = 0;
+    u16 written = FileAppend(state.dataSlot, image, state.recordLength, &offset);
+    if (written == state.recordLength && offset % state.recordLength == 0) {
+        *record = offset / state.recordLength;
+        if (*record >= state.dataRecords) state.dataRecords = *record + 1;
+        return STATUS_OK;
+    }
+    if (written != kNotFound && written > 0) {
+        // Taken back while nothing follows it; the lock keeps every other cut out meanwhile.
+        ChoiceLock lock(state);
+        if (FileSize(state.dataSlot) == offset + written) FileTruncate(state.dataSlot, offset);
+    }
+    return DISKWRITERROR;
 }
 
 ChoiceLock::ChoiceLock(TableState& state) : state_(state) {
@@ -211,14 +175,4 @@ ChoiceLock::ChoiceLock(TableState& state) : state_(state) {
 
 ChoiceLock::~ChoiceLock() {
     if (--state_.choiceDepth == 0) FileUnlockByte(state_.dataSlot, kChoiceByte);
-}
-
-void CacheRecord(TableState& state, u32 record, const char* bytes) {
-    if (state.keyDefs.empty()) return;
-    if (bytes == nullptr) {
-        if (record < state.cache.known.size()) state.cache.known[record] = 0;
-        return;
-    }
-    if (state.flags & DAT_NOINDEX) return;
-    StoreRecord(state, record, bytes);
 }

@@ -1,5 +1,11 @@
 // dattable.h - the engine's per-table state (inside the data layer only): the DataFileCtrl
-// words, the in-memory index, the cached layout of the table and the key-text cache.
+// words, the in-memory index, the layout of the table as it was opened, and the shared
+// read-only map of its data file.
+//
+// The index in memory is private to this process: its key lists hold each record's key text
+// beside its number, taken from the data file when the index is loaded and kept in step with
+// every change this process makes, so searches never read the data file. Records put into the
+// copies are read from the map, which shows another process's writes at once.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,30 +16,6 @@
 #include "data/recovery.h"
 
 constexpr u16 kClosedSlot = 0xffff;
-
-// The key texts of an open table's records, kept with the private in-memory index so that
-// searches compare in memory instead of reading one record per comparison. Filled from the
-// data file in one pass on first use and updated by every record this process reads or
-// writes; dropped on refresh and close. Records put into the copies are always read from
-// the data file, so another process's writes are seen as soon as they are on disk.
-struct KeyCache {
-    u32 stride = 0;           // key bytes per record: all key texts end to end
-    std::vector<char> bytes;  // stride bytes per record number
-    std::vector<u8> known;    // kCachedLive or kCachedDeleted when the key texts are cached
-    bool filled = false;      // the data file has been read once
-    bool disabled = false;    // too large to keep: every record is read from the file
-    void clear() {
-        disabled = false;
-        bytes.clear();
-        known.clear();
-        bytes.shrink_to_fit();
-        known.shrink_to_fit();
-        filled = false;
-    }
-};
-
-constexpr u8 kCachedLive = 1;
-constexpr u8 kCachedDeleted = 2;  // the record's first byte is the deleted mark
 constexpr char kDeletedMark = 27;
 
 // Advisory lock bytes of a data file, past any real end (see recovery.h).
@@ -61,9 +43,8 @@ struct TableState {
     u16 recordLength = 0;
     std::vector<KeyDef> keyDefs;
     std::vector<u16> keyLength;  // sum of each key's segment lengths
-    std::vector<u32> keyOffset;  // where each key's text starts in a cache stride
     bool hasLineField = false;
-    u32 dataRecords = 0;              // records in the data file (whole ones)
+    u32 dataRecords = 0;              // records in the data file (whole ones) as last seen
     std::string dataName, indexName;  // the names the files were opened under
     bool lockOwned = false;           // this process wrote the lock file
     bool ownerLocked = false;         // this process holds the owner byte
@@ -72,7 +53,13 @@ struct TableState {
     // deletion finding other bytes there was overtaken by another process.
     u32 lastRecord = 0xffffffffu;
     std::vector<char> lastImage;
-    KeyCache cache;
+    // The data file mapped for reading: `mapLength` bytes, of which the first dataRecords
+    // records lie inside the file.
+    const char* map = nullptr;
+    u64 mapLength = 0;
+    // Room the changes reuse for their record image, key texts and positions.
+    std::vector<char> scratchImage, scratchTexts;
+    std::vector<u32> scratchPositions;
 };
 
 TableState& TableAt(u16 table);  // 1..30
@@ -100,48 +87,44 @@ char* CopyBuffer(u16 table);
 // Builds the text of key `key` (1-based) from a record image into `out` (keyLength bytes).
 void BuildKeyText(const TableState& state, u16 key, const char* record, char* out);
 
-// Reads the whole data file once into the key-text cache (first use; a failure leaves the
-// records to be read one by one).
-void EnsureFilled(TableState& state);
-// Reads a whole record from the data file into the caller's buffer; 0 or 136.
+// The map of the data file: made (or grown) so that it covers `records` records; false when
+// the file cannot be mapped (records are then read with one read each).
+bool MapData(TableState& state, u32 records);
+void UnmapData(TableState& state);
+// Reads a whole record of the data file into the caller's buffer; 0 or 136.
 StatusCode ReadRecordBytes(TableState& state, u32 record, char* buffer);
-// The cached key text of a record for key `key`; null (and *status) on a failed read.
-const char* CachedKey(TableState& state, u32 record, u16 key, StatusCode* status);
-// Updates the cache after `record` was written with the image `bytes`; null drops it.
-void CacheRecord(TableState& state, u32 record, const char* bytes);
-
-// Index load and save (datindex.cpp). IndexLoad reads the index file and checks it against
-// the data file; a damaged index is rebuilt from the data file (and 144 is told through
-// DatRepairNoticeHook). IndexRead only reads it: 144 when it is shorter than its counts say.
-StatusCode IndexLoad(TableState& state, u16 table);
-StatusCode IndexRead(TableState& state);
-StatusCode IndexSave(TableState& state);
-void IndexRelease(TableState& state);
-
-// Positions in a key list: the first entry whose key, cut to n bytes, is not below text
-// (lower) or is above it (upper). 0xffffffff with *status on a failed read.
-u32 KeyLowerBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status);
-u32 KeyUpperBound(TableState& state, u16 key, const char* text, u16 n, StatusCode* status);
-// Position of `record` in key list `key`, found through its cached key text.
-u32 KeyPositionOf(TableState& state, u16 key, i32 record, StatusCode* status);
-
-constexpr u32 kNoPosition = 0xffffffffu;
-
-// The check of an index in memory against the data file (datcheck.cpp): problems appended to
-// `problems` (at most `limit`, null for none); true when the index is sound.
-bool IndexCheck(TableState& state, u16 table, std::vector<DatProblem>* problems, u32 limit);
-// Replaces the index in memory by one built from the data file; marks it changed.
-StatusCode IndexRebuild(TableState& state);
 // Whether a record of the data file is marked deleted; false with *status on a failed read.
 bool RecordDeleted(TableState& state, u32 record, StatusCode* status);
 // Whole records of the data file as it is now (another process may have grown it).
 u32 DataRecordsNow(const TableState& state);
 
-// Writes one record image; a failed append is cut off again, so the file keeps whole
-// records. 0 or 137.
+// Writes one record image at its place; a failed append is cut off again, so the file keeps
+// whole records. 0 or 137.
 StatusCode WriteRecordBytes(TableState& state, u32 record, const char* image);
+// Appends one record image at the end of the data file as it is now (other processes'
+// appends included) and gives its number; 0 or 137.
+StatusCode AppendRecordBytes(TableState& state, const char* image, u32* record);
 // Remembers the image of a record this process read or wrote (see lastImage).
 void RememberRecord(TableState& state, u32 record, const char* image);
+
+// Index load and save (datindex.cpp). IndexLoad reads the index file and checks it against
+// the data file; a damaged index is rebuilt from the data file (and 144 is told through
+// DatRepairNoticeHook). IndexRead only reads it, taking each entry's key text from the data
+// file: 144 when it is shorter than its counts say.
+StatusCode IndexLoad(TableState& state, u16 table);
+StatusCode IndexRead(TableState& state);
+StatusCode IndexSave(TableState& state);
+void IndexRelease(TableState& state);
+
+constexpr u32 kNoPosition = 0xffffffffu;
+
+// The check of an index in memory against the data file (datcheck.cpp): problems appended to
+// `problems` (at most `limit`, null for none); true when the index is sound. With `texts`,
+// each entry's key text is also compared with its record's.
+bool IndexCheck(TableState& state, u16 table, std::vector<DatProblem>* problems, u32 limit,
+                bool texts = false);
+// Replaces the index in memory by one built from the data file; marks it changed.
+StatusCode IndexRebuild(TableState& state);
 
 // The record-number lock, held while a number is chosen and its record written; nested
 // holds are counted. Without working locks the engine goes on unlocked.

@@ -2,7 +2,11 @@
 // index kept in step, and the scan that visits the records of a key range.
 //
 // Each change writes the data file first and touches the index only once the write has
-// succeeded: a failed write leaves index and record copies as they were.
+// succeeded: a failed write leaves index and record copies as they were. A new record goes
+// to the end of the data file as it is now by an atomic append, or into a free record that
+// is still marked deleted on disk; rewrites and deletions check, under the record-number
+// lock, that the record is still the one this process saw, so no process overwrites
+// another's record.
 #include <cstring>
 #include <vector>
 
@@ -35,10 +39,29 @@ Opened OpenedTable(u16 table) {
     return o;
 }
 
-std::vector<char> KeyOf(const TableState& state, u16 key, const char* record) {
-    std::vector<char> text(state.keyLength[key - 1]);
-    BuildKeyText(state, key, record, text.data());
-    return text;
+// The key texts of a record image, end to end, with where each key's text starts.
+struct KeyTexts {
+    std::vector<char> bytes;
+    std::vector<u32> start;
+    const char* of(u16 key) const { return bytes.data() + start[key - 1]; }
+};
+
+KeyTexts TextsOf(const TableState& state, const char* record) {
+    KeyTexts t;
+    u32 total = 0;
+    for (u16 length : state.keyLength) {
+        t.start.push_back(total);
+        total += length;
+    }
+    t.bytes.resize(total);
+    for (u16 key = 1; key <= state.keyDefs.size(); ++key)
+        BuildKeyText(state, key, record, t.bytes.data() + t.start[key - 1]);
+    return t;
+}
+
+bool SameKey(const TableState& state, u16 key, const KeyTexts& a, const KeyTexts& b) {
+    u16 n = state.keyLength[key - 1];
+    return n == 0 || std::memcmp(a.of(key), b.of(key), n) == 0;
 }
 
 // The record number at the current position of the current key, -1 when there is none.
@@ -48,72 +71,67 @@ i32 CurrentRecord(const TableState& state) {
     return state.position < list.size() ? list.at(state.position) : -1;
 }
 
-// Where a new entry for `text` goes: after every entry with an equal key.
-StatusCode EntryPosition(TableState& state, u16 key, const std::vector<char>& text, u32* where) {
-    StatusCode status = STATUS_OK;
-    *where = KeyUpperBound(state, key, text.data(), static_cast<u16>(text.size()), &status);
-    return *where == kNoPosition ? status : STATUS_OK;
-}
-
-// Result 6 when the first entry with the new record's key holds another record: the new
-// entry went after every equal key, so that is the case exactly when the entry before it
-// has the same key.
-u16 RepeatedKeyCheck(TableState& state, u32 where, const std::vector<char>& text) {
-    if (where == 0) return RESULT_FOUND;
-    StatusCode status = STATUS_OK;
-    i32 previous = state.keys[state.currentKey - 1].at(where - 1);
-    const char* found = CachedKey(state, static_cast<u32>(previous), state.currentKey, &status);
-    bool equal =
-        found != nullptr && (text.empty() || std::memcmp(found, text.data(), text.size()) == 0);
-    return equal ? RESULT_REPEATED : RESULT_FOUND;
-}
-
-// The number for a new record, chosen under the record-number lock: the last free number
-// whose record is still marked deleted on disk (another process may have reused it: such a
-// number leaves the free list), else the first number past the end of the data file as it is
-// now, so that records another process appended are never overwritten.
-StatusCode ChooseRecord(TableState& state, i32* record) {
-    u32 onDisk = DataRecordsNow(state);
-    if (onDisk > state.dataRecords) state.dataRecords = onDisk;
-    if (FileSize(state.dataSlot) % state.recordLength != 0) return DISKWRITERROR;
+// A free number whose record is still marked deleted on disk, taken off the free list; a
+// number another process reused meanwhile leaves the free list too. -1 when none is left.
+// Under the record-number lock.
+i32 TakeFreeRecord(TableState& state) {
     while (!state.freeList.empty()) {
         i32 r = state.freeList.back();
-        char first = 0;
-        bool inFile = r >= 0 && static_cast<u32>(r) < onDisk;
-        if (inFile &&
-            FileReadAt(state.dataSlot, static_cast<u32>(r) * state.recordLength, &first, 1) == 1 &&
-            first == kDeletedMark) {
-            state.freeList.pop_back();
-            state.changed = true;
-            *record = r;
-            CacheRecord(state, static_cast<u32>(r), nullptr);
-            return STATUS_OK;
-        }
-        state.freeList.pop_back();  // taken by another process
+        state.freeList.pop_back();
         state.changed = true;
+        StatusCode status = STATUS_OK;
+        if (r >= 0 && RecordDeleted(state, static_cast<u32>(r), &status)) return r;
     }
-    u32 end = state.live > state.dataRecords ? state.live : state.dataRecords;
-    *record = static_cast<i32>(end);
-    return STATUS_OK;
+    return -1;
 }
 
-// Whether the record at `record` is still what this process last saw of it: the image it
-// read or wrote, or else the key texts its index holds and no deleted mark. Read under the
-// record-number lock.
-bool StillOurs(TableState& state, u32 record) {
-    std::vector<char> disk(state.recordLength);
-    if (FileReadAt(state.dataSlot, record * state.recordLength, disk.data(), state.recordLength) !=
-        state.recordLength)
+// Writes a new record: into a free record, or appended. The number it got, or -1 with *status.
+i32 WriteNewRecord(u16 table, TableState& state, const char* image, StatusCode* status) {
+    if (RecordWriteHook) {
+        // Asked with the number the record will most likely get.
+        u32 likely =
+            state.freeList.empty() ? state.dataRecords : static_cast<u32>(state.freeList.back());
+        *status = RecordWriteHook(table, likely, StrValue{image, state.recordLength});
+        if (*status != STATUS_OK) return -1;
+    }
+    if (!state.freeList.empty()) {
+        ChoiceLock lock(state);
+        i32 r = TakeFreeRecord(state);
+        if (r >= 0) {
+            *status = WriteRecordBytes(state, static_cast<u32>(r), image);
+            if (*status != STATUS_OK) {
+                state.freeList.push_back(r);  // still free: the write did not happen
+                RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);
+                return -1;
+            }
+            return r;
+        }
+    }
+    u32 record = 0;
+    *status = AppendRecordBytes(state, image, &record);
+    if (*status != STATUS_OK) {
+        RaiseStatus(1, EC_DATAFILE, DISKWRITERROR);
+        return -1;
+    }
+    return static_cast<i32>(record);
+}
+
+// Reads the record as it is on disk and tells whether it is still what this process saw:
+// the image it last read or wrote there, or else a record whose key texts its index holds.
+// Under the record-number lock. The positions of its entries go to `where`.
+bool StillOurs(TableState& state, u32 record, std::vector<char>* disk, std::vector<u32>* where) {
+    disk->resize(state.recordLength);
+    if (ReadRecordBytes(state, record, disk->data()) != STATUS_OK) return false;
+    if (record == state.lastRecord && state.lastImage.size() == disk->size() &&
+        std::memcmp(disk->data(), state.lastImage.data(), disk->size()) != 0)
         return false;
-    if (record == state.lastRecord && state.lastImage.size() == disk.size())
-        return std::memcmp(disk.data(), state.lastImage.data(), disk.size()) == 0;
-    if (disk[0] == kDeletedMark) return false;
+    if ((*disk)[0] == kDeletedMark) return false;
+    KeyTexts texts = TextsOf(state, disk->data());
+    where->assign(state.keys.size(), kNoPosition);
     for (u16 key = 1; key <= state.keys.size(); ++key) {
-        StatusCode status = STATUS_OK;
-        const char* known = CachedKey(state, record, key, &status);
-        if (known == nullptr) return false;
-        std::vector<char> text = KeyOf(state, key, disk.data());
-        if (!text.empty() && std::memcmp(known, text.data(), text.size()) != 0) return false;
+        u32 at = state.keys[key - 1].find(texts.of(key), static_cast<i32>(record));
+        if (at >= state.keys[key - 1].size()) return false;
+        (*where)[key - 1] = at;
     }
     return true;
 }
@@ -124,30 +142,43 @@ StatusCode DatInsert(u16 table) {
     Opened o = OpenedTable(table);
     if (o.status != STATUS_OK) return o.status;
     TableState& state = *o.state;
-    std::vector<char> image(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
-    // Every position is found before anything changes: a failed read leaves the table as it was.
+    // The scratch room of the table: an insertion is the loop of bulk loads and reorganisations.
+    std::vector<char>& image = state.scratchImage;
+    image.assign(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
     u16 keyCount = static_cast<u16>(state.keys.size());
-    std::vector<u32> where(keyCount, 0);
+    std::vector<char>& texts = state.scratchTexts;
+    std::vector<u32>& where = state.scratchPositions;
+    where.resize(keyCount);
+    texts.clear();
     for (u16 key = 1; key <= keyCount; ++key) {
-        StatusCode status =
-            EntryPosition(state, key, KeyOf(state, key, image.data()), &where[key - 1]);
-        if (status != STATUS_OK) return status;
+        size_t at = texts.size();
+        texts.resize(at + state.keyLength[key - 1]);
+        BuildKeyText(state, key, image.data(), texts.data() + at);
     }
-    i32 record = 0;
-    {
-        ChoiceLock lock(state);
-        StatusCode status = ChooseRecord(state, &record);
-        if (status == STATUS_OK) status = RecordWrite(o.table, static_cast<u32>(record));
-        if (status != STATUS_OK) return status;
+    const char* text = texts.data();
+    for (u16 key = 1; key <= keyCount; text += state.keyLength[key - 1], ++key)
+        where[key - 1] = state.keys[key - 1].upperBound(text, state.keyLength[key - 1]);
+    StatusCode status = STATUS_OK;
+    i32 record = WriteNewRecord(o.table, state, image.data(), &status);
+    if (record < 0) return status;
+    text = texts.data();
+    const char* currentText = text;
+    u16 key = state.currentKey;
+    for (u16 k = 1; k <= keyCount; text += state.keyLength[k - 1], ++k) {
+        state.keys[k - 1].insert(where[k - 1], text, record);
+        if (k == key) currentText = text;
     }
-    for (u16 key = 1; key <= keyCount; ++key) state.keys[key - 1].insert(where[key - 1], record);
     ++state.live;
     state.changed = true;
-    u16 key = state.currentKey;
     if (key >= 1 && key <= keyCount) state.position = where[key - 1];  // the new record is current
     state.lastResult = RESULT_FOUND;
-    if (state.hasLineField || key < 1 || key > keyCount) return RESULT_FOUND;
-    return RepeatedKeyCheck(state, state.position, KeyOf(state, key, image.data()));
+    if (state.hasLineField || key < 1 || key > keyCount || state.position == 0) return RESULT_FOUND;
+    // Result 6 when the first entry with the new record's key holds another record: the new
+    // entry went after every equal key, so that is the case exactly when the entry before it
+    // has the same key.
+    u16 n = state.keyLength[key - 1];
+    const char* previous = state.keys[key - 1].keyAt(state.position - 1);
+    return n == 0 || std::memcmp(previous, currentText, n) == 0 ? RESULT_REPEATED : RESULT_FOUND;
 }
 
 StatusCode DatRewrite(u16 table) {
@@ -159,33 +190,31 @@ StatusCode DatRewrite(u16 table) {
     if (record < 0) return DISKWRITERROR;
     const char* copies = CopyBuffer(o.table);
     std::vector<char> work(copies, copies + state.recordLength);
-    std::vector<char> read(copies + state.recordLength, copies + 2 * state.recordLength);
-    // The entries to move and where they go, found while the cache still holds the record's
-    // old key texts; the new place is counted in the list without the old entry.
+    KeyTexts newTexts = TextsOf(state, work.data());
     u16 keyCount = static_cast<u16>(state.keys.size());
-    std::vector<u32> oldPos(keyCount, kNoPosition), newPos(keyCount, kNoPosition);
-    StatusCode status = STATUS_OK;
-    for (u16 key = 1; key <= keyCount; ++key) {
-        std::vector<char> text = KeyOf(state, key, work.data());
-        if (text == KeyOf(state, key, read.data())) continue;
-        u32 at = KeyPositionOf(state, key, record, &status);
-        if (at >= state.keys[key - 1].size()) continue;
-        u32 to = 0;
-        status = EntryPosition(state, key, text, &to);
-        if (status != STATUS_OK) return status;
-        oldPos[key - 1] = at;
-        newPos[key - 1] = at < to ? to - 1 : to;
-    }
+    std::vector<u32> oldPos, newPos(keyCount, kNoPosition);
     {
         ChoiceLock lock(state);
-        if (!StillOurs(state, static_cast<u32>(record))) return RESULT_CONCURRENT;
-        status = RecordWrite(o.table, static_cast<u32>(record));
+        std::vector<char> disk;
+        if (!StillOurs(state, static_cast<u32>(record), &disk, &oldPos)) return RESULT_CONCURRENT;
+        // The keys that change and where their entries go, counted in the list without the
+        // old entry; the old key texts are the record's on disk, which the index holds.
+        KeyTexts oldTexts = TextsOf(state, disk.data());
+        for (u16 key = 1; key <= keyCount; ++key) {
+            if (SameKey(state, key, oldTexts, newTexts)) {
+                oldPos[key - 1] = kNoPosition;
+                continue;
+            }
+            u32 to = state.keys[key - 1].upperBound(newTexts.of(key), state.keyLength[key - 1]);
+            newPos[key - 1] = oldPos[key - 1] < to ? to - 1 : to;
+        }
+        StatusCode status = RecordWrite(o.table, static_cast<u32>(record));
         if (status != STATUS_OK) return status;
     }
     for (u16 key = 1; key <= keyCount; ++key) {
         if (oldPos[key - 1] == kNoPosition) continue;
         state.keys[key - 1].erase(oldPos[key - 1]);
-        state.keys[key - 1].insert(newPos[key - 1], record);
+        state.keys[key - 1].insert(newPos[key - 1], newTexts.of(key), record);
         state.changed = true;
     }
     return STATUS_OK;
@@ -198,28 +227,24 @@ StatusCode DatDelete(u16 table, u16 flags) {
     i32 record = CurrentRecord(state);
     if (record < 0) return DISKWRITERROR;
     char* copies = CopyBuffer(o.table);
-    std::vector<char> saved = KeyOf(state, state.currentKey, copies + state.recordLength);
+    u16 keyLength = state.keyLength[state.currentKey - 1];
+    std::vector<char> saved(keyLength);
+    BuildKeyText(state, state.currentKey, copies + state.recordLength, saved.data());
     u16 keyCount = static_cast<u16>(state.keys.size());
-    std::vector<u32> oldPos(keyCount, kNoPosition);
-    StatusCode status = STATUS_OK;
-    for (u16 key = keyCount; key >= 1; --key) {
-        oldPos[key - 1] = KeyPositionOf(state, key, record, &status);
-        if (oldPos[key - 1] >= state.keys[key - 1].size()) oldPos[key - 1] = kNoPosition;
-    }
+    std::vector<u32> oldPos;
     {
         ChoiceLock lock(state);
-        if (!StillOurs(state, static_cast<u32>(record))) return RESULT_CONCURRENT;
+        std::vector<char> disk;
+        if (!StillOurs(state, static_cast<u32>(record), &disk, &oldPos)) return RESULT_CONCURRENT;
         char firstByte = copies[0];
         copies[0] = kDeletedMark;
-        status = RecordWrite(o.table, static_cast<u32>(record));
+        StatusCode status = RecordWrite(o.table, static_cast<u32>(record));
         if (status != STATUS_OK) {
             CopyBuffer(o.table)[0] = firstByte;  // the copy keeps what the user had
             return status;
         }
     }
-    for (u16 key = keyCount; key >= 1; --key) {
-        if (oldPos[key - 1] != kNoPosition) state.keys[key - 1].erase(oldPos[key - 1]);
-    }
+    for (u16 key = keyCount; key >= 1; --key) state.keys[key - 1].erase(oldPos[key - 1]);
     state.freeList.push_back(record);
     if (state.live > 0) --state.live;
     state.changed = true;

@@ -10,7 +10,7 @@
 
 namespace {
 
-u16 LongestField(StrList fields) {
+u16 LongestField(const StrList& fields) {
     u16 width = 0;
     for (u16 i = 1; i <= fields.count; ++i)
         if (ListItem(fields, i).length > width) width = ListItem(fields, i).length;
@@ -49,14 +49,16 @@ StrValue SortText(StrValue text, u16 flags) {
     TempScope scope;
     char sep = (flags & SORT_NULSEP) != 0 ? '\0' : ',';
     StrList fields = ListSplit(text, sep);
+    if (fields.status != 0) return scope.Return(StrUndefined(fields.status));
     SortList list;
     u16 width = LongestField(fields);
-    if (SortListNew(width, width, flags & (SORT_UNIQUE | SORT_DESCENDING), &list) != 0)
-        return scope.Return(StrValue{"", 0});
+    StatusCode status = SortListNew(width, width, flags & (SORT_UNIQUE | SORT_DESCENDING), &list);
+    if (status != 0) return scope.Return(StrUndefined(status));
     for (u16 i = 1; i <= fields.count; ++i) {
-        if (SortListAdd(&list, ListItem(fields, i)) >= 128) {
+        status = SortListAdd(&list, ListItem(fields, i));
+        if (status >= TYPEMISMATCH) {
             SortListFree(&list);
-            return scope.Return(StrValue{"", 0});
+            return scope.Return(StrUndefined(status));
         }
     }
     StrValue joined = JoinItems(list, sep, (flags & SORT_TRIM) != 0);

@@ -158,6 +158,7 @@ StatusCode RunCallStatement(StrValue text) {
 StatusCode BindLocalVariables(const ProcRun& run, StrValue names) {
     TempScope scope;
     StrList list = ListSplit(names, ',');
+    if (list.status != 0) return list.status;
     for (u16 i = list.count; i > 0; --i) {
         StrValue name = StrTrim(ListItem(list, i), TrimBoth);
         VarKind kind = VariableKind(name);

@@ -29,6 +29,7 @@ StatusCode EvaluateStatementArguments(StrValue text, u16* count) {
     *count = 0;
     if (text.length == 0) return 0;
     StrList items = ListSplit(text, ',');
+    if (items.status != 0) return items.status;
     if (items.count > kMaxCallArguments) return SINTAXERROR;
     for (u16 i = 1; i <= items.count; ++i) {
         TempScope scope;

@@ -12,6 +12,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
+#include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/accept_internal.h"
 #include "screen/controls.h"
@@ -79,6 +80,14 @@ void SizeDialog(WinHandle dialog) {
     WordSet(SV_LASTKEY, KEYCLASS_OTHER);
 }
 
+void DrainQueue() {
+    Message m;
+    while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) {
+        WsTranslateMessage(m);
+        WsDispatchMessage(m);
+    }
+}
+
 // Opens the dialog; on failure its screen and window are gone again.
 StatusCode OpenDialog(StrValue title, StrValue text, ScreenActionHandler action, u16* screen) {
     LayoutSetMargins(2, 1, 2, -1);
@@ -98,6 +107,9 @@ StatusCode OpenDialog(StrValue title, StrValue text, ScreenActionHandler action,
     if (ScreenCount() > before) ScreenClose(-1);
     LayoutSetOverride(0, 0);
     WsDestroyWindow(dialog);
+    // Destroying the only window posts the quit of a main loop that is not running: no
+    // later loop may take it for its own.
+    if (WinCount() == 0) DrainQueue();
     return status;
 }
 

@@ -17,7 +17,6 @@ struct AcceptSpec {
     bool reference = false;               // part 1 is a field reference name{file}
     u16 file = 0, fileField = 0;
     StatusCode status = 0;  // the reference's status
-    bool password = false;
 };
 
 struct AcceptForm {

@@ -197,7 +197,6 @@ StatusCode AcceptFields(AcceptForm& form, std::vector<ScreenField>* out) {
         ScreenField f;
         StatusCode status = ReadType(spec, n, f);
         if (status != 0) return status;
-        spec.password = f.type == 'P';
         if (spec.labelRow >= 0) {
             f.row = static_cast<u16>(spec.labelRow);
             f.column = static_cast<u16>(spec.labelColumn + static_cast<i32>(spec.label.size()));

@@ -19,7 +19,7 @@ std::string Text(StrValue v) {
 }
 
 struct Collected {
-    std::string values, conditions, remembered;
+    std::string values, conditions, remembered, rememberedConditions;
     bool first = true;
 };
 
@@ -44,24 +44,28 @@ StatusCode CollectField(const AcceptSpec& spec, u16 n, Collected& c) {
     if (!c.first) c.values += ',', c.remembered += ',';
     c.first = false;
     c.values += Text(quoted);
-    c.remembered += spec.password ? std::string("''") : Text(quoted);
+    c.remembered += ScreenGetField(n).type == 'P' ? std::string("''") : Text(quoted);
     if (info.hasOperator && StrTrim(raw, TrimTrailing).length > 0) {
         StrValue operand = info.isText ? StrQuote(raw, '\'') : StrTrim(raw, TrimLeading);
         if (!operand.defined()) return StrStatus(operand);
         if (!c.conditions.empty()) c.conditions += "&&";
         c.conditions += Text(target) + Text(operand);
+        if (ScreenGetField(n).type != 'P') {
+            if (!c.rememberedConditions.empty()) c.rememberedConditions += "&&";
+            c.rememberedConditions += Text(target) + Text(operand);
+        }
     }
     return 0;
 }
 
 // A password typed into the screen does not outlive it in the value buffers.
-void ForgetPasswords(const AcceptForm& form) {
+void ForgetPasswords() {
     ScreenInstance* inst = ScreenCurrentInstance();
     ScreenDefinition* def = ScreenCurrentDefinition();
     if (inst == nullptr || def == nullptr || inst->values == nullptr) return;
-    for (u16 n = 1; n <= form.specs.size() && n <= def->fieldCount; ++n) {
-        if (!form.specs[n - 1].password) continue;
+    for (u16 n = 1; n <= def->fieldCount; ++n) {
         const ScreenField& f = def->fields[n - 1];
+        if (f.type != 'P') continue;
         std::memset(BufferOf(*inst, *def, BUF_CURRENT) + f.valueOffset, ' ', f.storageWidth);
         std::memset(BufferOf(*inst, *def, BUF_PREVIOUS) + f.valueOffset, ' ', f.storageWidth);
     }
@@ -79,7 +83,7 @@ AcceptResult AcceptResults(StrValue text, u16 screen) {
     AcceptForm form = AcceptParse(text);
     for (u16 n = 1; status == 0 && n <= form.specs.size(); ++n)
         status = CollectField(form.specs[n - 1], n, c);
-    ForgetPasswords(form);
+    ForgetPasswords();
     ScreenClose(static_cast<i16>(screen));
     if (WordGet(SV_LASTKEY) == KEYCLASS_CTRLEND) WordSet(SV_LASTKEY, KEYCLASS_ENTER);
     if (status != 0) c = Collected{};
@@ -94,7 +98,8 @@ AcceptResult AcceptResults(StrValue text, u16 screen) {
         AreaSet(AREA_SYSTEM, SYS_ACCEPT_VALUES,
                 StrMake(c.remembered.data(), static_cast<u32>(c.remembered.size())));
         AreaSet(AREA_SYSTEM, SYS_CONDITIONS,
-                StrMake(c.conditions.data(), static_cast<u32>(c.conditions.size())));
+                StrMake(c.rememberedConditions.data(),
+                        static_cast<u32>(c.rememberedConditions.size())));
     }
     StrValue kept = TempReturn(mark, StrCopy(StrMake(both.data(), static_cast<u32>(both.size()))));
     result.status = status;

@@ -35,6 +35,8 @@ void WinSystemInit() {
     MessageBoxHook.set(&BoxThroughWindowManager);
     WsSize cell = CharCell();
     WsSetScreenCell(cell.width, cell.height);
+    WsSize fixed = FixedScreenSize();
+    WsSetScreenArea(fixed.width, fixed.height);
 }
 
 void WinSystemReset() {
@@ -43,6 +45,7 @@ void WinSystemReset() {
     LayoutReset();
     FontsReset();
     SetFixedScreenSize(0, 0);
+    WsSetScreenArea(0, 0);
 }
 
 StatusCode WinSelectDisplay(StrValue uiOption, StrValue scriptPath) {

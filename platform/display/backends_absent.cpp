@@ -7,6 +7,9 @@ std::unique_ptr<Display> MakeTerminalDisplay(std::string* error) {
     *error = "the TERMINAL display is not built into this program (ncurses was not found)";
     return nullptr;
 }
+std::unique_ptr<Display> MakeTerminalDisplayOn(std::FILE*, std::FILE*, std::string* error) {
+    return MakeTerminalDisplay(error);
+}
 #endif
 
 #ifndef VELMORA_HAVE_SDL

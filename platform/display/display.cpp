@@ -2,9 +2,15 @@
 // and the report of a script the program did not run to its end.
 #include "platform/display/display.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "platform/os/os.h"
+
+int64_t DisplayClockNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 Display::Display() = default;
 

@@ -247,8 +247,10 @@ void ScriptRunner::Fail(const std::string& message) {
         Handler()(message);
         return;
     }
+    std::string dump = ScreenDump();
+    if (Display* display = DisplayCurrent()) display->Suspend();
     std::fprintf(stderr, "script failed: %s\n--- screen ---\n%s--------------\n",
-                 OsUtf8FromAnsi(message).c_str(), OsUtf8FromAnsi(ScreenDump()).c_str());
+                 OsUtf8FromAnsi(message).c_str(), OsUtf8FromAnsi(dump).c_str());
     std::fflush(stderr);
     gFailedRun = true;
     std::exit(1);

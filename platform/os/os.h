@@ -33,6 +33,7 @@ std::vector<std::string> OsDirList(std::string_view pattern, bool* found = nullp
 struct OsFileStat {
     bool exists = false;
     bool folder = false;
+    bool regular = false;  // a plain file: not a folder, FIFO, socket or device
     bool readOnly = false;
     uint64_t size = 0;
     int64_t created = 0, accessed = 0, written = 0;  // seconds since the epoch

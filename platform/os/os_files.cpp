@@ -140,6 +140,7 @@ OsFileStat OsStat(std::string_view name) {
     if (stat(host.c_str(), &st) != 0) return result;
     result.exists = true;
     result.folder = S_ISDIR(st.st_mode);
+    result.regular = S_ISREG(st.st_mode);
     result.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     result.size = result.folder ? 0 : static_cast<uint64_t>(st.st_size);
     result.accessed = st.st_atime;

@@ -37,6 +37,8 @@ struct WsControlView {
     bool checked = false;            // check boxes
     bool pressed = false;            // push buttons shown pressed
     int caret = -1;                  // edits: caret column within the shown text
+    int selectionStart = 0;          // edits: the selected columns within the shown text,
+    int selectionEnd = 0;            //   from start up to (not including) end
     bool rightAligned = false;       // edits: the text stands at the right end
     std::vector<std::string> lines;  // multi-line edits and list boxes: the rows shown
     int selected = -1;               // list boxes: row of the selection within `lines`

@@ -36,3 +36,8 @@ WsDisplay* WsCurrentDisplay();
 // The character cell of the screen (pixels): how displays map positions to text cells.
 void WsSetScreenCell(int width, int height);
 WsSize WsScreenCell();
+
+// The screen area the program lays its windows out in (pixels), when it fixes one: displays
+// that show a desktop of their own size show this area instead. 0 x 0: none fixed.
+void WsSetScreenArea(int width, int height);
+WsSize WsScreenArea();

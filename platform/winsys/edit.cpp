@@ -194,13 +194,17 @@ WsControlView WsEditView(WinHandle w) {
     int columns = WsVisibleColumns(w);
     v.columns = columns;
     int n = static_cast<int>(shown.size());
+    int first = 0;
     if (HasStyle(w, EDIT_RIGHT) && n <= columns) {
         v.text = shown;
         v.rightAligned = true;
-        v.caret = d->caret;
     } else {
-        v.text = shown.substr(std::min(d->scroll, n), columns);
-        v.caret = d->caret - d->scroll;
+        first = std::min(d->scroll, n);
+        v.text = shown.substr(first, columns);
     }
+    v.caret = d->caret - first;
+    int shownLength = static_cast<int>(v.text.size());
+    v.selectionStart = std::clamp(std::min(d->anchor, d->caret) - first, 0, shownLength);
+    v.selectionEnd = std::clamp(std::max(d->anchor, d->caret) - first, 0, shownLength);
     return v;
 }

@@ -15,6 +15,7 @@ namespace {
 
 WsDisplay* gDisplay = nullptr;
 WsSize gScreenCell{9, 19};
+WsSize gScreenArea{0, 0};
 
 bool Matches(const Message& m, WinHandle filter) {
     return m.code == MSG_QUIT || filter == 0 || WsIsDescendant(m.window, filter);
@@ -117,6 +118,12 @@ void WsSetScreenCell(int width, int height) {
 }
 WsSize WsScreenCell() {
     return gScreenCell;
+}
+void WsSetScreenArea(int width, int height) {
+    gScreenArea = width > 0 && height > 0 ? WsSize{width, height} : WsSize{0, 0};
+}
+WsSize WsScreenArea() {
+    return gScreenArea;
 }
 
 // --- messages ---

@@ -58,6 +58,14 @@ TEST_F(BuiltinsTest, SortedLists) {
     });
 }
 
+// A list of thousands of fields sorts whole.
+TEST_F(BuiltinsTest, LongListsSortWhole) {
+    std::string descending, ascending;
+    for (int i = 9999; i >= 5000; --i) descending += (i < 9999 ? "," : "") + std::to_string(i);
+    for (int i = 5000; i <= 9999; ++i) ascending += (i > 5000 ? "," : "") + std::to_string(i);
+    EXPECT_EQ(Eval("SORT$('" + descending + "')"), "'" + ascending + "'");
+}
+
 TEST_F(BuiltinsTest, NumbersDatesAndTimes) {
     CalendarSetToday(20240315);
     TimeSetNow(45005500);

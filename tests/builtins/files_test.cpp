@@ -53,6 +53,22 @@ TEST_F(BuiltinsTest, SettingsFilesKeepEntriesAndAssignThem) {
     EXPECT_EQ(Eval("WRITE('bad.dat';-2;'Q=1/''a''')"), "#128");
 }
 
+// A settings file of thousands of entries is rewritten whole; one that cannot be read whole
+// fails the write and stays as it was.
+TEST_F(BuiltinsTest, LongSettingsFilesLoseNothing) {
+    std::string entries;
+    for (int i = 1; i <= 4096; ++i)
+        entries += (i > 1 ? ";" : "") + ("V" + std::to_string(i) + "=" + std::to_string(i));
+    WriteFile("many.dat", entries);
+    EXPECT_EQ(Eval("WRITE('many.dat';-2;'NEW=1')"), "0");
+    EXPECT_EQ(ReadFile("many.dat"), "NEW=1;" + entries);
+    EXPECT_EQ(Eval("V4096"), "4096");
+    std::string huge = "X='" + std::string(70000, 'x') + "'";
+    WriteFile("huge.dat", huge);
+    EXPECT_EQ(Eval("WRITE('huge.dat';-2;'NEW=1')"), "#146");
+    EXPECT_EQ(ReadFile("huge.dat"), huge);
+}
+
 class DataFunctionsTest : public BuiltinsTest {
   protected:
     void SetUp() override {

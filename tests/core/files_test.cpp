@@ -220,6 +220,32 @@ TEST_F(FilesTest, OpenFailuresAreReportedUnlessQuiet) {
     EXPECT_EQ(LastError().code, BADINPUTDATA);
 }
 
+// What is read is a regular file: a FIFO, a device or a folder is refused at once (never
+// waited on or read as empty), with the reason in the detail. A device may still be written.
+TEST_F(FilesTest, NonRegularFilesAreRefusedForReading) {
+    ASSERT_EQ(mkfifo(H("PIPE.PPN").c_str(), 0600), 0);
+    std::string pipe = W("PIPE.PPN");
+    struct Case {
+        std::string name;
+        u16 flags;
+    } refused[] = {
+        {pipe, FILE_READONLY}, {pipe, FILE_READWRITE}, {pipe, FILE_WRITE},
+        {pipe, FILE_APPEND},   {W(""), FILE_READONLY}, {"/dev/null", FILE_READONLY},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name + " " + std::to_string(c.flags));
+        ClearError();
+        EXPECT_EQ(FileOpen(V(c.name), c.flags), kNotFound);
+        EXPECT_EQ(LastError().code, FILENOTFOUND);
+        EXPECT_EQ(S(StatusDetail()), c.name + " (not a regular file)");
+        StatusDetailClear();
+    }
+    EXPECT_EQ(StrStatus(FileLoad(V(pipe), 0, kToEnd)), FILENOTFOUND);
+    u16 device = FileOpen(StrLit("/dev/null"), FILE_READWRITE | FILE_QUIET);
+    EXPECT_LT(device, FILE_SLOTS);
+    FileClose(device);
+}
+
 TEST_F(FilesTest, ConsoleName) {
     struct Case {
         const char* name;

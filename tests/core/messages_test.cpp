@@ -3,6 +3,7 @@
 #include "core/messages.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -142,6 +143,17 @@ TEST_F(MessagesTest, CurrentFolderFirstThenApplicationFolder) {
     CatalogueReset();
     WriteFile("QX_LANG_FR.MSJ", "0049 Ici\r\n");
     EXPECT_EQ(Text("0049"), "Ici");
+}
+
+// A folder or a FIFO named like a language file is passed over, never waited on.
+TEST_F(MessagesTest, OnlyRegularFilesAreLanguageFiles) {
+    fs::create_directory("QX_LANG_AA.MSJ");  // the first name in the folder
+    ASSERT_EQ(mkfifo("QX_LANG_BB.MSJ", 0600), 0);
+    WriteFile("QX_LANG_ES.MSJ", "0049 Elija\r\n");
+    EXPECT_EQ(Text("0049"), "Elija");  // no language chosen: the first language file found
+    CatalogueReset();
+    AreaSet(AREA_ENV, ENV_LANGUAGE, StrLit("BB"));
+    EXPECT_EQ(Text("0049"), "Choose Selection");
 }
 
 TEST_F(MessagesTest, LanguageCodeSelectsTheFile) {

@@ -134,13 +134,43 @@ TEST_F(StrListTest, SplitGivesViewsOfAllFields) {
     StrValue list = StrLit("one,'t,wo',,four,");
     StrList items = ListSplit(list, ',');
     ASSERT_EQ(items.count, 5);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(items.items) % alignof(StrValue), 0u);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(items.ends) % alignof(u16), 0u);
     const char* expected[] = {"one", "'t,wo'", "", "four", ""};
     for (u16 i = 1; i <= 5; ++i) EXPECT_EQ(S(ListItem(items, i)), expected[i - 1]);
     EXPECT_EQ(ListItem(items, 1).text, list.text);
     EXPECT_EQ(S(ListItem(items, 0)), "");
     EXPECT_EQ(S(ListItem(items, 6)), "");
     EXPECT_EQ(ListSplit(StrLit(""), ',').count, 0);
+}
+
+// A list of any number of fields that fits in a text splits whole: the fields' ends are kept
+// for every field, or for every second, fourth ... field once there are more than 32767.
+TEST_F(StrListTest, SplitTakesEveryFieldOfTheLongestText) {
+    for (u32 fields : {4096u, 32767u, 32768u}) {
+        std::string text;
+        for (u32 i = 0; i < fields; ++i)
+            text += (i == 0 ? "" : ",") + std::string(1, char('a' + i % 26));
+        TempMarkT mark = TempMark();
+        StrList list = ListSplit(V(text), ',');
+        ASSERT_EQ(list.status, 0) << fields;
+        ASSERT_EQ(list.count, fields);
+        EXPECT_EQ(TempMark(), mark + 1);
+        for (u32 i = 1; i <= fields; i += 997)
+            EXPECT_EQ(S(ListItem(list, static_cast<u16>(i))),
+                      std::string(1, char('a' + (i - 1) % 26)));
+        EXPECT_EQ(S(ListItem(list, static_cast<u16>(fields))),
+                  std::string(1, char('a' + (fields - 1) % 26)));
+        TempRelease(mark);
+    }
+    std::string commas(65535, ',');  // 65536 empty fields: one more than a count holds
+    StrList tooMany = ListSplit(V(commas), ',');
+    EXPECT_EQ(tooMany.status, STRINGTOOLONG);
+    EXPECT_EQ(tooMany.count, 0);
+    std::string longest = commas.substr(1);  // 65535 empty fields, every second one recorded
+    StrList all = ListSplit(V(longest), ',');
+    ASSERT_EQ(all.count, 65535);
+    EXPECT_EQ(all.stride, 2);
+    EXPECT_EQ(ListItem(all, 65535).text, longest.data() + longest.size());
 }
 
 TEST_F(StrListTest, FieldNumbersAndLengths) {

@@ -1,0 +1,47 @@
+// input.cpp - typed characters as keys or characters, clicks, and Escape on the main window,
+// for the terminal and SDL displays.
+#include "platform/display/input.h"
+
+#include <vector>
+
+#include "platform/winsys/window.h"
+
+namespace {
+
+std::vector<WinHandle> VisibleTopLevel() {
+    std::vector<WinHandle> out;
+    for (WinHandle w : WsTopLevelWindows())
+        if (WsIsVisible(w)) out.push_back(w);
+    return out;
+}
+
+}  // namespace
+
+void InputTyped(uint8_t ansi) {
+    if (ansi >= 'a' && ansi <= 'z') {
+        WsDeliverKey(WsKeyInput{static_cast<uint16_t>(ansi - 'a' + 'A'), false, false});
+    } else if (ansi >= 'A' && ansi <= 'Z') {
+        WsDeliverKey(WsKeyInput{ansi, true, false});
+    } else if ((ansi >= '0' && ansi <= '9') || ansi == ' ') {
+        WsDeliverKey(WsKeyInput{ansi == ' ' ? uint16_t(KEY_SPACE) : uint16_t(ansi), false, false});
+    } else {
+        WsDeliverChar(ansi);
+    }
+}
+
+void InputClick(WsPoint at, ClickKind kind) {
+    if (!WsDeliverMouse(WsMouseAction::Down, at)) return;
+    WsDeliverMouse(WsMouseAction::Up, at);
+    if (kind != ClickKind::Double) return;
+    WsDeliverMouse(WsMouseAction::DoubleClick, at);
+    WsDeliverMouse(WsMouseAction::Up, at);
+}
+
+void InputEscape() {
+    std::vector<WinHandle> open = VisibleTopLevel();
+    if (open.size() == 1 && WsActiveWindow() == open.front() && WsAcceptsInput(open.front())) {
+        WsPostMessage(open.front(), MSG_CLOSE, 0, 0);
+        return;
+    }
+    WsDeliverKey(WsKeyInput{KEY_ESCAPE, false, false});
+}

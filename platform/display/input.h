@@ -1,0 +1,16 @@
+// input.h - what the drawing displays share in turning a person's input into the window
+// system's events: typed characters, clicks, and Escape on the main window.
+#pragma once
+#include <cstdint>
+
+#include "platform/winsys/queue.h"
+
+// A typed character (a Windows-1252 byte): letters, digits and the blank arrive as the key
+// that types them (so key handlers see them, as on a keyboard), any other as the character.
+void InputTyped(uint8_t ansi);
+// A click of the left button at a screen pixel; a double click is a click, then the double.
+enum class ClickKind { Single, Double };
+void InputClick(WsPoint at, ClickKind kind);
+// Escape. On the main window alone (no other window open) it closes that window, as its close
+// box would: how a terminal, which has no close box, ends the program. Elsewhere it is the key.
+void InputEscape();

@@ -1,0 +1,119 @@
+// compose_test.cpp - the cell grid the terminal and SDL displays draw: every control kind in
+// its cells with the role of each part, Windows-1252 shown as Unicode, the caret, windows on
+// top covering what is below, and the span of cells a change touches.
+#include "platform/display/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/os/os.h"
+#include "support/demo_windows.h"
+
+namespace {
+
+class ComposeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        WsReset();
+        WsSetScreenCell(demo::kCellWidth, demo::kCellHeight);
+    }
+    void TearDown() override {
+        WsReset();
+        WsSetScreenCell(9, 19);
+    }
+    // A row of the grid as UTF-8, trailing blanks removed.
+    static std::string Row(const CellGrid& g, int row) {
+        std::string ansi;
+        std::u32string text;
+        for (int c = 0; c < g.columns; ++c) text += g.at(row, c).ch;
+        std::string out;
+        for (char32_t ch : text) {
+            int b = OsAnsiOfCodePoint(ch);
+            out += b >= 0 ? OsUtf8FromAnsi(std::string(1, char(b))) : std::string("#");
+        }
+        return out.substr(0, out.find_last_not_of(' ') + 1);
+    }
+    // The column where `text` starts in a row (-1 when it is not there).
+    static int Column(const CellGrid& g, int row, const std::string& utf8) {
+        std::string line = Row(g, row);
+        size_t at = line.find(utf8);
+        if (at == std::string::npos) return -1;
+        return static_cast<int>(OsAnsiFromUtf8(line.substr(0, at)).size());
+    }
+};
+
+TEST_F(ComposeTest, EveryControlKindTakesItsCellsAndRoles) {
+    demo::Gallery();
+    CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    // Frame and title bar ('#' stands for the frame's line characters).
+    EXPECT_EQ(Row(g, 0).rfind("# Order 12 - Café Nord ", 0), 0u) << Row(g, 0);
+    EXPECT_EQ(g.at(0, 0).ch, U'\u250c');
+    EXPECT_EQ(g.at(0, 2).role, CellRole::TitleActive);
+    EXPECT_EQ(g.at(12, 0).ch, U'\u2514');
+    struct Case {
+        int row;
+        const char* text;
+        CellRole role;
+    };
+    const Case cases[] = {
+        {1, "Customer", CellRole::Client},      {1, "Muñoz", CellRole::FieldFocus},
+        {2, "PIN", CellRole::Client},           {3, "12,50", CellRole::Field},
+        {3, "locked", CellRole::Disabled},      {4, "[x] Paid", CellRole::Button},
+        {4, "[ ] Invoice", CellRole::Disabled}, {5, "Café", CellRole::List},
+        {6, "Té verde", CellRole::Selection},   {5, "Note line 1", CellRole::Field},
+        {9, "[ Box  ]", CellRole::Button},      {9, "[ Delete ]", CellRole::Disabled},
+    };
+    for (const Case& c : cases) {
+        int col = Column(g, c.row, c.text);
+        ASSERT_GE(col, 0) << c.text << " in row " << c.row << ": " << Row(g, c.row);
+        EXPECT_EQ(g.at(c.row, col).role, c.role) << c.text;
+    }
+    // The selected part of the focused edit, its caret, the password's dots, the scroll bar.
+    int name = Column(g, 1, "José");
+    EXPECT_EQ(g.at(1, name).role, CellRole::Selection);
+    EXPECT_EQ(g.at(1, name + 3).role, CellRole::Selection);
+    EXPECT_EQ(g.at(1, name + 4).role, CellRole::FieldFocus);
+    EXPECT_EQ(g.caretRow, 1);
+    EXPECT_EQ(g.caretColumn, name + 4);
+    EXPECT_EQ(Row(g, 2).substr(0, 20).find("1234"), std::string::npos);
+    EXPECT_EQ(g.at(2, name).ch, U'\u2022');
+    EXPECT_EQ(g.at(5, 35).ch, U'\u25b2');
+    EXPECT_EQ(g.at(6, 35).role, CellRole::ScrollThumb);  // at the top of its track
+    EXPECT_EQ(g.at(7, 35).ch, U'\u25bc');
+}
+
+TEST_F(ComposeTest, ABoxOnTopCoversTheCaretAndDisablesTheTitle) {
+    WinHandle w = demo::Gallery();
+    WsEnableWindow(w, false);
+    WinHandle box = demo::Frame("Confirm", 20, 3);
+    WsMoveWindow(box, 0, 0, WsWindowRect(box).width(), WsWindowRect(box).height());
+    WsSetFocus(0);
+    CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    EXPECT_EQ(g.caretRow, -1);
+    EXPECT_EQ(Row(g, 0).rfind("# Confirm ", 0), 0u);
+    EXPECT_EQ(g.at(0, 2).role, CellRole::TitleActive);  // the top window that takes input
+    EXPECT_EQ(Row(g, 5).rfind("# Café", 0), 0u);        // below the box
+    EXPECT_EQ(g.at(5, 0).role, CellRole::Frame);
+}
+
+TEST_F(ComposeTest, ControlBytesShowAsAQuestionMarkAndChangesAreSpans) {
+    EXPECT_EQ(CellCharOf(0x80), U'\u20ac');
+    EXPECT_EQ(CellCharOf(0xe9), U'\u00e9');
+    for (int b : {0x01, 0x1b, 0x7f, 0x81, 0x9d})
+        EXPECT_EQ(CellCharOf(static_cast<unsigned char>(b)), U'?') << b;
+
+    demo::Form(4);
+    CellGrid before = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    EXPECT_TRUE(CellChanges(before, before).empty());
+    WsDeliverChar('a');
+    Message m;
+    while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
+    CellGrid after = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    CellSpan span = CellChanges(before, after);
+    EXPECT_EQ(span.bottom - span.top, 1);
+    EXPECT_EQ(span.right - span.left, 1);  // the typed character; the caret is not a cell
+    EXPECT_EQ(after.caretColumn, before.caretColumn + 1);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+# display_tests.cmake - the display demo program, and the tests that run the terminal display
+# under tmux and the SDL display on SDL's offscreen video driver (skipped with a message when
+# tmux or a display back-end is missing).
+add_executable(display_demo ${CMAKE_SOURCE_DIR}/tests/display/demo/main.cpp)
+target_link_libraries(display_demo PRIVATE platform_display)
+target_include_directories(display_demo PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+
+find_program(TMUX tmux)
+if(TMUX AND VELMORA_HAVE_NCURSES)
+  add_test(NAME display_terminal_tmux
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/display/terminal_tmux.sh $<TARGET_FILE:display_demo>)
+  set_tests_properties(display_terminal_tmux PROPERTIES LABELS display TIMEOUT 120)
+else()
+  message(STATUS "tests: tmux or the terminal display missing, display_terminal_tmux skipped")
+endif()
+
+# The SDL test finds its expected pictures in the source tree.
+target_compile_definitions(test_display_sdl_test PRIVATE VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The same pictures on a real X server: Xvfb started by xvfb-run.
+find_program(XVFB_RUN xvfb-run)
+if(XVFB_RUN AND VELMORA_HAVE_SDL)
+  add_test(NAME display_sdl_xvfb
+    COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x1024x24"
+            env VELMORA_SDL_TEST_DRIVER=x11 $<TARGET_FILE:test_display_sdl_test>)
+  set_tests_properties(display_sdl_xvfb PROPERTIES LABELS display TIMEOUT 120)
+else()
+  message(STATUS "tests: xvfb-run or the SDL display missing, display_sdl_xvfb skipped")
+endif()

@@ -1,0 +1,174 @@
+// sdl_test.cpp - the SDL display on SDL's offscreen video driver (or on Xvfb): its pictures
+// compared with the expected ones within a small tolerance, the exact character grid at every
+// scale, and a key that repaints only the cells it changed. Set VELMORA_UPDATE_PICTURES=1 to
+// rewrite the expected pictures after a deliberate change of the look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/display/display.h"
+#include "support/demo_windows.h"
+#include "support/temp_folder.h"
+
+#ifdef VELMORA_HAVE_SDL
+#include "platform/display/sdl/png_file.h"
+#endif
+
+#ifdef VELMORA_HAVE_SDL
+// SDL loads its video back-ends' libraries at run time and unloads them at SDL_Quit, leaving
+// allocations of theirs that the leak checker can neither name nor suppress by library; leak
+// checking is left to the tests that do not start SDL.
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
+#endif
+
+namespace {
+
+#ifdef VELMORA_HAVE_SDL
+
+constexpr int kColumns = demo::kAreaColumns, kRows = demo::kAreaRows;
+
+// Pictures agree when at most 1% of their pixels differ by more than 48 in a channel: room
+// for another FreeType's anti-aliasing, none for a moved or missing control.
+std::string Compare(const PngPicture& got, const PngPicture& expected) {
+    if (got.width != expected.width || got.height != expected.height)
+        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
+               ", expected " + std::to_string(expected.width) + "x" +
+               std::to_string(expected.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < got.pixels.size(); ++i) {
+        for (int shift : {0, 8, 16}) {
+            int a = int(got.pixels[i] >> shift & 0xff), b = int(expected.pixels[i] >> shift & 0xff);
+            if (std::abs(a - b) > 48) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    if (differing * 100 > got.pixels.size())
+        return std::to_string(differing) + " of " + std::to_string(got.pixels.size()) +
+               " pixels differ";
+    return "";
+}
+
+class SdlTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // Offscreen unless the run says otherwise (the same tests run on Xvfb with "x11").
+        const char* driver = std::getenv("VELMORA_SDL_TEST_DRIVER");
+        setenv("SDL_VIDEODRIVER", driver && *driver ? driver : "offscreen", 1);
+        setenv("VELMORA_SCALE", "1", 1);
+        WsReset();
+        WsSetScreenCell(demo::kCellWidth, demo::kCellHeight);
+        WsSetScreenArea(kColumns * demo::kCellWidth, kRows * demo::kCellHeight);
+        ASSERT_TRUE(folder.Make("velmora-sdl-"));
+    }
+    void TearDown() override {
+        WsSetDisplay(nullptr);
+        display.reset();
+        WsReset();
+        WsSetScreenArea(0, 0);
+        WsSetScreenCell(9, 19);
+        unsetenv("VELMORA_SCALE");
+    }
+    bool Start() {
+        std::string error;
+        display = MakeSdlDisplay(&error);
+        EXPECT_TRUE(display) << error;
+        if (display) WsSetDisplay(display.get());
+        return display != nullptr;
+    }
+    // Runs a script against the windows until it ends.
+    void RunScript(const std::string& text) {
+        std::vector<ScriptCommand> commands;
+        std::string error;
+        ASSERT_TRUE(ScriptParse(text, &commands, &error)) << error;
+        display->SetScript(std::move(commands));
+        WsUseVirtualClock(true);
+        demo::Loop();
+    }
+    void ExpectPicture(const std::string& shot, const std::string& name) {
+        std::string expected = std::string(VELMORA_SOURCE_DIR) + "/tests/display/expected/" + name;
+        PngPicture got, want;
+        std::string error;
+        ASSERT_TRUE(PngRead(shot, &got, &error)) << error;
+        if (std::getenv("VELMORA_UPDATE_PICTURES")) {
+            ASSERT_TRUE(PngWrite(expected, got, &error)) << error;
+            return;
+        }
+        ASSERT_TRUE(PngRead(expected, &want, &error)) << error;
+        EXPECT_EQ(Compare(got, want), "") << name << " (the picture taken: " << shot << ")";
+        if (HasFailure()) keep = true;
+    }
+    std::string Path(const char* name) { return (folder.path() / name).string(); }
+
+    TempFolder folder;
+    std::unique_ptr<Display> display;
+    bool keep = false;
+};
+
+TEST_F(SdlTest, GalleryAndMessageBoxLookAsExpected) {
+    demo::Gallery();
+    ASSERT_TRUE(Start());
+    RunScript("screenshot " + Path("gallery.png") + "\nclick Box\nscreenshot " + Path("box.png") +
+              "\nanswer no\n");
+    ExpectPicture(Path("gallery.png"), "gallery.png");
+    ExpectPicture(Path("box.png"), "message_box.png");
+}
+
+TEST_F(SdlTest, FormOfTwentyFieldsLooksAsExpected) {
+    demo::Form(20);
+    ASSERT_TRUE(Start());
+    RunScript("type Caf\xe9\nkey Tab\ntype 12,50\nscreenshot " + Path("form.png") + "\n");
+    ExpectPicture(Path("form.png"), "form.png");
+}
+
+TEST_F(SdlTest, TheGridIsExactAtEveryScale) {
+    for (int scale : {1, 2, 3}) {
+        setenv("VELMORA_SCALE", std::to_string(scale).c_str(), 1);
+        ASSERT_TRUE(Start());
+        std::string error;
+        ASSERT_TRUE(display->Screenshot(Path("scaled.png"), &error)) << error;
+        PngPicture p;
+        ASSERT_TRUE(PngRead(Path("scaled.png"), &p, &error)) << error;
+        EXPECT_EQ(p.width, kColumns * demo::kCellWidth * scale);
+        EXPECT_EQ(p.height, kRows * demo::kCellHeight * scale);
+        WsSetDisplay(nullptr);
+        display.reset();
+    }
+}
+
+TEST_F(SdlTest, AKeyRepaintsOnlyTheCellsItChanged) {
+    demo::Form(20);
+    ASSERT_TRUE(Start());
+    display->PollInput();
+    EXPECT_EQ(display->frames().cellsDrawn, kColumns * kRows);  // the first frame: all of it
+    uint64_t frames = display->frames().frames;
+    WsDeliverChar('x');
+    Message m;
+    while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
+    display->PollInput();
+    EXPECT_EQ(display->frames().frames, frames + 1);
+    EXPECT_EQ(display->frames().cellsDrawn, 2);  // the character, and the caret's next cell
+    display->PollInput();
+    EXPECT_EQ(display->frames().frames, frames + 1);  // nothing changed: no frame
+}
+
+TEST_F(SdlTest, ScreenshotToAFolderThatDoesNotExistSaysWhy) {
+    ASSERT_TRUE(Start());
+    std::string error;
+    EXPECT_FALSE(display->Screenshot(Path("missing/shot.png"), &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+#else
+
+TEST(SdlTest, Skipped) {
+    GTEST_SKIP() << "the SDL display is not built into this program";
+}
+
+#endif
+
+}  // namespace

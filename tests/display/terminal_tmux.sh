@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# terminal_tmux.sh - the terminal display under tmux: keys sent to the pane, the pane captured
+# and compared. Moving through a form of 20 fields, a message box, a terminal too small and
+# resized back, Escape ending the program, and the terminal restored after Ctrl+C and after a
+# failed script.
+# Usage: terminal_tmux.sh <display_demo>
+set -euo pipefail
+demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-tmux.XXXXXX")
+export TMUX_TMPDIR=$work  # a tmux server of our own, gone with the folder
+session=t
+failures=0
+trap 'tmux kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+capture() { tmux capture-pane -t $session -p; }
+fail() {
+    echo "FAILED: $1" >&2
+    echo "--- pane ---" >&2
+    capture >&2
+    failures=$((failures + 1))
+}
+# Waits until the pane shows a text (up to 5 s).
+wait_for() {
+    for _ in $(seq 50); do
+        capture | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    fail "the pane does not show '$1'"
+    return 1
+}
+# Waits until the pane no longer shows a text.
+wait_gone() {
+    for _ in $(seq 50); do
+        capture | grep -qF -- "$1" || return 0
+        sleep 0.1
+    done
+    fail "the pane still shows '$1'"
+    return 1
+}
+# The line of the pane that holds a text.
+line_with() { capture | grep -F -- "$1" | head -1; }
+
+start_shell() {
+    tmux kill-server 2>/dev/null || true
+    tmux new-session -d -s $session -x 80 -y 24 "env PS1='ready$ ' TERM=xterm-256color bash --norc --noprofile"
+    wait_for 'ready$'
+}
+run() { tmux send-keys -t $session "$1" Enter; }
+
+# 1. A form of 20 fields: typing, Tab, Shift+Tab, Enter and Down move between them.
+start_shell
+run "clear; '$demo' --ui terminal --form 20; echo exit=\$?"
+wait_for "Field 20"
+tmux send-keys -t $session "Caf"
+tmux send-keys -t $session -l "é"
+tmux send-keys -t $session Tab "two" Enter "three" BTab BTab "x" Down Down Down Down "four"
+wait_for "four"
+line_with "Field 1 " | grep -qF "Caféx" || fail "Field 1 holds 'Caféx'"
+line_with "Field 1 " | grep -qF "Field 2   two" || fail "Field 2 holds 'two'"
+line_with "Field 3 " | grep -qF "three" || fail "Field 3 holds 'three'"
+line_with "Field 5 " | grep -qF "four" || fail "Field 5 holds 'four'"
+
+# 2. Too small a terminal says how large it must be; resizing back shows the screen again.
+tmux resize-window -t $session -x 30 -y 8
+wait_for "needs 52 x 14"
+tmux resize-window -t $session -x 80 -y 24
+wait_for "Field 20"
+
+# 3. Escape on the main window ends the program, as closing it would.
+tmux send-keys -t $session Escape
+wait_for "exit=0"
+run "stty -a | tr ' ' '\n' | grep -x -- '-\?echo'"
+wait_for "ready$ "
+
+# 4. The gallery: a message box opened from a button and answered with Enter.
+run "clear; '$demo' --ui terminal; echo exit=\$?"
+wait_for "Jos"
+tmux send-keys -t $session Tab Tab Tab Tab Tab Tab Enter
+wait_for "Delete the order?"
+tmux send-keys -t $session Enter
+wait_gone "Delete the order?"
+
+# 5. Ctrl+C ends the program and gives the terminal back as it was.
+tmux send-keys -t $session C-c
+wait_gone "Jos"
+run "echo status=\$?"
+wait_for "status=130"
+run "clear; stty -a | tr ' ' '\n' | grep -x -- '-\?echo\|-\?icanon'"
+wait_for "icanon"
+capture | grep -qx -- "-echo" && fail "Ctrl+C left echo off"
+capture | grep -qx -- "-icanon" && fail "Ctrl+C left the terminal in cbreak mode"
+
+# 6. A failed script ends with its message on a restored terminal.
+printf 'expect Nowhere\n' >"$work/fail.script"
+run "clear; '$demo' --ui terminal --script '$work/fail.script'; echo exit=\$?"
+wait_for "exit=1"
+capture | grep -qF "script failed: line 1: expect" || fail "the failure is shown"
+run "clear; stty -a | tr ' ' '\n' | grep -x -- '-\?echo'"
+wait_for "echo"
+capture | grep -qx -- "-echo" && fail "a failed script left echo off"
+
+if [ $failures -ne 0 ]; then
+    echo "$failures failed" >&2
+    exit 1
+fi
+echo "terminal under tmux: all passed"
