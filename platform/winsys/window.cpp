@@ -559,6 +559,7 @@ WsControlView WsDescribe(WinHandle window) {
 
 void WsReset() {
     WsState& s = WsGlobal();
+    WsSetMainWindow(0);
     s.windows.clear();
     s.zorder.clear();
     s.classes.clear();
