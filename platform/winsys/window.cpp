@@ -477,9 +477,8 @@ int WsMetric(WsMetricId id) {
         case WsMetricId::ScreenHeight:
             return WsWorkArea().height();
         case WsMetricId::VScrollWidth:
-            return 16;
         case WsMetricId::HScrollHeight:
-            return 16;
+            return WS_SCROLLBAR_SIZE;
         case WsMetricId::CaptionHeight:
             return 18;
         case WsMetricId::DialogFrameWidth:
@@ -557,21 +556,13 @@ WsControlView WsDescribe(WinHandle window) {
     return v;
 }
 
+// Everything starts again except the handle counter: handles are never reused, so a handle
+// kept from before the reset names no window made after it.
 void WsReset() {
     WsState& s = WsGlobal();
-    s.windows.clear();
-    s.zorder.clear();
-    s.classes.clear();
-    s.builtinsRegistered = false;
-    s.lastError = 0;
-    s.queue.clear();
-    s.focus = 0;
-    s.timers.clear();
-    s.virtualClock = false;
-    s.clock = 0;
-    s.inputEnded = false;
-    std::fill(std::begin(s.keys), std::end(s.keys), 0);
-    s.cursor = WsPoint{};
+    WinHandle next = s.nextHandle;
+    s = WsState{};
+    s.nextHandle = next;
     WsFontsReset();
     WsImagesReset();
 }
