@@ -83,10 +83,6 @@ std::string FindHelp(const std::string& folders, const std::string& name) {
     return ShellString(found);
 }
 
-std::string Quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 // A web address is joined with "/": a path join would turn its slashes into backslashes.
 std::string SiteAddress(const std::string& base, const std::string& page) {
     if (base.empty() || page.empty()) return base + page;
@@ -135,11 +131,12 @@ StrValue HelpTarget() {
     StrValue code = AreaGet(AREA_ENV, ENV_APNAME);
     if (ListFieldCount(code, ':') >= 2) {
         std::string page = ShellString(ListField(code, ':', 2));
-        return scope.Return(ShellTemp(Quoted(SiteAddress(HelpSiteText(), page))));
+        std::string address = SiteAddress(HelpSiteText(), page);
+        return scope.Return(StrEnclose(ShellView(address), '"'));
     }
     std::string found = ShellString(HelpFile(ShellView(AppPrefix() + "index.html")));
     if (found.empty()) found = ShellString(HelpFile(StrLit("index.html")));
-    return scope.Return(ShellTemp(found.empty() ? "" : Quoted(found)));
+    return scope.Return(found.empty() ? StrLit("") : StrEnclose(ShellView(found), '"'));
 }
 
 // Programs are not started in this system: ProcessChild's failure is expected and not shown.

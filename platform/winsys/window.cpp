@@ -384,11 +384,14 @@ bool WsIsEnabled(WinHandle window) {
     return r && !(r->style & STYLE_DISABLED);
 }
 
-bool WsAcceptsInput(WinHandle window) {
-    if (!WsFind(window)) return false;
+bool WsInsideDisabled(WinHandle window, bool orHidden) {
     for (WsWindowRecord* r = WsFind(window); r; r = WsFind(r->parent))
-        if ((r->style & STYLE_DISABLED) || !(r->style & STYLE_VISIBLE)) return false;
-    return true;
+        if ((r->style & STYLE_DISABLED) || (orHidden && !(r->style & STYLE_VISIBLE))) return true;
+    return false;
+}
+
+bool WsAcceptsInput(WinHandle window) {
+    return WsFind(window) != nullptr && !WsInsideDisabled(window, true);
 }
 
 bool WsIsMaximized(WinHandle window) {
