@@ -39,7 +39,7 @@ u16 TableOf(i32 file) {
     return static_cast<u16>(file);
 }
 
-// The action code of a record command, 0xffff when it is not one.
+// The action code of a record command, kNotFound when it is not one.
 u16 CommandCode(StrValue command) {
     TempScope scope;
     StrValue upper = StrCase(StrTrim(command, TrimBoth), true);

@@ -144,7 +144,7 @@ StrValue ErrorClassName(u16 errorClass) {
 
 void RaiseStatus(u16 mode, u16 errorClass, StatusCode code) {
     if (mode == 1) {
-        // 0xffff means "none" and is not latched as an error.
+        // STATUS_NONE means "none" and is not latched as an error.
         if (gRegister.code == 0 && code >= 128 && code != STATUS_NONE) {
             gRegister = ErrorState{code, errorClass};
         }

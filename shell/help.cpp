@@ -41,11 +41,6 @@ std::string Slot(u16 slot) {
     return ShellString(AreaGet(AREA_ENV, slot));
 }
 
-std::string AppPrefix() {
-    std::string code = Slot(ENV_APNAME);
-    return code.substr(0, code.find(':')).substr(0, 2);
-}
-
 // Fills the %s (and %i, %d) conversions of a catalogue text with `values` in order; "%%"
 // gives "%", anything else is copied. The texts come from language files, so they are
 // never used as printf formats.
@@ -74,7 +69,7 @@ std::string FindHelp(const std::string& folders, const std::string& name) {
     TempScope scope;
     StrValue found = FindInFolders(ShellView(folders), ShellView(name));
     if (!found.defined() || found.length == 0) {
-        StrValue variant = LanguageFileName(ShellView(name), 0xffff);
+        StrValue variant = LanguageFileName(ShellView(name), kCurrentLanguage);
         found = FindInFolders(ShellView(folders), variant);
     }
     if (!found.defined() || found.length == 0) return {};

@@ -75,7 +75,8 @@ WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     if (WinCount() == 0) {
         WsPoint p{(screen.width > layout.width ? screen.width - layout.width : 0) / 2,
                   (screen.height > layout.height ? screen.height - layout.height : 0) / 2};
-        if (WordTest(SV_SCRSTAT, 8)) p = WsPoint{p.x + kCascadeX, p.y + kCascadeY};
+        if (WordTest(SV_SCRSTAT, kScrstatStartModule))
+            p = WsPoint{p.x + kCascadeX, p.y + kCascadeY};
         return p;
     }
     WsRect top = WsWindowRect(WinTop());
