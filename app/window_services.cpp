@@ -2,10 +2,13 @@
 // display chosen by the UI and SCRIPT options, the font file and the main loop.
 #include "app/entry.h"
 #include "app/events.h"
+#include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "screen/screen.h"
 #include "shell/cmdline.h"
 #include "shell/framework.h"
+#include "shell/help.h"
 #include "shell/lockwait.h"
 #include "shell/menu.h"
 #include "ui/fonts.h"
@@ -29,6 +32,11 @@ void MainLoop() {
     WinModalLoop(0);
 }
 
+// F1 on a screen: "file,topic" from its HELP$ and the current field.
+StatusCode ScreenHelpTopic(StrValue call) {
+    return HelpTopic(ListField(call, ',', 1), ListField(call, ',', 2));
+}
+
 // An option that is absent reads as empty.
 StrValue OptionOrEmpty(StrValue name) {
     StrValue value = OptionRawByName(name);
@@ -50,6 +58,7 @@ void AppRegisterWindowServices() {
     startup.runMainLoop.set(&MainLoop);
     LockWaitRegister();
     TitleRegister();
+    HelpTopicHook.set(&ScreenHelpTopic);
 }
 
 StatusCode AppStartDisplay() {

@@ -46,8 +46,12 @@ enum : u16 { COPY_WORK = 1, COPY_READ = 2, COPY_BOTH = 3 };
 enum : u16 { DAT_MAX_TABLES = 30 };
 
 // --- opening and closing; a table 0 or out of range means the current table ---
-StatusCode DatOpen(u16 table, u16 flags);  // status, or the result of the first move
-StatusCode DatClose(u16 table);            // 0 or 130 (index not written)
+// Status, or the result of the first move. The index is checked against the data file and
+// rebuilt from it when damaged; an interrupted reorganisation is rolled back first. 175 when
+// a running process holds the table exclusively (or is reorganising it), 168 when no file
+// slot is free, 136 for a data file that is not whole records, 0xffff when it cannot be opened.
+StatusCode DatOpen(u16 table, u16 flags);
+StatusCode DatClose(u16 table);  // 0 or 130 (index not written)
 // Closes every open table, so that every index change reaches its file (end of a run).
 // Returns the first failure, 0 when all went well.
 StatusCode DatCloseAll();
@@ -76,8 +80,8 @@ u32 DatRecordNumber(u16 table);  // record number at that position, 0xffffffff n
 
 // --- changing ---
 StatusCode DatInsert(u16 table);             // result 0 or 6, or a status
-StatusCode DatRewrite(u16 table);            // 0 or a status
-StatusCode DatDelete(u16 table, u16 flags);  // 0 or a status
+StatusCode DatRewrite(u16 table);            // 0, RESULT_CONCURRENT or a status
+StatusCode DatDelete(u16 table, u16 flags);  // 0, RESULT_CONCURRENT or a status
 // Called for each record of a scan; an undefined result stops the scan with its status.
 using DatScanHandler = StrValue (*)(u16 table, void* argument);
 StatusCode DatScan(u16 table, i16 key, StrValue text, u16 flags, void* argument,

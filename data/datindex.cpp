@@ -64,6 +64,16 @@ StatusCode WriteInts(const TableState& state, u32* pos, const i32* values, u32 c
     return STATUS_OK;
 }
 
+// Whole-index reads and writes hold a byte of the index file (past its end), so that a
+// process never reads an index another is writing, nor two write theirs into each other.
+constexpr u64 kIndexByte = 1ull << 40;
+
+struct IndexHold {
+    u16 slot;
+    IndexHold(u16 s, u16 mode) : slot(s) { FileLockByte(slot, kIndexByte, mode | FILE_LOCK_WAIT); }
+    ~IndexHold() { FileUnlockByte(slot, kIndexByte); }
+};
+
 }  // namespace
 
 void IndexRelease(TableState& state) {
@@ -106,6 +116,7 @@ void FillList(void* argument) {
 
 StatusCode IndexRead(TableState& state) {
     IndexRelease(state);
+    IndexHold hold(state.indexSlot, FILE_LOCK_SHARED);
     u32 size = FileSize(state.indexSlot);
     u8 header[8];
     if (size < 8 || FileRead(state.indexSlot, 0, 8, reinterpret_cast<char*>(header), 8) != 8)
@@ -148,6 +159,7 @@ StatusCode IndexLoad(TableState& state, u16 table) {
 
 StatusCode IndexSave(TableState& state) {
     if (!state.changed) return STATUS_OK;
+    IndexHold hold(state.indexSlot, FILE_LOCK_EXCLUSIVE);
     i32 header[2] = {static_cast<i32>(state.freeList.size()), static_cast<i32>(state.live)};
     u32 pos = 0;
     StatusCode status = WriteInts(state, &pos, header, 2);

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr u32 kBuildFill = 384;  // entries per chunk when a list is built in order
+constexpr u32 kBuildFill = 768;  // entries per chunk when a list is built in order
 
 u64 BigEndian(const char* p) {
     u64 v = 0;

@@ -45,7 +45,7 @@ class KeyList {
     bool CheckInvariants() const;
 
   private:
-    static constexpr u32 kChunkMax = 512;
+    static constexpr u32 kChunkMax = 1024;
     struct Chunk {
         std::vector<char> bytes;  // count entries of stride_ bytes
         u32 count = 0;

@@ -115,14 +115,14 @@ StatusCode RecordSync(u16 table, u16 direction) {
 StatusCode RecordPut(u16 table, u16 copy, StrValue text) {
     u16 t = ResolveTable(table);
     if (!text.defined()) return StrStatus(text);
-    std::vector<char> bytes(text.text, text.text + text.length);  // text may be a copy itself
     char* buffer = CopyBuffer(t);
     if (buffer == nullptr) return FILENOTINIT;
     u16 length = RecordLength(t);
     u32 room = copy == COPY_BOTH ? 2u * length : length;
     char* target = copy == COPY_READ ? buffer + length : buffer;
-    size_t n = bytes.size() < room ? bytes.size() : room;
-    if (n > 0) std::memcpy(target, bytes.data(), n);  // an empty text has no bytes to copy
+    size_t n = text.length < room ? text.length : room;
+    // The text may be a copy itself (memmove); an empty one has no bytes to copy.
+    if (n > 0) std::memmove(target, text.text, n);
     return STATUS_OK;
 }
 
@@ -130,7 +130,9 @@ StatusCode RecordRead(u16 table, u32 record, u16 copy) {
     u16 t = ResolveTable(table);
     if (t == 0) return TableNumberFailure(table);
     TableState& state = TableAt(t);
-    std::vector<char> image(state.recordLength);
+    // Read aside first: a failed read leaves the copies as they were.
+    static std::vector<char> image;
+    image.resize(state.recordLength);
     StatusCode status =
         TableOpen(state) ? ReadRecordBytes(state, record, image.data()) : FILENOTINIT;
     if (status == DISKREADERROR) RaiseStatus(1, EC_DATAFILE, DISKREADERROR);

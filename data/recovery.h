@@ -78,8 +78,10 @@ using DatProblemHandler = void (*)(const DatProblem& problem, void* argument);
 // file, the data file against the dictionary's record length, the index against the data file
 // (counts, record numbers, free list, deleted marks, each key list in the order of the key
 // texts). Calls the handler for each problem (at most `limit` index problems); returns 0 when
-// the table is sound, else the status of the first problem. A table open in this process is
-// checked as its files are on disk.
+// the table is sound, else the status of the first problem. A table that a running process
+// (this one included) has open is reported as InUse and not checked: its index on disk may
+// rightly lag behind the one in memory. InUse and ReorgRunning are notes, not problems: they
+// do not make the result non-zero.
 StatusCode DatCheck(u16 table, DatProblemHandler handler, void* argument, u32 limit = 20);
 
 // Repairs what an unclean end or a fault left: an interrupted reorganisation is rolled back

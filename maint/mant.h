@@ -1,7 +1,23 @@
-// mant.h - maintenance screens: the actions of their record commands (save part, refresh,
-// move) and the registration of the maintenance layer.
+// mant.h - maintenance screens: opening and positioning one, the actions of its record
+// commands (save part, refresh, move), the barcode-scanner check, and the maintenance dialog
+// with its button row and keys.
 #pragma once
+#include "core/hooks.h"
 #include "core/types.h"
+#include "platform/winsys/types.h"
+
+// Flags of MantOpen (the dialog passes 0x52).
+enum : u16 {
+    MANT_OPEN_SET = 16,  // open the screen's tables (OPEN$ and the module's table)
+    MANT_POSITION = 4,   // with MANT_EVENT6 clear: position the table when it opens
+    MANT_EVENT6 = 32,    // the screen receives event 6 once open
+    MANT_POSITION_MASK = 0x24,
+};
+
+// Loads the maintenance screen of a module text ("file,screen,columns,rows,table,...") into
+// the TopWindow, creates its controls and button row, opens its tables, loads their related
+// updates, restores SET$'s saved values and positions it. A status above 121 closes the screen.
+StatusCode MantOpen(StrValue parameters, u16 flags);
 
 // Runs an action code on a table (0: the current table) for the current screen: its save part
 // (MantSave with the screen's RELOPT% and WRITE$), the refresh of the table and the screen's
@@ -10,5 +26,23 @@
 // refused the save (no move then, so the record stays on screen), or a status.
 StatusCode MantAction(u16 table, u16 code);
 
-// Registers the maintenance layer: the save journal. Call at start-up after the core reset.
+// The barcode scanner of the current screen: when "CHKSCAN" names a variable and the screen's
+// SCANDEF$ is not empty, its serial port is opened through ScannerPortHook (148 without one)
+// and _SERIAL gets the port with 0x100; 172 with the SCANDEF$ text when it cannot be opened.
+StatusCode ScannerCheck();
+// Opens the scanner port described by a SCANDEF$ text for a window (closing any open one
+// first) and starts its polling; the port number in *port. Set by the serial layer.
+inline Hook<StatusCode(StrValue definition, WinHandle window, u16* port)> ScannerPortHook{
+    "scanner port"};
+
+// The action handler of a maintenance dialog: record commands from its buttons (identifiers
+// 3000 + command position) and keys (PgUp previous, PgDn next, F9 insert, F8 delete, F6
+// search), a confirmation before a delete and before leaving unsaved changes, F1 the list of
+// keys and buttons; everything else goes to the default window action.
+StatusCode MantDialogAction(u16 event);
+// T: the help text of a maintenance dialog (its buttons and keys).
+StrValue MantDialogHelp();
+
+// Registers the maintenance layer: the save journal, the document loader of the maintenance
+// dialog. Call at start-up after the core reset.
 void MaintRegister();

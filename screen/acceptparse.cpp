@@ -73,9 +73,11 @@ void TakePosition(AcceptSpec& spec) {
     size_t close = spec.label.find('}');
     size_t comma = spec.label.find(',');
     if (close == std::string::npos || comma == std::string::npos || comma > close) return;
-    spec.labelRow = static_cast<i16>(std::atoi(spec.label.substr(1, comma - 1).c_str()));
-    spec.labelColumn =
-        static_cast<i16>(std::atoi(spec.label.substr(comma + 1, close - comma - 1).c_str()));
+    std::string row = spec.label.substr(1, comma - 1);
+    std::string column = spec.label.substr(comma + 1, close - comma - 1);
+    spec.labelRow = StrToInt(StrMake(row.data(), static_cast<u32>(row.size())));
+    spec.labelColumn = StrToInt(StrMake(column.data(), static_cast<u32>(column.size())));
+    if (spec.labelRow < 0 || spec.labelColumn < 0) spec.labelRow = spec.labelColumn = -1;
     spec.label.erase(0, close + 1);
 }
 

@@ -19,7 +19,7 @@ std::string Text(StrValue v) {
 }
 
 struct Collected {
-    std::string values, conditions, remembered;
+    std::string values, conditions, remembered, rememberedConditions;
     bool first = true;
 };
 
@@ -50,6 +50,10 @@ StatusCode CollectField(const AcceptSpec& spec, u16 n, Collected& c) {
         if (!operand.defined()) return StrStatus(operand);
         if (!c.conditions.empty()) c.conditions += "&&";
         c.conditions += Text(target) + Text(operand);
+        if (ScreenGetField(n).type != 'P') {
+            if (!c.rememberedConditions.empty()) c.rememberedConditions += "&&";
+            c.rememberedConditions += Text(target) + Text(operand);
+        }
     }
     return 0;
 }
@@ -94,7 +98,8 @@ AcceptResult AcceptResults(StrValue text, u16 screen) {
         AreaSet(AREA_SYSTEM, SYS_ACCEPT_VALUES,
                 StrMake(c.remembered.data(), static_cast<u32>(c.remembered.size())));
         AreaSet(AREA_SYSTEM, SYS_CONDITIONS,
-                StrMake(c.conditions.data(), static_cast<u32>(c.conditions.size())));
+                StrMake(c.rememberedConditions.data(),
+                        static_cast<u32>(c.rememberedConditions.size())));
     }
     StrValue kept = TempReturn(mark, StrCopy(StrMake(both.data(), static_cast<u32>(both.size()))));
     result.status = status;

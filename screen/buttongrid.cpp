@@ -68,6 +68,17 @@ void Fit(Work& g, u16 flags) {
         while (g.columns > 1 && (g.columns - 1) * g.rows >= g.n) --g.columns;
 }
 
+// The number after "/#" (or after "/") of an entry; -1 when there is none.
+i16 MarkerOf(StrValue entry, u16* textLength) {
+    u16 slash = StrFindChar(entry, '/', QuoteAware);
+    if (slash == kNotFound) return -1;
+    u16 at = static_cast<u16>(slash + 1);
+    if (at < entry.length && entry.text[at] == '#') ++at;
+    if (at >= entry.length || entry.text[at] < '0' || entry.text[at] > '9') return -1;
+    *textLength = slash;
+    return StrToInt(StrMid(entry, at, static_cast<u16>(entry.length - at)));
+}
+
 }  // namespace
 
 ButtonGrid ButtonGridLayout(const ButtonGridRequest& r) {
@@ -105,17 +116,6 @@ WsPoint ButtonGridPosition(const ButtonGrid& grid, u16 k, u16 flags) {
     if (!(flags & GRID_NO_LEFT_OFFSET)) x += layout.left;
     i32 y = (grid.buttonHeight + grid.gapY) * j + grid.offsetY + layout.top;
     return WsPoint{x, y};
-}
-
-// The number after "/#" (or after "/") of an entry; -1 when there is none.
-i16 MarkerOf(StrValue entry, u16* textLength) {
-    u16 slash = StrFindChar(entry, '/', QuoteAware);
-    if (slash == kNotFound) return -1;
-    u16 at = static_cast<u16>(slash + 1);
-    if (at < entry.length && entry.text[at] == '#') ++at;
-    if (at >= entry.length || entry.text[at] < '0' || entry.text[at] > '9') return -1;
-    *textLength = slash;
-    return StrToInt(StrMid(entry, at, static_cast<u16>(entry.length - at)));
 }
 
 i16 ButtonGridParse(StrValue* list) {

@@ -1,6 +1,7 @@
 // events.cpp - events reaching a screen: ScreenEvent (the entry point of every window
 // procedure: focus changes, committing a control's text, closing on request), ScreenDispatch
 // (the action handler or the default field navigation) and the refusal notice.
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -20,6 +21,11 @@ struct RefusalState {
     bool dispatched = false;
 };
 RefusalState gRefusal;
+
+void RefusalReset() {
+    gRefusal = RefusalState{};
+}
+const bool kRefusalReset = ResetEnrol("screen refusals", ResetLayer::Screen, &RefusalReset);
 
 ScreenField* ControlField(WinHandle control) {
     u16 id = WsId(control);

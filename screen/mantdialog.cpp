@@ -40,10 +40,16 @@ i16 ChooseHandler(i16 handler) {
     return 0;
 }
 
-// Steps 3 and 4 once the document is in the window.
+// Steps 3 and 4 once the document is in the window. A document loader that installed handlers
+// of its own (the maintenance dialog's record commands) keeps them, unless the parameters
+// choose a finish handler.
 StatusCode Finish(WinHandle window, i16 handler) {
     i16 entry = ChooseHandler(handler);
     ScreenFinishHandler finish = FinishHandlerAt(entry);
+    ScreenInstance* inst = ScreenCurrentInstance();
+    ScreenActionHandler action =
+        inst != nullptr && inst->action != nullptr ? inst->action : ScreenActionWinDefault;
+    if (finish == nullptr && inst != nullptr) finish = inst->finish;
     if (finish == nullptr) {
         TempScope scope;
         return StatusMessage(BADINPUTDATA, ParamName(PARM_ACCEPT_PRC), false);
@@ -54,7 +60,7 @@ StatusCode Finish(WinHandle window, i16 handler) {
         status = EvaluateFile(CurrentParamRaw(PARM_PARM_FILE, 0), true);
     }
     if (status != 0) return status;
-    ScreenActionSet(ScreenActionWinDefault, finish);
+    ScreenActionSet(action, finish);
     OkButtonAdd(window);
     status = ScreenRefreshAll(VALUE_REFRESH);
     if (status == 0) WinShow();

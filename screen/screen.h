@@ -125,8 +125,8 @@ enum : StatusCode {
     RESULT_NOT_HANDLED = 163,   // an event without a default action
     SCRSTAT_WRAPPED = 16,       // _SCRSTAT bit: navigation wrapped
     SCRSTAT_REFRESHING = 64,    // _SCRSTAT bit: dependent fields refreshed by a page key
-    SCRSTAT_QUIET = 4,          // load flag: missing files and bad field numbers not reported
-    SCRSTAT_BIND_BY_NAME = 16,  // load flag: unbound fields found by name in the screen file
+    SCRSTAT_QUIET = 2,          // load flag: missing files and bad field numbers not reported
+    SCRSTAT_BIND_BY_NAME = 4,   // load flag: unbound fields found by name in the screen file
 };
 
 // --- registry ---

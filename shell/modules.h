@@ -63,11 +63,11 @@ inline Hook<StatusCode(ModuleCode code, StrValue parameters)> ModuleHandlerHook{
 StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler);
 StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters);
 
-// Services of later layers that the default handler calls: the menu window, the maintenance
-// dialog (Accept runs and maintenance), the report run, the reorganisation options and the
-// evaluation of a text for its effects. A missing service (other than the menu window, see
-// StartMenuModule, and the report run, which is then the report engine's ReportModuleRun)
-// makes its module end with 148 (FEATUREREMOVED) and the module's name as detail text.
+// Services that stand in for the default handler's own modules: the menu window, the
+// maintenance dialog (Accept runs and maintenance), the report run, the reorganisation
+// options, and the evaluation of a text for its effects. Without one the module runs as the
+// framework has it (MenuModule, MantDialogOpen, ReportModuleRun, ReorgModule); a missing
+// evaluation makes its module end with 148 (FEATUREREMOVED) and the module's name as detail.
 struct ModuleServices {
     Hook<StatusCode(StrValue call)> menuModule{"modules: menu window"};
     Hook<StatusCode(StrValue parameters, u16 flags, i16 handler)> mantDialogOpen{
@@ -81,7 +81,5 @@ struct ModuleServices {
     Hook<StatusCode(StrValue text)> evaluateEffects{"modules: evaluate for effects"};
 };
 inline ModuleServices ModuleServicesTable;
-// The Menu module: the registered menu window, or, in a build without one, a notice on
-// standard output and 0, since there is nothing to show (the main menu at start-up and a
-// dispatched Menu call end the same way).
+// The Menu module: the registered stand-in, else the menu window (MenuModule).
 StatusCode StartMenuModule(StrValue call);

@@ -14,7 +14,9 @@
 #include "screen/controls.h"
 #include "shell/cmdline.h"
 #include "shell/help.h"
+#include "shell/menu.h"
 #include "shell/modules.h"
+#include "shell/reorg.h"
 
 namespace {
 
@@ -106,12 +108,7 @@ StatusCode ReportModule(StrValue p) {
 
 StatusCode StartMenuModule(StrValue call) {
     ModuleServices& s = ModuleServicesTable;
-    if (s.menuModule) return s.menuModule(call);
-    std::string text = HostString(call);
-    std::fprintf(stdout, "No menu window is available in this build; menu %s was not started.\n",
-                 text.c_str());
-    std::fflush(stdout);
-    return 0;
+    return s.menuModule ? s.menuModule(call) : MenuModule(call);
 }
 
 StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
@@ -131,7 +128,7 @@ StatusCode DefaultModuleHandler(ModuleCode code, StrValue parameters) {
         case MODULE_REPORT:
             return ReportModule(p);
         case MODULE_REORG:
-            return s.reorgModule ? s.reorgModule() : Unavailable(StrLit("Reorg"));
+            return s.reorgModule ? s.reorgModule() : ReorgModule();
         case MODULE_HELP:
             HelpModule(p);
             return 0;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/winsys/display_port.h"
 #include "platform/winsys/window.h"
 
 namespace {
@@ -38,9 +39,10 @@ void InputClick(WsPoint at, ClickKind kind) {
 }
 
 void InputEscape() {
+    WinHandle main = WsMainWindow();
     std::vector<WinHandle> open = VisibleTopLevel();
-    if (open.size() == 1 && WsActiveWindow() == open.front() && WsAcceptsInput(open.front())) {
-        WsPostMessage(open.front(), MSG_CLOSE, 0, 0);
+    if (main && open.size() == 1 && open.front() == main && WsAcceptsInput(main)) {
+        WsPostMessage(main, MSG_CLOSE, 0, 0);
         return;
     }
     WsDeliverKey(WsKeyInput{KEY_ESCAPE, false, false});

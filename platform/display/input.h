@@ -11,6 +11,7 @@ void InputTyped(uint8_t ansi);
 // A click of the left button at a screen pixel; a double click is a click, then the double.
 enum class ClickKind { Single, Double };
 void InputClick(WsPoint at, ClickKind kind);
-// Escape. On the main window alone (no other window open) it closes that window, as its close
-// box would: how a terminal, which has no close box, ends the program. Elsewhere it is the key.
+// Escape. On the main window (WsSetMainWindow) alone, no other window open, it closes that
+// window as its close box would: how a terminal, which has no close box, ends the program.
+// Elsewhere (a dialog, a screen, a box) it is the key.
 void InputEscape();

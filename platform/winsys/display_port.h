@@ -41,3 +41,9 @@ WsSize WsScreenCell();
 // that show a desktop of their own size show this area instead. 0 x 0: none fixed.
 void WsSetScreenArea(int width, int height);
 WsSize WsScreenArea();
+
+// The program's main window: the one whose closing ends the program (the main menu). A display
+// without a close box (the terminal) closes it on Escape, when it is the only window open.
+// 0: none (Escape is then always a key).
+void WsSetMainWindow(WinHandle window);
+WinHandle WsMainWindow();

@@ -16,6 +16,7 @@ namespace {
 WsDisplay* gDisplay = nullptr;
 WsSize gScreenCell{9, 19};
 WsSize gScreenArea{0, 0};
+WinHandle gMainWindow = 0;
 
 bool Matches(const Message& m, WinHandle filter) {
     return m.code == MSG_QUIT || filter == 0 || WsIsDescendant(m.window, filter);
@@ -133,6 +134,12 @@ void WsSetScreenArea(int width, int height) {
 }
 WsSize WsScreenArea() {
     return gScreenArea;
+}
+void WsSetMainWindow(WinHandle window) {
+    gMainWindow = window;
+}
+WinHandle WsMainWindow() {
+    return WsFind(gMainWindow) ? gMainWindow : 0;
 }
 
 // --- messages ---

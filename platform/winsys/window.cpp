@@ -563,6 +563,7 @@ WsControlView WsDescribe(WinHandle window) {
 // kept from before the reset names no window made after it.
 void WsReset() {
     WsState& s = WsGlobal();
+    WsSetMainWindow(0);
     WinHandle next = s.nextHandle;
     s = WsState{};
     s.nextHandle = next;

@@ -32,10 +32,11 @@ class VelmoraTest : public ::testing::Test {
         ASSERT_TRUE(folder_.Make("velmora_test_"));
     }
     void TearDown() override { folder_.Remove(); }
-    // Runs velmora in the temporary folder; the exit code, or -1 when it did not exit.
+    // Runs velmora in the temporary folder; the exit code, or -1 when it did not exit. Headless,
+    // so that a run from a desktop or a terminal never opens a window that waits for someone.
     int Run(const std::string& arguments) {
         std::string command = "cd '" + folder_.path().string() + "' && '" + binary_.string() +
-                              "' " + arguments + " >out.txt 2>err.txt";
+                              "' /UI:HEADLESS " + arguments + " >out.txt 2>err.txt </dev/null";
         int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -207,6 +207,34 @@ std::string Base36(int n) {
     return {digits[n / 1296 % 36], digits[n / 36 % 36], digits[n % 36]};
 }
 
+// A record that another process deleted and reused since this one read it is not written
+// over: the rewrite and the deletion answer "Concurrent Change" (7) and change nothing.
+TEST_F(SafetyTest, RewriteOfARecordAnotherProcessReusedIsRefused) {
+    DefinePeople();
+    ASSERT_EQ(DatOpen(1, 0), RESULT_END);
+    ASSERT_EQ(Put(Person("P1", "OSLO")), RESULT_FOUND);
+    ASSERT_EQ(Put(Person("P2", "ROMA")), RESULT_FOUND);
+    ASSERT_EQ(DatFind(1, 1, V("P1"), 0), RESULT_FOUND);  // record 0, as this process saw it
+    Child other([](Child&) {
+        if (DatOpen(1, 0) != RESULT_FOUND || DatFind(1, 1, StrLit("P1"), 0) != RESULT_FOUND ||
+            DatDelete(1, 0) != 0)
+            return 1;
+        RecordPut(1, COPY_WORK, StrLit("Q9  LIMA  "));
+        return DatInsert(1) == RESULT_FOUND && DatClose(1) == 0 ? 0 : 2;  // reuses record 0
+    });
+    ASSERT_EQ(other.Wait(), 0);
+    std::string before = ReadFile("people.FD");
+    ASSERT_EQ(before.substr(0, 10), Person("Q9", "LIMA"));
+    RecordPut(1, COPY_WORK, V(Person("P1", "PARIS")));
+    EXPECT_EQ(DatRewrite(1), RESULT_CONCURRENT);
+    EXPECT_EQ(DatDelete(1, 0), RESULT_CONCURRENT);
+    EXPECT_EQ(ReadFile("people.FD"), before);
+    // The next open finds what the other process left.
+    ASSERT_EQ(DatClose(1), 0);
+    ASSERT_EQ(DatOpen(1, 0), RESULT_FOUND);
+    EXPECT_TRUE(Holds({{"P2  ", Person("P2", "ROMA")}, {"Q9  ", Person("Q9", "LIMA")}}));
+}
+
 // Random inserts, rewrites and deletes of one process's own records; each record's last
 // state goes into a file of its own when the process ends.
 int ChangeOwnRecords(char owner, unsigned seed, int steps) {

@@ -8,7 +8,8 @@ target_include_directories(display_demo PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 find_program(TMUX tmux)
 if(TMUX AND VELMORA_HAVE_NCURSES)
   add_test(NAME display_terminal_tmux
-    COMMAND ${CMAKE_SOURCE_DIR}/tests/display/terminal_tmux.sh $<TARGET_FILE:display_demo>)
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/display/terminal_tmux.sh $<TARGET_FILE:display_demo>
+            $<TARGET_FILE:velmora>)
   set_tests_properties(display_terminal_tmux PROPERTIES LABELS display TIMEOUT 120)
 else()
   message(STATUS "tests: tmux or the terminal display missing, display_terminal_tmux skipped")
@@ -16,6 +17,9 @@ endif()
 
 # The SDL test finds its expected pictures in the source tree.
 target_compile_definitions(test_display_sdl_test PRIVATE VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+if(VELMORA_HAVE_SDL)
+  target_link_libraries(test_display_sdl_test PRIVATE PkgConfig::SDL2)  # events pushed by tests
+endif()
 
 # The same pictures on a real X server: Xvfb started by xvfb-run.
 find_program(XVFB_RUN xvfb-run)
@@ -26,4 +30,16 @@ if(XVFB_RUN AND VELMORA_HAVE_SDL)
   set_tests_properties(display_sdl_xvfb PROPERTIES LABELS display TIMEOUT 120)
 else()
   message(STATUS "tests: xvfb-run or the SDL display missing, display_sdl_xvfb skipped")
+endif()
+
+# velmora's own windows on SDL, compared with expected pictures by png_compare.
+if(VELMORA_HAVE_SDL)
+  add_executable(png_compare ${CMAKE_SOURCE_DIR}/tests/display/png_compare/main.cpp)
+  target_link_libraries(png_compare PRIVATE platform_display)
+  target_include_directories(png_compare PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_test(NAME display_velmora_sdl
+    COMMAND ${CMAKE_SOURCE_DIR}/tests/display/velmora_sdl.sh $<TARGET_FILE:velmora>
+            $<TARGET_FILE:png_compare>)
+  set_tests_properties(display_velmora_sdl PROPERTIES LABELS display TIMEOUT 120
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 endif()

@@ -4,15 +4,19 @@
 // rewrite the expected pictures after a deliberate change of the look.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "platform/display/compose.h"
 #include "platform/display/display.h"
 #include "support/demo_windows.h"
 #include "support/temp_folder.h"
 
 #ifdef VELMORA_HAVE_SDL
-#include "platform/display/sdl/png_file.h"
+#include <SDL.h>
+
+#include "display/picture_compare.h"
 #endif
 
 #ifdef VELMORA_HAVE_SDL
@@ -29,29 +33,6 @@ namespace {
 #ifdef VELMORA_HAVE_SDL
 
 constexpr int kColumns = demo::kAreaColumns, kRows = demo::kAreaRows;
-
-// Pictures agree when at most 1% of their pixels differ by more than 48 in a channel: room
-// for another FreeType's anti-aliasing, none for a moved or missing control.
-std::string Compare(const PngPicture& got, const PngPicture& expected) {
-    if (got.width != expected.width || got.height != expected.height)
-        return "size " + std::to_string(got.width) + "x" + std::to_string(got.height) +
-               ", expected " + std::to_string(expected.width) + "x" +
-               std::to_string(expected.height);
-    size_t differing = 0;
-    for (size_t i = 0; i < got.pixels.size(); ++i) {
-        for (int shift : {0, 8, 16}) {
-            int a = int(got.pixels[i] >> shift & 0xff), b = int(expected.pixels[i] >> shift & 0xff);
-            if (std::abs(a - b) > 48) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    if (differing * 100 > got.pixels.size())
-        return std::to_string(differing) + " of " + std::to_string(got.pixels.size()) +
-               " pixels differ";
-    return "";
-}
 
 class SdlTest : public ::testing::Test {
   protected:
@@ -99,7 +80,8 @@ class SdlTest : public ::testing::Test {
             return;
         }
         ASSERT_TRUE(PngRead(expected, &want, &error)) << error;
-        EXPECT_EQ(Compare(got, want), "") << name << " (the picture taken: " << shot << ")";
+        EXPECT_EQ(PictureDifference(got, want), "")
+            << name << " (the picture taken: " << shot << ")";
         if (HasFailure()) keep = true;
     }
     std::string Path(const char* name) { return (folder.path() / name).string(); }
@@ -154,6 +136,82 @@ TEST_F(SdlTest, AKeyRepaintsOnlyTheCellsItChanged) {
     EXPECT_EQ(display->frames().cellsDrawn, 2);  // the character, and the caret's next cell
     display->PollInput();
     EXPECT_EQ(display->frames().frames, frames + 1);  // nothing changed: no frame
+}
+
+// Input as SDL delivers it: one event a poll, each to the focus of its moment.
+TEST_F(SdlTest, KeysTextMouseAndTouchReachTheControls) {
+    WinHandle form = demo::Form(4);
+    ASSERT_TRUE(Start());
+    display->PollInput();  // the first frame: cells now stand for pixels
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto text = [&](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        push(e);
+    };
+    auto key = [&](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        push(e);
+    };
+    text("Caf\xc3\xa9");  // UTF-8 in, Windows-1252 in the field
+    key(SDLK_TAB, KMOD_NONE);
+    text("x\xe4\xb8\xad");  // a character Windows-1252 lacks is not typed
+    for (int i = 0; i < 40; ++i) {
+        display->PollInput();
+        Message m;
+        while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) {
+            if (demo::DialogKey(m)) continue;
+            WsTranslateMessage(m);
+            WsDispatchMessage(m);
+        }
+    }
+    EXPECT_EQ(WsItemText(form, 2100), "Caf\xe9");
+    EXPECT_EQ(WsItemText(form, 2101), "x");
+    // A tap on the third field's cells, then a click on Close, in canvas pixels at scale 1.
+    // Where a control is on the canvas: the cell that stands for a pixel inside it.
+    auto at = [&](uint16_t id) {
+        WsRect r = WsWindowRect(WsChildById(form, id));
+        CellGrid grid = ComposeScreen(kColumns, kRows);
+        for (int row = 0; row < grid.rows; ++row)
+            for (int col = 0; col < grid.columns; ++col)
+                if (r.contains(grid.point(row, col)))
+                    return WsPoint{col * demo::kCellWidth + 2, row * demo::kCellHeight + 2};
+        return WsPoint{-1, -1};
+    };
+    WsPoint third = at(2102);
+    SDL_Event tap{};
+    tap.type = SDL_FINGERDOWN;
+    tap.tfinger.x = float(third.x) / float(kColumns * demo::kCellWidth);
+    tap.tfinger.y = float(third.y) / float(kRows * demo::kCellHeight);
+    push(tap);
+    tap.type = SDL_FINGERUP;
+    push(tap);
+    for (int i = 0; i < 10; ++i) {
+        display->PollInput();
+        Message m;
+        while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
+    }
+    EXPECT_EQ(WsFocus(), WsChildById(form, 2102));
+    WsPoint close = at(demo::kCloseButton);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.clicks = 1;
+    click.button.x = close.x;
+    click.button.y = close.y;
+    push(click);
+    click.type = SDL_MOUSEBUTTONUP;
+    push(click);
+    for (int i = 0; i < 10 && WsIsWindow(form); ++i) {
+        display->PollInput();
+        Message m;
+        while (WsPeekMessage(m, 0, PEEK_REMOVE | PEEK_NOINPUT)) WsDispatchMessage(m);
+    }
+    EXPECT_FALSE(WsIsWindow(form));  // Close pressed
 }
 
 TEST_F(SdlTest, ScreenshotToAFolderThatDoesNotExistSaysWhy) {

@@ -2,10 +2,12 @@
 # terminal_tmux.sh - the terminal display under tmux: keys sent to the pane, the pane captured
 # and compared. Moving through a form of 20 fields, a message box, a terminal too small and
 # resized back, Escape ending the program, and the terminal restored after Ctrl+C and after a
-# failed script.
-# Usage: terminal_tmux.sh <display_demo>
+# failed script; then velmora itself moving through an Accept dialog (a screen of fields).
+# Usage: terminal_tmux.sh <display_demo> <velmora>
 set -euo pipefail
 demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+velmora=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-tmux.XXXXXX")
 export TMUX_TMPDIR=$work  # a tmux server of our own, gone with the folder
 session=t
@@ -98,6 +100,25 @@ capture | grep -qF "script failed: line 1: expect" || fail "the failure is shown
 run "clear; stty -a | tr ' ' '\n' | grep -x -- '-\?echo'"
 wait_for "echo"
 capture | grep -qx -- "-echo" && fail "a failed script left echo off"
+
+# 7. velmora: an Accept dialog of three fields, typed into and moved through, then accepted.
+app="$work/app"
+mkdir -p "$app"
+apps="$(dirname "$velmora")/apps/velmora"
+[ -d "$apps" ] || apps="$repo/apps/velmora"
+cp -R "$apps/." "$app/"
+cp -R "$repo/tests/e2e/fixtures/screens/." "$app/"
+run "clear; cd '$app' && '$velmora' /UI:TERMINAL /RUN:AcceptRun,SCR.PPN,1; echo exit=\$?"
+wait_for "Order line"
+tmux send-keys -t $session "12" Tab "Bob" BTab
+wait_for "Bob"
+line_with "Qty" | grep -qF "12" || fail "Qty holds 12"
+line_with "Name" | grep -qF "Bob" || fail "Name holds Bob"
+tmux send-keys -t $session Down Down "pen"
+wait_for "pen"
+line_with "Note" | grep -qF "pen" || fail "Note holds pen"
+tmux send-keys -t $session Enter
+wait_for "exit=0"
 
 if [ $failures -ne 0 ]; then
     echo "$failures failed" >&2

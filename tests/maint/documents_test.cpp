@@ -11,45 +11,45 @@ namespace {
 
 class DocumentsTest : public MaintTest {
   protected:
-    // Inserts a product with its related updates.
-    StatusCode AddProduct(const std::string& code, const std::string& group, int stock) {
-        NewRecord(kProducts, {{"CODE", code}, {"GROUP", group}, {"STOCK", std::to_string(stock)}});
-        return MantSave(ActionCodeOf(CMD_INS), kProducts, V("1"), V(""));
+    // Inserts an item with its related updates.
+    StatusCode AddItem(const std::string& code, const std::string& group, int stock) {
+        NewRecord(kItems, {{"CODE", code}, {"GROUP", group}, {"STOCK", std::to_string(stock)}});
+        return MantSave(ActionCodeOf(CMD_INS), kItems, V("1"), V(""));
     }
-    // Three products: G01 holds 5 + 3, G02 holds 4.
-    void ThreeProducts() {
+    // Three items: G01 holds 5 + 3, G02 holds 4.
+    void ThreeItems() {
         OpenAll();
-        ASSERT_EQ(AddProduct("A", "01", 5), 0);
-        ASSERT_EQ(AddProduct("B", "01", 3), 0);
-        ASSERT_EQ(AddProduct("C", "02", 4), 0);
+        ASSERT_EQ(AddItem("A", "01", 5), 0);
+        ASSERT_EQ(AddItem("B", "01", 3), 0);
+        ASSERT_EQ(AddItem("C", "02", 4), 0);
     }
-    // An order of three lines for account "Bar".
-    StatusCode WriteOrder(const std::string& number,
-                          const std::vector<std::pair<std::string, int>>& lines) {
+    // A sale of the given lines for account "Bar".
+    StatusCode WriteSale(const std::string& number,
+                         const std::vector<std::pair<std::string, int>>& lines) {
         LineTable table = LineTableMake(2, 10, LINE_MODE_DOCUMENT);
-        LineAddColumn(table, 4, DictFieldByName(kOrders, V("CODE")));
-        LineAddColumn(table, 3, DictFieldByName(kOrders, V("QTY")));
+        LineAddColumn(table, 4, DictFieldByName(kSales, V("CODE")));
+        LineAddColumn(table, 3, DictFieldByName(kSales, V("QTY")));
         for (size_t i = 0; i < lines.size(); ++i) {
             LineCellSet(table, static_cast<i32>(i + 1), 1, V(lines[i].first));
             LineCellSet(table, static_cast<i32>(i + 1), 2, V(std::to_string(lines[i].second)));
         }
-        NewRecord(kOrders, {{"NUMBER", number}, {"ACCOUNT", "Bar"}});
+        NewRecord(kSales, {{"NUMBER", number}, {"ACCOUNT", "Bar"}});
         DocumentSpec spec;
-        spec.table = kOrders;
+        spec.table = kSales;
         spec.related = V(related_);
-        related_ = S(RelatedDefaultText(kOrders, V(""), 0));
+        related_ = S(RelatedDefaultText(kSales, V(""), 0));
         spec.related = V(related_);
         StatusCode status = DocumentWrite(table, spec);
         LineTableFree(table);
         return status;
     }
-    // The stored records of ORDERS in key order, as "number/line:code*qty".
-    std::string Orders() {
+    // The stored records of SALES in key order, as "number/line:code*qty".
+    std::string Sales() {
         std::string out;
-        for (StatusCode r = DatMove(kOrders, MOVE_TOP); r == RESULT_FOUND;
-             r = DatMove(kOrders, MOVE_NEXT)) {
-            out += Get(kOrders, "NUMBER") + "/" + Get(kOrders, "N_LINE") + ":" +
-                   Get(kOrders, "CODE") + "*" + Get(kOrders, "QTY") + " ";
+        for (StatusCode r = DatMove(kSales, MOVE_TOP); r == RESULT_FOUND;
+             r = DatMove(kSales, MOVE_NEXT)) {
+            out += Get(kSales, "NUMBER") + "/" + Get(kSales, "N_LINE") + ":" + Get(kSales, "CODE") +
+                   "*" + Get(kSales, "QTY") + " ";
         }
         return out;
     }
@@ -73,21 +73,21 @@ TEST_F(DocumentsTest, RecordCommandsAndTheirActionCodes) {
 }
 
 TEST_F(DocumentsTest, InsertRewriteDeleteKeepTheTotalsOnDisk) {
-    ThreeProducts();
+    ThreeItems();
     EXPECT_EQ(Total("G01"), "8");
     EXPECT_EQ(Total("G02"), "4");
 
     // A rewrite subtracts the record as read and adds the new one.
-    ASSERT_EQ(Find(kProducts, "B"), RESULT_FOUND);
-    Put(kProducts, {{"STOCK", "10"}, {"GROUP", "02"}});
-    ASSERT_EQ(MantSave(ActionCodeOf(CMD_SVE), kProducts, V("1"), V("")), 0);
+    ASSERT_EQ(Find(kItems, "B"), RESULT_FOUND);
+    Put(kItems, {{"STOCK", "10"}, {"GROUP", "02"}});
+    ASSERT_EQ(MantSave(ActionCodeOf(CMD_SVE), kItems, V("1"), V("")), 0);
     EXPECT_EQ(Total("G01"), "5");
     EXPECT_EQ(Total("G02"), "14");
 
     // A deletion subtracts the deleted record.
-    ASSERT_EQ(Find(kProducts, "C"), RESULT_FOUND);
-    ASSERT_EQ(MantSave(ActionCodeOf(CMD_DEL), kProducts, V("1"), V("")), 0);
-    EXPECT_EQ(Find(kProducts, "C"), RESULT_END);
+    ASSERT_EQ(Find(kItems, "C"), RESULT_FOUND);
+    ASSERT_EQ(MantSave(ActionCodeOf(CMD_DEL), kItems, V("1"), V("")), 0);
+    EXPECT_EQ(Find(kItems, "C"), RESULT_END);
     EXPECT_EQ(Total("G02"), "10");
 
     // The totals reach the file: a new run reads them back.
@@ -100,7 +100,7 @@ TEST_F(DocumentsTest, InsertRewriteDeleteKeepTheTotalsOnDisk) {
 }
 
 TEST_F(DocumentsTest, RefusedSavesLeaveEveryFileAsItWas) {
-    ThreeProducts();
+    ThreeItems();
     CloseAll();
     FolderBytes before = Files();
     OpenAll();
@@ -116,10 +116,10 @@ TEST_F(DocumentsTest, RefusedSavesLeaveEveryFileAsItWas) {
     };
     for (const Case& c : cases) {
         WordSet(SV_UPSTAT, static_cast<i16>(c.upstat));
-        NewRecord(kProducts, {{"CODE", c.code}, {"GROUP", "01"}, {"STOCK", "7"}});
-        EXPECT_EQ(MantSave(ActionCodeOf(CMD_INS), kProducts, V("1"), V("")), c.status) << c.what;
-        EXPECT_EQ(Get(kProducts, "STOCK"), "7") << c.what << ": the record stays on screen";
-        EXPECT_EQ(DatRecordCount(kProducts), 3u) << c.what;
+        NewRecord(kItems, {{"CODE", c.code}, {"GROUP", "01"}, {"STOCK", "7"}});
+        EXPECT_EQ(MantSave(ActionCodeOf(CMD_INS), kItems, V("1"), V("")), c.status) << c.what;
+        EXPECT_EQ(Get(kItems, "STOCK"), "7") << c.what << ": the record stays on screen";
+        EXPECT_EQ(DatRecordCount(kItems), 3u) << c.what;
     }
     WordSet(SV_UPSTAT, 1);
     CloseAll();
@@ -127,25 +127,25 @@ TEST_F(DocumentsTest, RefusedSavesLeaveEveryFileAsItWas) {
 }
 
 TEST_F(DocumentsTest, RelatedUpdatesOffByUpstatOrNone) {
-    ThreeProducts();
-    EXPECT_EQ(S(RelatedDefaultText(kProducts, V("none"), 0)), "");
-    EXPECT_EQ(S(RelatedDefaultText(kProducts, V(" 1 "), 0)), "1");
-    EXPECT_EQ(S(RelatedDefaultText(kOrders, V(""), 0)), "1+(N_LINE{}>0)");
-    EXPECT_EQ(AddProduct("D", "02", 1), 0);
+    ThreeItems();
+    EXPECT_EQ(S(RelatedDefaultText(kItems, V("none"), 0)), "");
+    EXPECT_EQ(S(RelatedDefaultText(kItems, V(" 1 "), 0)), "1");
+    EXPECT_EQ(S(RelatedDefaultText(kSales, V(""), 0)), "1+(N_LINE{}>0)");
+    EXPECT_EQ(AddItem("D", "02", 1), 0);
     EXPECT_EQ(Total("G02"), "5");
     WordSet(SV_UPSTAT, 0);
-    EXPECT_EQ(AddProduct("E", "02", 1), 0);
+    EXPECT_EQ(AddItem("E", "02", 1), 0);
     WordSet(SV_UPSTAT, 1);
-    NewRecord(kProducts, {{"CODE", "F"}, {"GROUP", "02"}, {"STOCK", "1"}});
-    EXPECT_EQ(MantSave(ActionCodeOf(CMD_INS), kProducts,
-                       RelatedDefaultText(kProducts, V("NONE"), 0), V("")),
-              0);
-    EXPECT_EQ(DatRecordCount(kProducts), 6u);
+    NewRecord(kItems, {{"CODE", "F"}, {"GROUP", "02"}, {"STOCK", "1"}});
+    EXPECT_EQ(
+        MantSave(ActionCodeOf(CMD_INS), kItems, RelatedDefaultText(kItems, V("NONE"), 0), V("")),
+        0);
+    EXPECT_EQ(DatRecordCount(kItems), 6u);
     EXPECT_EQ(Total("G02"), "5");
 }
 
 TEST_F(DocumentsTest, BadRelatedUpdatesRefuseTheSave) {
-    ThreeProducts();
+    ThreeItems();
     CloseAll();
     struct Case {
         const char* what;
@@ -155,17 +155,17 @@ TEST_F(DocumentsTest, BadRelatedUpdatesRefuseTheSave) {
     } cases[] = {
         {"unknown table", "0901QTY{TOTALS}=1\r\n", BADINPUTDATA, "names no table"},
         {"malformed line", "x101QTY{TOTALS}=1\r\n", BADINPUTDATA, "is malformed"},
-        {"unknown field", "0101FILEFIND('G'+GROUP{PRODUCTS};totals;1;1);NOPE{TOTALS}=1\r\n", 0,
-         "related update 01 of products"},
-        {"failing expression", "0101FILEFIND('G'+GROUP{PRODUCTS};totals;1;1);QTY{TOTALS}=(1\r\n", 0,
-         "related update 01 of products"},
+        {"unknown field", "0101FILEFIND('G'+GROUP{ITEMS};totals;1;1);NOPE{TOTALS}=1\r\n", 0,
+         "related update 01 of items"},
+        {"failing expression", "0101FILEFIND('G'+GROUP{ITEMS};totals;1;1);QTY{TOTALS}=(1\r\n", 0,
+         "related update 01 of items"},
     };
     for (const Case& c : cases) {
         StartRun();
-        WriteFile("MTRELUP.DAT", c.relup);
+        WriteFile("VLRELUP.DAT", c.relup);
         FolderBytes before = Files();
         OpenAll();
-        StatusCode status = AddProduct("D", "01", 2);
+        StatusCode status = AddItem("D", "01", 2);
         if (c.status != 0) {
             EXPECT_EQ(status, c.status) << c.what;
         } else {
@@ -173,47 +173,47 @@ TEST_F(DocumentsTest, BadRelatedUpdatesRefuseTheSave) {
         }
         EXPECT_NE(S(StatusDetail()).find(c.detail), std::string::npos)
             << c.what << ": " << S(StatusDetail());
-        EXPECT_EQ(DatRecordCount(kProducts), 3u) << c.what;
+        EXPECT_EQ(DatRecordCount(kItems), 3u) << c.what;
         CloseAll();
         EXPECT_EQ(Files(), before) << c.what;
     }
 }
 
 TEST_F(DocumentsTest, DocumentOfAHeaderAndLinesIsReplacedAndDeletedWhole) {
-    ThreeProducts();
-    ASSERT_EQ(WriteOrder("7", {{"A", 2}, {"B", 3}, {"A", 1}}), 0);
-    EXPECT_EQ(Orders(), "7/0:* 7/1:A*2 7/2:B*3 7/3:A*1 ");
+    ThreeItems();
+    ASSERT_EQ(WriteSale("7", {{"A", 2}, {"B", 3}, {"A", 1}}), 0);
+    EXPECT_EQ(Sales(), "7/0:* 7/1:A*2 7/2:B*3 7/3:A*1 ");
     EXPECT_EQ(Total("A"), "3");
     EXPECT_EQ(Total("B"), "3");
-    ASSERT_EQ(Find(kOrders, "   7  3"), RESULT_FOUND);
-    EXPECT_EQ(Get(kOrders, "ACCOUNT"), "Bar");  // lines start from the header record
+    ASSERT_EQ(Find(kSales, "   7  3"), RESULT_FOUND);
+    EXPECT_EQ(Get(kSales, "ACCOUNT"), "Bar");  // lines start from the header record
 
     // Saving again replaces every record of the key: the third line disappears.
-    ASSERT_EQ(WriteOrder("7", {{"B", 5}}), 0);
-    EXPECT_EQ(Orders(), "7/0:* 7/1:B*5 ");
+    ASSERT_EQ(WriteSale("7", {{"B", 5}}), 0);
+    EXPECT_EQ(Sales(), "7/0:* 7/1:B*5 ");
     EXPECT_EQ(Total("A"), "0");
     EXPECT_EQ(Total("B"), "5");
 
-    ASSERT_EQ(WriteOrder("8", {{"A", 4}}), 0);
-    NewRecord(kOrders, {{"NUMBER", "7"}});
+    ASSERT_EQ(WriteSale("8", {{"A", 4}}), 0);
+    NewRecord(kSales, {{"NUMBER", "7"}});
     StrValue key = DocumentKey(-1);
     EXPECT_EQ(S(key), "   7");
     EXPECT_EQ(S(DocumentKey(12)), "   7 12");
-    ASSERT_EQ(DocumentDelete(kOrders, 1, key, RelatedDefaultText(kOrders, V(""), 0)), 0);
-    EXPECT_EQ(Orders(), "8/0:* 8/1:A*4 ");
+    ASSERT_EQ(DocumentDelete(kSales, 1, key, RelatedDefaultText(kSales, V(""), 0)), 0);
+    EXPECT_EQ(Sales(), "8/0:* 8/1:A*4 ");
     EXPECT_EQ(Total("B"), "0");
     EXPECT_EQ(Total("A"), "4");
 }
 
 TEST_F(DocumentsTest, DocumentRefusals) {
-    ThreeProducts();
-    ASSERT_EQ(WriteOrder("7", {{"A", 2}}), 0);
+    ThreeItems();
+    ASSERT_EQ(WriteSale("7", {{"A", 2}}), 0);
     CloseAll();
     FolderBytes before = Files();
     OpenAll();
-    EXPECT_EQ(WriteOrder(" ", {{"A", 2}}), 5);  // a blank document key
+    EXPECT_EQ(WriteSale(" ", {{"A", 2}}), 5);  // a blank document key
     // Not a document table: its key does not end in N_LINE.
-    DatSelect(kProducts);
+    DatSelect(kItems);
     EXPECT_EQ(StrStatus(DocumentKey(-1)), BADINPUTDATA);
     CloseAll();
     EXPECT_EQ(Files(), before);

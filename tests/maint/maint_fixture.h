@@ -1,6 +1,6 @@
 // maint_fixture.h - a fresh runtime on a copy of the maintenance fixture application
-// (tests/maint/app: products with group totals, orders of a header and lines, their related
-// updates) in a temporary current folder, with helpers to put records and read the files.
+// (tests/e2e/fixtures/maint: items with group totals, sales of a header and lines, their
+// related updates) in a temporary current folder, with helpers to put records and read files.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -28,11 +28,11 @@
 #include "support/temp_folder.h"
 
 // Tables of the fixture dictionary.
-enum : u16 { kProducts = 1, kTotals = 2, kOrders = 3 };
+enum : u16 { kItems = 1, kTotals = 2, kSales = 3 };
 
 inline std::string FixtureApp() {
     std::string self = __FILE__;
-    return self.substr(0, self.rfind("/tests/maint/")) + "/tests/maint/app";
+    return self.substr(0, self.rfind("/tests/maint/")) + "/tests/e2e/fixtures/maint";
 }
 
 // Every file of a folder and its bytes.
@@ -69,9 +69,9 @@ class MaintTest : public ::testing::Test {
         ProcRegister();
         DataRegisterWithExpr();
         SaveJournalRegister();
-        AreaSet(AREA_ENV, ENV_APNAME, StrLit("MT0001"));
+        AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
         AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit(""));
-        ASSERT_EQ(DictLoad(StrLit(""), StrLit("MT"), StrLit("")), 0);
+        ASSERT_EQ(DictLoad(StrLit(""), StrLit("VL"), StrLit("")), 0);
         DataAnnounceFiles();
     }
     // The end of a run that is killed: nothing is closed or written.
@@ -81,8 +81,8 @@ class MaintTest : public ::testing::Test {
         RuntimeReset();
     }
 
-    // Opens the three tables for update, ORDERS current.
-    void OpenAll() { ASSERT_LT(DatOpenSet(StrLit("PRODUCTS;2,TOTALS;2,ORDERS;2")), USERCANCELED); }
+    // Opens the three tables for update, SALES current.
+    void OpenAll() { ASSERT_LT(DatOpenSet(StrLit("ITEMS;2,TOTALS;2,SALES;2")), USERCANCELED); }
     // Closes every table so that the files are complete.
     void CloseAll() { ASSERT_EQ(DatCloseAll(), 0); }
 

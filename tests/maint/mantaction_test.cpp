@@ -14,28 +14,28 @@ class MantActionTest : public MaintTest {
         MaintTest::SetUp();
         OpenAll();
         for (const char* code : {"A", "B", "C"}) {
-            NewRecord(kProducts, {{"CODE", code}, {"GROUP", "01"}, {"STOCK", "1"}});
-            ASSERT_EQ(MantSave(ActionCodeOf(CMD_INS), kProducts, V(""), V("")), 0);
+            NewRecord(kItems, {{"CODE", code}, {"GROUP", "01"}, {"STOCK", "1"}});
+            ASSERT_EQ(MantSave(ActionCodeOf(CMD_INS), kItems, V(""), V("")), 0);
         }
     }
-    static StatusCode Do(u16 command) { return MantAction(kProducts, ActionCodeOf(command)); }
-    static std::string Code() { return Get(kProducts, "CODE"); }
+    static StatusCode Do(u16 command) { return MantAction(kItems, ActionCodeOf(command)); }
+    static std::string Code() { return Get(kItems, "CODE"); }
 };
 
 TEST_F(MantActionTest, BrowsingSavesOnlyAChangedRecord) {
     ASSERT_EQ(Do(CMD_TOP), RESULT_FOUND);
     EXPECT_EQ(Code(), "A");
-    std::string data = ReadFile("products.FD");
+    std::string data = ReadFile("items.FD");
     ASSERT_EQ(Do(CMD_NXT), RESULT_FOUND);
     EXPECT_EQ(Code(), "B");
-    EXPECT_EQ(ReadFile("products.FD"), data);  // nothing changed, nothing written
+    EXPECT_EQ(ReadFile("items.FD"), data);  // nothing changed, nothing written
     EXPECT_EQ(WordGet(SV_IER), RESULT_FOUND);
 
-    Put(kProducts, {{"NAME", "Bread"}});
+    Put(kItems, {{"NAME", "Bread"}});
     ASSERT_EQ(Do(CMD_NXT), RESULT_FOUND);  // B is rewritten before the move
     EXPECT_EQ(Code(), "C");
     ASSERT_EQ(Do(CMD_PRV), RESULT_FOUND);
-    EXPECT_EQ(Get(kProducts, "NAME"), "Bread");
+    EXPECT_EQ(Get(kItems, "NAME"), "Bread");
 
     // The ends: next past the last gives 2, previous before the first stays on it.
     ASSERT_EQ(Do(CMD_BOT), RESULT_FOUND);
@@ -43,42 +43,42 @@ TEST_F(MantActionTest, BrowsingSavesOnlyAChangedRecord) {
     ASSERT_EQ(Do(CMD_TOP), RESULT_FOUND);
     EXPECT_EQ(Do(CMD_PRV), RESULT_NOTFOUND);
     EXPECT_EQ(Code(), "A");
-    EXPECT_EQ(MantAction(kProducts, 0), RESULT_NOTFOUND);  // RLD: the last result
+    EXPECT_EQ(MantAction(kItems, 0), RESULT_NOTFOUND);  // RLD: the last result
 }
 
 TEST_F(MantActionTest, ARecordNeverReadIsInsertedAndSaveKeepsItCurrent) {
     ASSERT_EQ(Do(CMD_NEW), RESULT_NEW);
-    Put(kProducts, {{"CODE", "BB"}, {"GROUP", "02"}});
+    Put(kItems, {{"CODE", "BB"}, {"GROUP", "02"}});
     ASSERT_EQ(Do(CMD_SVE), RESULT_FOUND);  // a rewrite of nothing read becomes an insertion
-    EXPECT_EQ(DatRecordCount(kProducts), 4u);
-    EXPECT_FALSE(RecordChanged(kProducts));
+    EXPECT_EQ(DatRecordCount(kItems), 4u);
+    EXPECT_FALSE(RecordChanged(kItems));
     ASSERT_EQ(Do(CMD_NXT), RESULT_FOUND);
     EXPECT_EQ(Code(), "C");
 
     // A blank new record is not saved; deleting it is refused with 5.
     ASSERT_EQ(Do(CMD_NEW), RESULT_NEW);
     EXPECT_EQ(Do(CMD_SVE), RESULT_FOUND);
-    EXPECT_EQ(DatRecordCount(kProducts), 4u);
+    EXPECT_EQ(DatRecordCount(kItems), 4u);
     EXPECT_EQ(Do(CMD_DEL), 5);
 }
 
 TEST_F(MantActionTest, DeletionShowsTheRecordThatFollowed) {
-    ASSERT_EQ(Find(kProducts, "B"), RESULT_FOUND);
+    ASSERT_EQ(Find(kItems, "B"), RESULT_FOUND);
     ASSERT_EQ(Do(CMD_DEL), RESULT_FOUND);
     EXPECT_EQ(Code(), "C");
-    EXPECT_EQ(DatRecordCount(kProducts), 2u);
+    EXPECT_EQ(DatRecordCount(kItems), 2u);
     ASSERT_EQ(Do(CMD_DEL), RESULT_END);  // the last one: nothing follows
     ASSERT_EQ(Do(CMD_TOP), RESULT_FOUND);
     EXPECT_EQ(Code(), "A");
 }
 
 TEST_F(MantActionTest, ARefusedSaveDoesNotMove) {
-    ASSERT_EQ(Find(kProducts, "B"), RESULT_FOUND);
-    Put(kProducts, {{"CODE", "A"}});  // B's key changed into A's, then saved as new
+    ASSERT_EQ(Find(kItems, "B"), RESULT_FOUND);
+    Put(kItems, {{"CODE", "A"}});  // B's key changed into A's, then saved as new
     EXPECT_EQ(Do(CMD_INS), 5);
     EXPECT_EQ(Code(), "A");
-    EXPECT_EQ(DatRecordNumber(kProducts), 1u);  // still on B's record
-    EXPECT_EQ(DatRecordCount(kProducts), 3u);
+    EXPECT_EQ(DatRecordNumber(kItems), 1u);  // still on B's record
+    EXPECT_EQ(DatRecordCount(kItems), 3u);
 }
 
 }  // namespace

@@ -29,43 +29,43 @@ class SaveJournalTest : public MaintTest {
   protected:
     void SetUp() override {
         MaintTest::SetUp();
-        // Stored: three products and order 7 of three lines, with their totals.
+        // Stored: three items and sale 7 of three lines, with their totals.
         OpenAll();
         for (auto [code, group, stock] :
              {std::tuple{"A", "01", "5"}, {"B", "01", "3"}, {"C", "02", "4"}}) {
-            NewRecord(kProducts, {{"CODE", code}, {"GROUP", group}, {"STOCK", stock}});
-            ASSERT_EQ(MantSave(ActionCodeOf(CMD_INS), kProducts, V("1"), V("")), 0);
+            NewRecord(kItems, {{"CODE", code}, {"GROUP", group}, {"STOCK", stock}});
+            ASSERT_EQ(MantSave(ActionCodeOf(CMD_INS), kItems, V("1"), V("")), 0);
         }
-        ASSERT_EQ(SaveOrder({{"A", 2}, {"B", 3}, {"C", 1}}), 0);
+        ASSERT_EQ(SaveSale({{"A", 2}, {"B", 3}, {"C", 1}}), 0);
         CloseAll();
         before_ = TableFiles(Files());
-        // The save under test: order 7 again, now two lines; what a complete one leaves.
+        // The save under test: sale 7 again, now two lines; what a complete one leaves.
         OpenAll();
-        ASSERT_EQ(SaveOrder({{"B", 5}, {"A", 1}}), 0);
+        ASSERT_EQ(SaveSale({{"B", 5}, {"A", 1}}), 0);
         CloseAll();
         after_ = TableFiles(Files());
         ASSERT_NE(before_, after_);
         PutBack();
     }
 
-    StatusCode SaveOrder(const std::vector<std::pair<std::string, int>>& lines) {
+    StatusCode SaveSale(const std::vector<std::pair<std::string, int>>& lines) {
         LineTable table = LineTableMake(2, 10, LINE_MODE_DOCUMENT);
-        LineAddColumn(table, 4, DictFieldByName(kOrders, V("CODE")));
-        LineAddColumn(table, 3, DictFieldByName(kOrders, V("QTY")));
+        LineAddColumn(table, 4, DictFieldByName(kSales, V("CODE")));
+        LineAddColumn(table, 3, DictFieldByName(kSales, V("QTY")));
         for (size_t i = 0; i < lines.size(); ++i) {
             LineCellSet(table, static_cast<i32>(i + 1), 1, V(lines[i].first));
             LineCellSet(table, static_cast<i32>(i + 1), 2, V(std::to_string(lines[i].second)));
         }
-        NewRecord(kOrders, {{"NUMBER", "7"}, {"ACCOUNT", "Bar"}});
-        related_ = S(RelatedDefaultText(kOrders, V(""), 0));
+        NewRecord(kSales, {{"NUMBER", "7"}, {"ACCOUNT", "Bar"}});
+        related_ = S(RelatedDefaultText(kSales, V(""), 0));
         DocumentSpec spec;
-        spec.table = kOrders;
+        spec.table = kSales;
         spec.related = V(related_);
         StatusCode status = DocumentWrite(table, spec);
         LineTableFree(table);
         return status;
     }
-    StatusCode TheSave() { return SaveOrder({{"B", 5}, {"A", 1}}); }
+    StatusCode TheSave() { return SaveSale({{"B", 5}, {"A", 1}}); }
 
     // The folder as it was before the save, without lock files or journal.
     void PutBack() {
@@ -185,8 +185,8 @@ TEST_F(SaveJournalTest, AJournalThatNoLongerMatchesTheFilesIsKeptAndNothingIsTou
     ASSERT_NE(TheSave(), 0);
     KillRun();
     ASSERT_TRUE(JournalLeft());
-    // Something else rewrote the orders in the meantime.
-    WriteFile("orders.FD", std::string(ReadFile("orders.FD").size(), 'x'));
+    // Something else rewrote the sales in the meantime.
+    WriteFile("sales.FD", std::string(ReadFile("sales.FD").size(), 'x'));
     FolderBytes damaged = TableFiles(Files());
     StartRun();
     EXPECT_EQ(SaveRecover(), INTERNALERROR);

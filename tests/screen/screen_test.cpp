@@ -95,6 +95,35 @@ TEST_F(ScreenObjects, DefinitionReadsFlagsEditModesWidthsAndScreenParameters) {
     EXPECT_EQ(ScreenCurrentInstance()->indexNumber, 2);
 }
 
+TEST_F(ScreenObjects, FileBindingsByEntryOrByName) {
+    ASSERT_EQ(DictAddFile(1, V("items"), V("")), 0);
+    ASSERT_EQ(DictAddField(V("CODE"), 4, 'A'), 0);
+    ASSERT_EQ(DictAddField(V("NAME"), 9, 'A'), 0);
+    ScreenField fields[3] = {Field('N', 2), Field('N', 2), Field('A', 3)};
+    ScreenDefinition partial;
+    partial.fieldCount = 3;
+    partial.file = 1;
+    partial.loadFlags = SCRSTAT_BIND_BY_NAME;
+    partial.params = StrLit("FD$=\"CODE,OTHER,X$\":FILEDEF$=\",,NAME{1}\"");
+    ASSERT_EQ(ScreenBuild(partial, fields, V("B")), 0);
+    ScreenField* f = ScreenCurrentDefinition()->fields;
+    EXPECT_EQ(f[0].file, 1);  // found by its name in the screen's file
+    EXPECT_EQ(f[0].fileField, 1);
+    EXPECT_EQ(f[0].type, 'A');
+    EXPECT_EQ(f[0].storageWidth, 4);
+    EXPECT_EQ(f[0].flags & (FIELD_FILE | FIELD_SCREENFILE), FIELD_FILE | FIELD_SCREENFILE);
+    EXPECT_EQ(f[1].file, 0);       // no field of that name
+    EXPECT_EQ(f[2].fileField, 2);  // FILEDEF$ names it
+    // A binding to a field that does not exist fails the build, unless the load is quiet.
+    partial.loadFlags = 0;
+    partial.params = StrLit("FILEDEF$=\"1;7\"");
+    EXPECT_EQ(ScreenBuild(partial, fields, V("C")), DATAOUTBOUND);
+    partial.loadFlags = SCRSTAT_QUIET;
+    ASSERT_EQ(ScreenBuild(partial, fields, V("D")), 0);
+    EXPECT_EQ(ScreenCurrentDefinition()->fields[0].status, DATAOUTBOUND);
+    EXPECT_EQ(ScreenCurrentDefinition()->fields[0].file, 0);
+}
+
 TEST_F(ScreenObjects, SameNameSharesOneDefinitionUntilTheLastInstanceCloses) {
     ASSERT_EQ(Open({Field('A', 3)}, ""), 0);
     ScreenDefinition* def = ScreenCurrentDefinition();

@@ -49,6 +49,10 @@ StatusCode FakeReport(u16 mode, StrValue device, StrValue document, StrValue doc
     calls.deviceParam = S(CurrentParam(PARM_DEVICE));
     return calls.answer;
 }
+StatusCode FakeReorg() {
+    calls.log.push_back("reorg");
+    return calls.answer;
+}
 StatusCode FakeEvaluate(StrValue text) {
     calls.log.push_back("evaluate " + S(text));
     return 0;
@@ -153,10 +157,8 @@ TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
         {"FileTrans", 0},
         {"FontSet", 0},
         {"Help", 0},                            // help page: nothing to show is fine
-        {"Menu,VLMENU,1", 0},                   // no menu window: nothing to show
         {"AcceptRun PED.PPN,3", FILENOTFOUND},  // the Accept's parameter file is missing
-        {"Reorg", FEATUREREMOVED, "Reorg"},
-        {"Report LPT1,DOC", FILENOTFOUND},  // the report engine runs: no document DOC
+        {"Report LPT1,DOC", FILENOTFOUND},      // the report engine runs: no document DOC
         {"Report DOC.PDC,0,0,0,0", FEATUREREMOVED, "MantDialogOpen"},  // no document loader
         {"Accept X", BADINPUTDATA},
         {"MantMain X", BADINPUTDATA},
@@ -183,7 +185,9 @@ TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
     s.menuModule.set(FakeMenu);
     s.mantDialogOpen.set(FakeDialog);
     s.reportRun.set(FakeReport);
+    s.reorgModule.set(FakeReorg);
     EXPECT_EQ(DispatchModule(StrLit("Menu,VLMENU,1"), DefaultModuleHandler), 0);
+    EXPECT_EQ(DispatchModule(StrLit("Reorg"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("AcceptRun PED.PPN,3"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("Report A.PDC,0,0,0,0"), DefaultModuleHandler), 0);
     EXPECT_EQ(DispatchModule(StrLit("Report LPT1,DOC"), DefaultModuleHandler), 0);
@@ -192,6 +196,7 @@ TEST_F(ModulesTest, DefaultHandlerCallsTheRegisteredServices) {
     EXPECT_EQ(DispatchModule(StrLit("Report LPT1:DOC /FILE=cli.dat"), DefaultModuleHandler), 0);
     std::vector<std::string> expected = {
         "menu VLMENU,1",
+        "reorg",
         "dialog PED.PPN,3 82 -1",
         "dialog A.PDC,0,0,0,0 82 5",  // five fields: a report dialog finished by entry 5
         "report 1 [LPT1] [DOC] [] [] []",

@@ -1,7 +1,7 @@
 // demo_windows.h - windows made of the window system's own controls, for the display tests,
 // the display demo program and the key-to-frame benchmark: a gallery of every control kind
 // and a form of N edit fields, with a small dialog manager (Tab, Shift+Tab, Enter, Down and
-// Up move between the controls; Escape or closing ends the window).
+// Up move between the controls; Enter presses a button; closing the window ends the loop).
 #pragma once
 #include <algorithm>
 #include <string>
@@ -150,9 +150,6 @@ inline bool DialogKey(const Message& m) {
         case KEY_UP:
             if (WsDescribe(m.window).kind != WsViewKind::Edit) return false;
             MoveFocus(-1);
-            return true;
-        case KEY_ESCAPE:
-            WsPostMessage(WsTopLevelOf(m.window), MSG_CLOSE, 0, 0);
             return true;
         default:
             return false;

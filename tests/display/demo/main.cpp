@@ -28,10 +28,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "display_demo: %s\n", error.c_str());
         return 2;
     }
-    if (form > 0)
-        demo::Form(form);
-    else
-        demo::Gallery();
+    WsSetMainWindow(form > 0 ? demo::Form(form) : demo::Gallery());
     demo::Loop();
     DisplayShutdown();
     return 0;

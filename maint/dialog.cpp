@@ -1,0 +1,239 @@
+// dialog.cpp - the maintenance dialog: its button row, the record commands of its buttons and
+// keys, the confirmations before a delete and before unsaved changes are dropped, its help
+// text and its finish handler.
+#include <iterator>
+#include <vector>
+
+#include "core/messages.h"
+#include "core/modparams.h"
+#include "core/registers.h"
+#include "core/reset.h"
+#include "core/status.h"
+#include "core/status_codes.h"
+#include "core/strlist.h"
+#include "core/strvalue.h"
+#include "core/sysvars.h"
+#include "core/tempstack.h"
+#include "data/datafile.h"
+#include "maint/commands.h"
+#include "maint/mant.h"
+#include "maint/mant_internal.h"
+#include "screen/controls.h"
+#include "screen/screen.h"
+#include "screen/screenset.h"
+#include "ui/geometry.h"
+#include "ui/msgbox.h"
+#include "ui/window.h"
+
+namespace {
+
+// The buttons in their order on the dialog, moves first: the field of catalogue message "0028"
+// ("New,Top,Prev.,Next,Bottom,Search,Save,Delete") that is the caption, and the command.
+struct MantButton {
+    u16 caption;
+    u16 command;
+};
+constexpr MantButton kButtons[] = {{2, CMD_TOP}, {3, CMD_PRV}, {4, CMD_NXT}, {5, CMD_BOT},
+                                   {6, CMD_FND}, {1, CMD_NEW}, {7, CMD_SVE}, {8, CMD_DEL}};
+constexpr u16 kButtonFrame = 4;  // cells a button takes beside its caption
+constexpr u16 kOkArgument = 100;
+constexpr u16 kResultNew = RESULT_NEW;
+
+std::vector<u16> gScreensWithOpenSet;  // screens whose MantOpen applied an open set
+
+void DialogReset() {
+    gScreensWithOpenSet.clear();
+}
+const bool kDialogReset = ResetEnrol("maintenance dialogs", ResetLayer::Maint, &DialogReset);
+
+u16 ScreenTable() {
+    ScreenDefinition* def = ScreenCurrentDefinition();
+    return def != nullptr && def->file != 0 ? def->file : DatCurrent();
+}
+
+// Results of moves and saves below 122 are told with the texts of "0023"; 0 and a new record
+// need no word.
+void TellResult(StatusCode result) {
+    if (result == 0 || result == kResultNew || result >= USERCANCELED) return;
+    TempScope scope;
+    StrValue text = ListField(MessageText(StrLit("0023")), ',', result);
+    if (text.length > 0) WinMessageBox(text, StrLit(""), BOX_EXCLAMATION);
+}
+
+// After a command the cursor is back on the first field, as when the dialog opened (a click
+// left the focus on the button).
+void FocusFirstField() {
+    ScreenInstance* inst = ScreenCurrentInstance();
+    u16 first = ScreenNextField(0, 1);
+    if (inst == nullptr || first == kNotFound || first == 0) return;
+    inst->currentField = first;
+    u16 id = static_cast<u16>(ID_FIELD_FIRST + first - 1);
+    if (FieldControlFocus(id) == 0) FieldControlSelect(id);
+}
+
+// The text typed into the current field's control, when it has not reached the field yet (a
+// button clicked straight after typing), is put into the field and so into the record.
+StatusCode CommitCurrentField() {
+    ScreenInstance* inst = ScreenCurrentInstance();
+    if (inst == nullptr || inst->currentField == 0) return 0;
+    u16 n = inst->currentField;
+    TempScope scope;
+    StrValue typed = FieldControlRead(inst->window, static_cast<u16>(ID_FIELD_FIRST + n - 1));
+    if (!typed.defined()) {
+        StatusCode status = StrStatus(typed);
+        return status >= TYPEMISMATCH ? status : StatusCode{0};
+    }
+    if (StrEquals(typed, ScreenRawValue(n, BUFFER_CURRENT))) return 0;
+    return ScreenPutValue(VALUE_UPDATE, n, typed);
+}
+
+// Search: the record of the key typed into the key's fields, or the next greater one.
+StatusCode Search(u16 table) {
+    TempScope scope;
+    StrValue key = StrCopy(StrTrim(
+        KeyText(table, DatCurrentKey(table, -1), RecordCopy(table, COPY_WORK)), TrimTrailing));
+    StatusCode result = DatFind(table, -1, key, FIND_NEAR);
+    if (result < USERCANCELED) WordSet(SV_IER, static_cast<i16>(result));
+    return result;
+}
+
+StatusCode RecordCommand(u16 position) {
+    u16 table = ScreenTable();
+    u16 code = ActionCodeOf(position);
+    if (table == 0 || code == kNotFound || code == kNoActionCode) return 0;
+    StatusCode committed = CommitCurrentField();
+    if (committed != 0) return committed;
+    if (position == CMD_DEL) {
+        if (DatLastResult(table) > RESULT_NOTFOUND) {
+            TellResult(5);  // no record read: nothing to delete
+            return 0;
+        }
+        TempScope scope;
+        if (!WinConfirm(MessageText(StrLit("0025")))) return 0;
+    }
+    StatusCode result = position == CMD_FND ? Search(table) : MantAction(table, code);
+    if (result >= USERCANCELED) return result;
+    StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
+    TellResult(result);
+    FocusFirstField();
+    return shown >= USERCANCELED ? shown : StatusCode{0};
+}
+
+// Leaving with unsaved changes asks first; true when the dialog may go.
+bool MayLeave() {
+    u16 table = ScreenTable();
+    if (table == 0 || !DatIsOpen(table) || !RecordChanged(table)) return true;
+    TempScope scope;
+    return WinConfirm(MessageText(StrLit("0018"))) != 0;
+}
+
+// A screen with a HELP$ topic has help of its own.
+bool HasHelpTopic() {
+    TempScope scope;
+    return StrTrim(ScreenParamByName(StrLit("HELP$")), TrimBoth).length > 0;
+}
+
+bool IsRecordCommand(u16 argument) {
+    return argument >= 1 && argument <= CMD_COUNT;
+}
+
+}  // namespace
+
+StrValue MantDialogHelp() {
+    TempScope scope;
+    StrValue captions = MessageText(StrLit("0028"));
+    StrValue text = StrFormat(
+        600,
+        "Buttons: %s, %s, %s, %s, %s, %s, %s, %s.\r\nPgUp / PgDn: previous / next record. "
+        "F6: search the key typed. F8: delete (after a confirmation). F9: insert as a new "
+        "record.\r\nOk saves a changed record and closes; Esc closes (asking first when the "
+        "record has unsaved changes). F2 restores a field.",
+        StrCString(ListField(captions, ',', 1)), StrCString(ListField(captions, ',', 2)),
+        StrCString(ListField(captions, ',', 3)), StrCString(ListField(captions, ',', 4)),
+        StrCString(ListField(captions, ',', 5)), StrCString(ListField(captions, ',', 6)),
+        StrCString(ListField(captions, ',', 7)), StrCString(ListField(captions, ',', 8)));
+    return scope.Return(text);
+}
+
+// The buttons flow from left to right, each as wide as its caption, in as many rows as the
+// dialog's width asks for, the last row just above the "Ok" button's row.
+StatusCode MantButtonRow() {
+    TempScope scope;
+    WinHandle window = WinTop();
+    if (window == 0) return 0;
+    StrValue captions = MessageText(StrLit("0028"));
+    i16 columns = LayoutGet().columns;
+    // Row and column (in cells) of each button.
+    u16 rowOf[std::size(kButtons)], columnOf[std::size(kButtons)], widthOf[std::size(kButtons)];
+    u16 row = 0, column = 0;
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        widthOf[i] = static_cast<u16>(
+            StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth).length + kButtonFrame);
+        if (column > 0 && column + widthOf[i] > columns) {
+            ++row;
+            column = 0;
+        }
+        rowOf[i] = row;
+        columnOf[i] = column;
+        column = static_cast<u16>(column + widthOf[i]);
+    }
+    WsSize cell = CharCell();
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        i16 x = GridX(static_cast<i16>(columnOf[i] + 1));  // grid columns count from 1
+        i16 y =
+            static_cast<i16>(GridYBottom(static_cast<i16>(row + 1 - rowOf[i])) - cell.height / 2);
+        StrValue caption = StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth);
+        u16 id = static_cast<u16>(kMantButtonBase + kButtons[i].command);
+        if (ButtonCreate(window, x, y, static_cast<i16>(widthOf[i] * cell.width),
+                         static_cast<i16>(cell.height), caption, id) == 0)
+            return WINDOWSCONTROLERROR;
+    }
+    return 0;
+}
+
+StatusCode MantDialogAction(u16 event) {
+    u16 kind = EventKind(event);
+    u16 argument = EventArgument(event);
+    if (kind == EVENT_BUTTON && IsRecordCommand(argument)) return RecordCommand(argument);
+    if (kind == EVENT_BUTTON && argument == kOkArgument) {
+        StatusCode committed = CommitCurrentField();
+        if (committed != 0) return committed;
+        u16 table = ScreenTable();
+        if (table != 0 && DatIsOpen(table) && RecordChanged(table)) {
+            StatusCode result = MantAction(table, ActionCodeOf(CMD_SVE));
+            if (result != 0) {
+                TellResult(result);
+                return result >= USERCANCELED ? result : StatusCode{0};
+            }
+        }
+        return ScreenActionWinDefault(event);
+    }
+    if ((kind == EVENT_ESCAPE || kind == EVENT_CLOSE_REQUEST) && CommitCurrentField() == 0 &&
+        !MayLeave())
+        return 0;
+    if (kind == EVENT_HELP && !HasHelpTopic()) {
+        TempScope scope;
+        WinMessageBox(MantDialogHelp(), MessageText(StrLit("0070")), BOX_INFO);
+        return 0;
+    }
+    return ScreenActionWinDefault(event);
+}
+
+void MantNoteOpenSet() {
+    gScreensWithOpenSet.push_back(ScreenCurrentNumber());
+}
+
+void MantGiveBackOpenSet() {
+    u16 screen = ScreenCurrentNumber();
+    for (size_t i = gScreensWithOpenSet.size(); i-- > 0;) {
+        if (gScreensWithOpenSet[i] != screen) continue;
+        gScreensWithOpenSet.erase(gScreensWithOpenSet.begin() + static_cast<long>(i));
+        DatOpenSet(StrLit("RESTORE"));  // the tables go back as they were before the dialog
+        return;
+    }
+}
+
+StatusCode MantDialogFinish(u16 eventKind) {
+    MantGiveBackOpenSet();
+    return eventKind == EVENT_CLOSE_REQUEST ? RESULT_LET_CLOSE : RESULT_FINISHED;
+}

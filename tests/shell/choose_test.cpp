@@ -1,0 +1,134 @@
+// choose_test.cpp - the selection pop-up driven as a user would: list box and buttons, keys,
+// clicks and double clicks, its own window or the top window, placement and sizes.
+#include "shell/choose.h"
+
+#include "core/registers.h"
+#include "core/sysvars.h"
+#include "platform/winsys/controls.h"
+#include "platform/winsys_fake_display.h"
+#include "shell/shell_window_fixture.h"
+
+namespace {
+
+// The window below the pop-ups: a framework window that is not a screen's, so its focus
+// events go nowhere.
+LResult BelowProc(WinHandle window, u32 message, WParam wParam, LParam lParam) {
+    if (message == MSG_SETFOCUS) return WsDefaultProc(window, message, wParam, lParam);
+    return FrameWindowProc(window, message, wParam, lParam);
+}
+
+class ChooseTest : public ShellWindowTest {
+  protected:
+    void SetUp() override {
+        ShellWindowTest::SetUp();
+        below_ = WinOpen(KIND_MAIN, 0, StrLit("Menu"), 0, -1, -1, BelowProc);
+        ASSERT_NE(below_, 0u);
+        WinShow();
+        WsSetFocus(below_);
+    }
+    WinHandle below_ = 0;
+};
+
+TEST_F(ChooseTest, KeysClicksAndDoubleClicksChooseInBothForms) {
+    struct Case {
+        const char* what;
+        u16 mode;
+        const char* script;
+        u16 answer;
+    } cases[] = {
+        {"list: the first is selected", 3, "expect *A\nkey Enter", 1},
+        {"list: Down, Enter", 3, "key Down\nkey Enter", 2},
+        {"list: Escape", 3, "key Esc", 0},
+        {"list: double click", 3, "dblclick C", 3},
+        {"buttons: click", 1, "expect [ B ]\nclick B", 2},
+        {"buttons: Down presses the last", 1, "key Down\nkey Enter", 3},
+        {"buttons: Up presses the first, Up again wraps", 1, "key Up\nkey Up\nkey Enter", 3},
+        {"buttons: Down from the last wraps", 1, "key Down\nkey Down\nkey Enter", 1},
+        {"buttons: Enter with none pressed waits", 1, "key Enter\nexpect [ A ]\nkey Esc", 0},
+        {"the input ends", 3, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Script(c.script);
+        EXPECT_EQ(ChooseFromList(StrLit("Choose Selection"), StrLit("A,B,C"), c.mode), c.answer);
+        EXPECT_TRUE(failures().empty()) << failures().front();
+        EXPECT_EQ(WordGet(SV_STAT), c.answer);
+        EXPECT_EQ(WsTopLevelWindows().size(), 1u);  // the pop-up is gone
+        EXPECT_EQ(WinTop(), below_);
+        EXPECT_TRUE(WsIsEnabled(below_));
+        EXPECT_EQ(WsFocus(), below_);
+        EXPECT_EQ(LayoutOverride().columns, 0);  // the layout is back
+    }
+}
+
+TEST_F(ChooseTest, WithoutAWindowOfItsOwnTheTopWindowShowsTheItems) {
+    WindowProc before = WsProc(below_);
+    // A button of the window's own, with the identifier of the first item's button.
+    WsCreateParams p;
+    p.className = kButtonClass;
+    p.text = "Own";
+    p.style = STYLE_CHILD | STYLE_VISIBLE;
+    p.width = 50;
+    p.height = 26;
+    p.parent = below_;
+    p.id = kChooseFirstButton;
+    WinHandle own = WsCreateWindow(p);
+    Script("expect [ Tea ]\nclick Own\nclick Cake");  // the window's own button is hidden
+    EXPECT_EQ(ChooseFromList(StrLit("Pick"), StrLit("Tea,Cake"), 0), 2);
+    ASSERT_EQ(failures().size(), 1u);  // the window's own button could not be clicked
+    EXPECT_NE(failures()[0].find("Own"), std::string::npos);
+    Script("expect *Tea\nkey Esc");
+    EXPECT_EQ(ChooseFromList(StrLit("Pick"), StrLit("Tea,Cake"), CHOOSE_LIST_BOX), 0);
+    EXPECT_EQ(failures().size(), 1u);
+    EXPECT_TRUE(WsIsWindow(below_));  // Escape leaves the borrowed window open
+    EXPECT_EQ(WsChildren(below_), std::vector<WinHandle>{own});  // shown again
+    EXPECT_TRUE(WsIsVisible(own));
+    EXPECT_EQ(WsProc(below_), before);
+}
+
+TEST_F(ChooseTest, EmptyTitleOrListShowsNothing) {
+    EXPECT_EQ(ChooseFromList(StrLit(""), StrLit("A"), 3), 0xffff);
+    EXPECT_EQ(ChooseFromList(StrLit("Choose"), StrLit(""), 3), 0xffff);
+    EXPECT_EQ(ChooseFromList(StrUndefined(163), StrLit("A"), 3), 0xffff);
+    EXPECT_EQ(WsTopLevelWindows().size(), 1u);
+}
+
+TEST_F(ChooseTest, TheListBoxIsSizedByItsItemsAndPlacedCentredOrAtTheFocus) {
+    // A look at the pop-up while it is open, then Escape.
+    WsRect window, list;
+    StepDisplay steps;
+    auto look = [&]() {
+        WinHandle popup = WinTop();
+        window = WsWindowRect(popup);
+        list = WsWindowRect(WsChildById(popup, kChooseListId));
+        WsDeliverKey(WsKeyInput{KEY_ESCAPE});
+    };
+    steps.steps = {look};
+    WsSetDisplay(&steps);
+    // The longest item (4) and 5 more, or the title (16): 16 columns; 3 of the 8 rows.
+    ChooseFromList(StrLit("Choose Selection"), StrLit("Tea,Cake,Milk"), 3);
+    EXPECT_EQ(list.width() / 9, 16);  // the client, which the list fills, has a little more
+    EXPECT_EQ(list.height() / 26, 3);
+    EXPECT_EQ(window.left, (240 - window.width()) / 2);
+    EXPECT_EQ(window.top, (294 - window.height()) / 2);
+
+    // Near the control with the focus: at its bottom-left corner.
+    WsCreateParams p;
+    p.className = kEditClass;
+    p.style = STYLE_CHILD | STYLE_VISIBLE;
+    p.x = 20;
+    p.y = 30;
+    p.width = 50;
+    p.height = 26;
+    p.parent = below_;
+    WinHandle edit = WsCreateWindow(p);
+    WsSetFocus(edit);
+    WsRect at = WsWindowRect(edit);
+    steps.polls = 0;
+    ChooseFromList(StrLit("Choose Selection"), StrLit("Tea,Cake,Milk"), 7);
+    EXPECT_EQ(window.left, at.left);
+    EXPECT_EQ(window.top, at.bottom);
+    WsSetDisplay(display_.get());
+}
+
+}  // namespace

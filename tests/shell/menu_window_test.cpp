@@ -1,0 +1,128 @@
+// menu_window_test.cpp - the Menu module's window driven as a user would: its title and
+// buttons, walking a three-level menu down and back, dispatching entries, Escape and close.
+#include <string>
+#include <vector>
+
+#include "core/strarea.h"
+#include "platform/winsys/display_port.h"
+#include "shell/menu.h"
+#include "shell/modules.h"
+#include "shell/shell_window_fixture.h"
+
+namespace {
+
+const char* kThreeLevels =
+    "Orders\r\n"
+    "\tNew order,AcceptRun PED.PPN,1\r\n"
+    "\tMore\r\n"
+    "\t\tDeep,Report LPT1:DOC\r\n"
+    "Close day,Reorg\r\n"
+    "Broken,NoSuchModule 1\r\n";
+
+std::vector<std::string> gDispatched;
+StatusCode Recording(ModuleCode code, StrValue parameters) {
+    gDispatched.push_back(std::to_string(ModuleNumber(code)) + " " + S(parameters));
+    if (ModuleNumber(code) == MODULE_MENU) return DefaultModuleHandler(code, parameters);
+    return 0;
+}
+
+class MenuWindowTest : public ShellWindowTest {
+  protected:
+    void SetUp() override {
+        ShellWindowTest::SetUp();
+        AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit("Velmora"));
+        WriteFile("VLMENU.PMT", kThreeLevels);
+        gDispatched.clear();
+    }
+    void TearDown() override {
+        ModuleHandlerHook.set(nullptr);
+        ShellWindowTest::TearDown();
+    }
+};
+
+TEST_F(MenuWindowTest, TheWindowShowsTheTitleAndOneButtonPerEntry) {
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
+    WinHandle menu = WinTop();
+    ASSERT_NE(menu, 0u);
+    EXPECT_EQ(WsText(menu), S(TitleText(StrLit(""))));
+    EXPECT_EQ(WsText(WsChildById(menu, kMenuFirstButton)), "Orders");
+    EXPECT_EQ(WsText(WsChildById(menu, kMenuFirstButton + 1)), "Close day");
+    EXPECT_EQ(WsText(WsChildById(menu, kMenuFirstButton + 2)), "Broken");
+    EXPECT_EQ(WsChildById(menu, kMenuFirstButton + 3), 0u);
+    EXPECT_EQ(MenuBaseSlot(), 0);
+    EXPECT_EQ(MenuEntryCount(), 3);
+    ScreenInstance* screen = ScreenCurrentInstance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->window, menu);
+    EXPECT_TRUE(WsIsVisible(menu));
+    EXPECT_EQ(WsMainWindow(), menu);  // the first menu is the program's main window
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1,(0)")), 0);
+    EXPECT_NE(WinTop(), menu);
+    EXPECT_EQ(WsMainWindow(), menu);
+}
+
+TEST_F(MenuWindowTest, WalkingDownAndBackDispatchingEntries) {
+    ModuleHandlerHook.set(&Recording);
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
+    WinHandle top = WinTop();
+    Script(
+        "click Orders\n"
+        "expect [ New order ]\n"
+        "click More\n"
+        "expect [ Deep ]\n"
+        "click Deep\n"
+        "key Esc\n"
+        "expect [ New order ]\n"
+        "key Esc\n"
+        "expect [ Close day ]\n"
+        "click Close day\n"
+        "quit\n");
+    WinModalLoop(0);
+    EXPECT_TRUE(failures().empty()) << failures().front();
+    EXPECT_EQ(gDispatched, (std::vector<std::string>{"1 VLMENU,1,(0)", "1 VLMENU,1,(0,1)",
+                                                     "11 LPT1:DOC", "12 "}));
+    EXPECT_EQ(WinTop(), top);
+    EXPECT_EQ(AreaCount(AREA_MENU_CALLS), 3);  // the submenus' calls went with them
+}
+
+TEST_F(MenuWindowTest, AnEntryNamingNoModuleSaysSoAndTheMenuStays) {
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
+    Script(
+        "click Broken\n"
+        "answer ok Process not defined\n"
+        "expect [ Orders ]\n"
+        "quit\n");
+    WinModalLoop(0);
+    EXPECT_TRUE(failures().empty()) << failures().front();
+}
+
+TEST_F(MenuWindowTest, EscapeOnTheLastMenuEndsTheMainLoop) {
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
+    Script("click Orders\nkey Esc\nkey Esc\n");
+    WinModalLoop(0);
+    EXPECT_TRUE(failures().empty()) << failures().front();
+    EXPECT_EQ(WinCount(), 0);
+    EXPECT_EQ(ScreenCount(), 0);
+    EXPECT_EQ(AreaCount(AREA_MENU_CALLS), 0);
+}
+
+TEST_F(MenuWindowTest, AMissingMenuFileGivesAWindowWithoutButtons) {
+    ASSERT_EQ(MenuModule(StrLit("NOSUCH,1")), 0);
+    EXPECT_TRUE(WsChildren(WinTop()).empty());
+    EXPECT_EQ(MenuEntryCount(), 0);
+}
+
+TEST_F(MenuWindowTest, ReplacingTheButtonsOfTheNewestMenu) {
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
+    u16 base = MenuBaseSlot();
+    AreaSet(AREA_MENU_CALLS, base, StrLit("WizzSelect 01"));
+    AreaSet(AREA_MENU_CALLS, static_cast<u16>(base + 1), StrLit("WizzSelect 02"));
+    AreaTruncate(AREA_MENU_CALLS, static_cast<u16>(base + 2));
+    ASSERT_EQ(MenuReplaceButtons(StrLit("Coffee,Tea")), 0);
+    WinHandle menu = WinTop();
+    EXPECT_EQ(WsText(WsChildById(menu, kMenuFirstButton + 1)), "Tea");
+    EXPECT_EQ(WsChildById(menu, kMenuFirstButton + 2), 0u);
+    EXPECT_EQ(MenuEntryCount(), 2);
+}
+
+}  // namespace
