@@ -12,6 +12,7 @@
 #include "core/tempstack.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
+#include "data/record_commands.h"
 #include "expr/variables.h"
 
 namespace {
@@ -26,28 +27,10 @@ constexpr i32 kRelAnyKey = 16;
 constexpr u16 kFindTopNext = 8, kFindStoreKey = 4;
 constexpr u16 kFindPassed = FIND_NEW | FIND_NEAR | FIND_NOREAD;
 
-// The record commands and their action codes, by position.
-constexpr const char kCommands[] =
-    "NEW,TOP,PRV,RLD,NXT,BOT,FND,SVE,INS,DEL,LST,NLS,BLS,IMP,MDE,DDE,PRN,TSL";
-constexpr u16 kActionCodes[] = {0xF01, 0xF24, 0xF16, 0,    0xF12, 0xF20, 0x40, 0xF00, 0xD00,
-                                0x642, 0x42,  255,   0x46, 255,   255,   255,  255,   255};
-constexpr u16 kCommandDelete = 10, kCommandReload = 4, kNoAction = 255;
-
 // The table meant by a file argument: 0 (or one out of range) means the current table.
 u16 TableOf(i32 file) {
     if (file <= 0 || file > DAT_MAX_TABLES) return DatCurrent();
     return static_cast<u16>(file);
-}
-
-// The action code of a record command, kNotFound when it is not one.
-u16 CommandCode(StrValue command) {
-    TempScope scope;
-    StrValue upper = StrCase(StrTrim(command, TrimBoth), true);
-    StrValue alias = ParamValue(StrLit("NEXT=NXT:PREVIOUS=PRV:BOTTOM=BOT"), upper);
-    if (alias.defined() && alias.length != 0) upper = alias;
-    u16 position = ListFindWord(StrLit(kCommands), upper, ',');
-    if (position == 0) return kNotFound;
-    return static_cast<u16>(position);
 }
 
 // Records of a table that is not open: its data file's size over the record length.
@@ -135,15 +118,15 @@ StatusCode FnFileLocate(BuiltinCall& c) {
     StrValue command;
     FETCH(IntegerArgument(c, 2, 0, &file));
     FETCH(StringArgument(c, 1, {"", 0}, &command));
-    u16 position = CommandCode(command);
-    if (position == kNotFound) return BuiltinFailure(SINTAXERROR, command);
+    u16 position = CommandPosition(command);
+    if (position == 0) return BuiltinFailure(SINTAXERROR, command);
     u16 table = TableOf(file);
-    u16 code = kActionCodes[position - 1];
-    if (position == kCommandDelete) return PushResultOrStatus(DatDelete(table, 0));
+    u16 code = ActionCodeOf(position);
+    if (position == CMD_DEL) return PushResultOrStatus(DatDelete(table, 0));
     // RLD, the commands without an action, and SVE and INS (a save part only) do not move.
-    if (position == kCommandReload || code == kNoAction || (code & 0xff) == 0)
+    if (position == CMD_RLD || code == kNoActionCode || (code & MOVE_PART) == 0)
         return PushResultOrStatus(DatLastResult(table));
-    return PushResultOrStatus(DatMove(table, code & 0xff));
+    return PushResultOrStatus(DatMove(table, code & MOVE_PART));
 }
 
 StatusCode FnFileSelect(BuiltinCall& c) {

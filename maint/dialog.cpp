@@ -15,7 +15,7 @@
 #include "core/sysvars.h"
 #include "core/tempstack.h"
 #include "data/datafile.h"
-#include "maint/commands.h"
+#include "data/record_commands.h"
 #include "maint/mant.h"
 #include "maint/mant_internal.h"
 #include "screen/controls.h"

@@ -13,10 +13,10 @@
 #include "core/tempstack.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
+#include "data/record_commands.h"
 #include "expr/evaluate.h"
 #include "expr/variables.h"
 #include "formats/types.h"
-#include "maint/commands.h"
 #include "maint/savejournal.h"
 
 namespace {

@@ -35,6 +35,12 @@ u8 LineModeOf(StrValue modeText);
 // block must hold below 65536 bytes. Status 154 when the column arrays cannot be made.
 LineTable LineTableMake(u16 columns, u16 maxRows, u8 mode);
 
+// Builds a table for the current screen: its fields first..last, then one column per entry of
+// the comma list `specs` (a screen field's variable name, a field reference name{file}, or an
+// expression whose value's length is the width); maxRows 0 means 100; the mode from the
+// screen's MODE$. A column of a field of the current data file has that field's number as its
+// attribute. The first failing column stops it and is kept in the table's status.
+LineTable LineTableCreate(u16 first, u16 last, StrValue specs, u16 maxRows);
 // Adds the next column; 168 once every column is added, 154 when the row block cannot be
 // made. The result is the table's status.
 StatusCode LineAddColumn(LineTable& table, u16 width, u16 attribute);

@@ -3,7 +3,7 @@
 // file as it was.
 #include "maint/documents.h"
 
-#include "maint/commands.h"
+#include "data/record_commands.h"
 #include "maint/related.h"
 #include "maint_fixture.h"
 

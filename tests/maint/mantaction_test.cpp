@@ -1,7 +1,7 @@
 // mantaction_test.cpp - MantAction on a table without a screen: saves only of changed records
 // before a move, insertion of a record that was never read, deletion that shows the next
 // record, and refused saves that keep the record where it is.
-#include "maint/commands.h"
+#include "data/record_commands.h"
 #include "maint/documents.h"
 #include "maint/mant.h"
 #include "maint_fixture.h"

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "maint/commands.h"
+#include "data/record_commands.h"
 #include "maint/documents.h"
 #include "maint/related.h"
 #include "maint_fixture.h"

@@ -1,5 +1,5 @@
-// commands.cpp - the record command list and its action codes.
-#include "maint/commands.h"
+// record_commands.cpp - the record command list and its action codes.
+#include "data/record_commands.h"
 
 #include "core/strlist.h"
 #include "core/strvalue.h"

@@ -1,5 +1,6 @@
-// commands.h - record commands (NEW, TOP, NXT, SVE, DEL, ...) and the action codes they stand
-// for: a save part in the high byte and a move of the data engine in the low byte.
+// record_commands.h - record commands (NEW, TOP, NXT, SVE, DEL, ...) and the action codes they
+// stand for: a save part in the high byte and a move of the data engine in the low byte. Used
+// by FILELOCATE and by the maintenance screens.
 #pragma once
 #include "core/types.h"
 
