@@ -116,7 +116,7 @@ StatusCode FnCharacters(BuiltinCall& c) {
     char ch = static_cast<char>(NumToInt32(value.number) & 0xff);
     StrValue unit = value.kind == KIND_NUMBER ? StrValue{&ch, 1} : value.text;
     if (count <= 0) return TempPush(StrValue{"", 0});
-    if (static_cast<u32>(count) * unit.length > 0xffff) return STRINGTOOLONG;
+    if (static_cast<u32>(count) * unit.length > kMaxTextLength) return STRINGTOOLONG;
     StrValue result = StrRepeat(unit, static_cast<u16>(count));
     return result.defined() ? 0 : StrStatus(result);
 }
@@ -154,7 +154,7 @@ StatusCode FnParameterText(BuiltinCall& c) {
     FETCH(IntegerArgument(c, 3, 44, &separator));
     FETCH(IntegerArgument(c, 2, -1, &index));
     FETCH(StringArgument(c, 1, {"", 0}, &list));
-    if (index <= 0 || index > 0xffff) return TempPush(StrValue{"", 0});
+    if (index <= 0 || index > kMaxTextLength) return TempPush(StrValue{"", 0});
     return TempPush(ListField(list, static_cast<char>(separator & 0xff), static_cast<u16>(index)));
 }
 

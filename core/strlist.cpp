@@ -122,7 +122,7 @@ StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n) {
         after = StrValue{list.text + from, static_cast<u16>(list.length - from)};
     }
     u32 total = before.length + pad + text.length + after.length;
-    if (total > 0xffff) return ListFailed(STRINGTOOLONG);
+    if (total > kMaxTextLength) return ListFailed(STRINGTOOLONG);
     char* p = NewTemp(static_cast<u16>(total));
     if (p == nullptr) return ListFailed(OUTOFMEMORY);
     char* out = p;

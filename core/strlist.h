@@ -33,7 +33,7 @@ u16 ListFindRange(StrValue list, i64 value);
 // Parameter texts: items key:value or key=value.
 StrSpan ParamFind(StrValue text, StrValue key, bool nulSeparated);  // pos kNotFound if absent
 StrValue ParamValue(StrValue text, StrValue key);  // T, normalized; empty if absent
-StrValue ParamRaw(StrValue text, StrValue key);    // T, unquoted; status 0xffff if absent
+StrValue ParamRaw(StrValue text, StrValue key);    // T, unquoted; undefined STATUS_NONE if absent
 
 // Packed arrays held in a value: 16-bit words, or StrValue pairs (sizeof(StrValue) bytes each:
 // a pointer and a length, 16 bytes on a 64-bit host).
@@ -49,7 +49,7 @@ struct StrBuffer {
     u16 used = 0;
 };
 StrBuffer StrBufferMake(char* storage, u16 capacity);
-StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos);  // pos 0xffff appends
+StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos);  // pos kToEnd appends
 inline StrValue StrBufferValue(const StrBuffer& b) {
     return StrValue{b.text, b.used};
 }

@@ -41,11 +41,6 @@ std::string Slot(u16 slot) {
     return ShellString(AreaGet(AREA_ENV, slot));
 }
 
-std::string AppPrefix() {
-    std::string code = Slot(ENV_APNAME);
-    return code.substr(0, code.find(':')).substr(0, 2);
-}
-
 // Fills the %s (and %i, %d) conversions of a catalogue text with `values` in order; "%%"
 // gives "%", anything else is copied. The texts come from language files, so they are
 // never used as printf formats.
@@ -74,17 +69,13 @@ std::string FindHelp(const std::string& folders, const std::string& name) {
     TempScope scope;
     StrValue found = FindInFolders(ShellView(folders), ShellView(name));
     if (!found.defined() || found.length == 0) {
-        StrValue variant = LanguageFileName(ShellView(name), 0xffff);
+        StrValue variant = LanguageFileName(ShellView(name), kCurrentLanguage);
         found = FindInFolders(ShellView(folders), variant);
     }
     if (!found.defined() || found.length == 0) return {};
     if (PathPart(found, PATH_DRIVE | PATH_FOLDER).length == 0)
         found = PathJoin(CurrentFolder(), found);
     return ShellString(found);
-}
-
-std::string Quoted(const std::string& s) {
-    return "\"" + s + "\"";
 }
 
 // A web address is joined with "/": a path join would turn its slashes into backslashes.
@@ -135,11 +126,12 @@ StrValue HelpTarget() {
     StrValue code = AreaGet(AREA_ENV, ENV_APNAME);
     if (ListFieldCount(code, ':') >= 2) {
         std::string page = ShellString(ListField(code, ':', 2));
-        return scope.Return(ShellTemp(Quoted(SiteAddress(HelpSiteText(), page))));
+        std::string address = SiteAddress(HelpSiteText(), page);
+        return scope.Return(StrEnclose(ShellView(address), '"'));
     }
     std::string found = ShellString(HelpFile(ShellView(AppPrefix() + "index.html")));
     if (found.empty()) found = ShellString(HelpFile(StrLit("index.html")));
-    return scope.Return(ShellTemp(found.empty() ? "" : Quoted(found)));
+    return scope.Return(found.empty() ? StrLit("") : StrEnclose(ShellView(found), '"'));
 }
 
 // Programs are not started in this system: ProcessChild's failure is expected and not shown.
