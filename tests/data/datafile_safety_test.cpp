@@ -129,6 +129,8 @@ TEST_F(SafetyTest, LockOfARunningProcessRefusesAndOfAnEndedOneIsStale) {
     EXPECT_TRUE(DatIsOpen(1));
     EXPECT_EQ(Work(1), Person("P1", "OSLO"));
     ASSERT_EQ(DatClose(1), 0);
+    EXPECT_EQ(DatReorganize(1, nullptr), PERMISSIONDENIED);  // its writes would be lost
+    EXPECT_FALSE(Exists("people.TMP"));
     EXPECT_EQ(DatUnlockStale(1), PERMISSIONDENIED);
     EXPECT_TRUE(Exists("people.lock"));
     EXPECT_EQ(DatRecover(1), PERMISSIONDENIED);
