@@ -4,7 +4,9 @@
 // all inserts in one write transaction; a find looks key 1 up and reads the record; the scan
 // walks key 2 and reads each record. LMDB runs twice: with its default commit (synced) and
 // without sync, which is the durability our engine has. Prints one line per phase and mode.
+#include <fcntl.h>
 #include <lmdb.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -111,12 +113,30 @@ bool RunLmdb(const bench::Workload& w, unsigned flags, Times* t) {
     return found == bench::kFinds && seen == bench::kRecords;
 }
 
+// What the host charges for the one write of each insert alone: an atomic append of one
+// record and the question where it went, as many times as the benchmark inserts. Our inserts
+// cannot be faster than this; LMDB writes its pages once, at the commit.
+double AppendFloor() {
+    int fd = open("floor.bin", O_WRONLY | O_CREAT | O_APPEND | O_TRUNC, 0644);
+    if (fd < 0) return 0;
+    char record[40] = {};
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < bench::kRecords; ++i)
+        if (write(fd, record, sizeof record) != sizeof record || lseek(fd, 0, SEEK_CUR) < 0) break;
+    double seconds = bench::Seconds(start);
+    close(fd);
+    unlink("floor.bin");
+    return seconds;
+}
+
 }  // namespace
 
 int main() {
     bench::Workload w = bench::MakeWorkload();
     Times ours, synced, nosync;
+    double floor = 0;
     bool ok = bench::InTempFolder([&] {
+        floor = AppendFloor();
         return bench::RunOurs(w, &ours) && RunLmdb(w, 0, &synced) &&
                RunLmdb(w, MDB_NOSYNC, &nosync);
     });
@@ -130,5 +150,7 @@ int main() {
     bench::Report("datafile-insert-vs-lmdb-nosync", "lmdb", ours.insert, nosync.insert);
     bench::Report("datafile-find-vs-lmdb-nosync", "lmdb", ours.find, nosync.find);
     bench::Report("datafile-scan-vs-lmdb-nosync", "lmdb", ours.scan, nosync.scan);
+    std::printf("datafile-insert-write-floor: %d record appends alone %.3f s (ours %.3f s)\n",
+                bench::kRecords, floor, ours.insert);
     return 0;
 }

@@ -92,7 +92,7 @@ inline bool InsertOurs(const Workload& w, double* seconds) {
     auto start = std::chrono::steady_clock::now();
     std::string record;
     for (const Row& row : w.rows) {
-        record = row.code + row.name + row.qty;
+        record.assign(row.code).append(row.name).append(row.qty);  // no allocation per row
         RecordPut(1, COPY_WORK, View(record));
         if (DatInsert(1) != RESULT_FOUND) return false;
     }

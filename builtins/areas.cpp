@@ -34,12 +34,8 @@ StatusCode ClearAccumulator(i32 end, i32 start) {
 
 // Position (from 0) of a name in the comma list _ACUMX$, kNotFound when absent.
 u16 AccumulatorName(StrValue name) {
-    StrValue names = StringVariable(StrLit("_ACUMX$"));
-    if (!names.defined() || names.length == 0) return kNotFound;
-    u16 n = ListFieldCount(names, ',');
-    for (u16 i = 1; i <= n; ++i)
-        if (StrEquals(ListField(names, ',', i), name)) return static_cast<u16>(i - 1);
-    return kNotFound;
+    u16 position = ListFieldPosition(StringVariable(StrLit("_ACUMX$")), name, ',');
+    return position == 0 ? kNotFound : static_cast<u16>(position - 1);
 }
 
 }  // namespace
@@ -66,8 +62,8 @@ StatusCode FnArea(BuiltinCall& c) {
     FETCH(StringArgument(c, 3, {"", 0}, &value));
     FETCH(IntegerArgument(c, 2, 0, &slot));
     FETCH(IntegerArgument(c, 1, kFirstStack, &group));
-    if (group < 0 || group > 0xffff) group = AREA_GROUPS;
-    if (slot > 0xffff) slot = 0xffff;  // beyond every group, not wrapped onto a low slot
+    if (group < 0 || group > kNotFound) group = AREA_GROUPS;
+    if (slot > kNotFound) slot = kNotFound;  // beyond every group, not wrapped onto a low slot
     u16 g = static_cast<u16>(group);
     if (slot < 0 && g < kFirstStack) return SINTAXERROR;
     if (c.count >= 3) {
@@ -90,7 +86,7 @@ StatusCode FnEnvironment(BuiltinCall& c) {
     StrValue key;
     FETCH(IntegerArgument(c, 2, 1, &slot));
     FETCH(StringArgument(c, 1, {"", 0}, &key));
-    if (slot < 0 || slot > 0xffff) return TempPush(StrValue{"", 0});
+    if (slot < 0 || slot > kNotFound) return TempPush(StrValue{"", 0});
     StrValue text = AreaGet(AREA_ENV, static_cast<u16>(slot));
     if (slot > 1) return TempPush(text);
     StrValue value = ParamRaw(text, key);

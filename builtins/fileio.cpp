@@ -51,7 +51,7 @@ StatusCode ReadSlot(FileSlot slot, i32 offset, i32 count) {
 
 StatusCode ReadNamed(StrValue name, i32 offset, i32 count) {
     if (offset < 0) offset = 0;
-    u16 wanted = count < 0 || count > 0xfffe ? 0xffff : static_cast<u16>(count);
+    u16 wanted = count < 0 || count >= kToEnd ? kToEnd : static_cast<u16>(count);
     StrValue text = FileLoad(name, static_cast<u32>(offset), wanted);
     return text.defined() ? 0 : PushEmpty();
 }
@@ -162,7 +162,7 @@ StatusCode WriteSettings(StrValue name, StrValue list) {
         if (!out.empty()) out += ';';
         out.append(entry.text, entry.length);
     }
-    if (out.size() > 0xffff) return STRINGTOOLONG;
+    if (out.size() > kMaxTextLength) return STRINGTOOLONG;
     StatusCode s = StoreText(name, kStoreReplace, out.data(), static_cast<u16>(out.size()));
     if (s != 0) return s;
     return EvaluateFile(name, true);

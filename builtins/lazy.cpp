@@ -225,7 +225,7 @@ StatusCode FnExpand(BuiltinCall& c) {
     if (s != 0) return s;
     std::string result(templ.text, templ.length);
     ExprToken t = c.after;
-    for (u16 n = 1; t.next < t.length && n < 0xffff; ++n) {
+    for (u16 n = 1; t.next < t.length && n < kMaxTextLength; ++n) {
         t = NextToken(t);
         StrValue operand = OperandWithParenthesis(t);
         std::string marker = "$" + std::to_string(n) + "_";
@@ -233,7 +233,7 @@ StatusCode FnExpand(BuiltinCall& c) {
         for (size_t at = result.find(marker); at != std::string::npos;
              at = result.find(marker, at + with.size()))
             result.replace(at, marker.size(), with);
-        if (result.size() > 0xffff) return STRINGTOOLONG;
+        if (result.size() > kMaxTextLength) return STRINGTOOLONG;
     }
     return TempPush(HostView(result));
 }

@@ -97,7 +97,8 @@ StatusCode FnSort(BuiltinCall& c) {
     FETCH(IntegerArgument(c, 4, 0, &flags));
     FETCH(IntegerArgument(c, 3, 0, &keyWidth));
     FETCH(IntegerArgument(c, 2, 0, &width));
-    if (width < 0 || width > 0xffff || keyWidth < 0 || keyWidth > 0xffff) return BADINPUTDATA;
+    if (width < 0 || width > kMaxTextLength || keyWidth < 0 || keyWidth > kMaxTextLength)
+        return BADINPUTDATA;
     SortList list;
     StatusCode s = SortListNew(static_cast<u16>(width), static_cast<u16>(keyWidth),
                                static_cast<u16>(flags), &list);

@@ -25,15 +25,6 @@ u16 KeywordPosition(const char* list, StrValue word) {
     return 0;
 }
 
-// The position (from 1) of the field of list equal to key, 0 if none.
-u16 FieldPosition(StrValue list, StrValue key) {
-    if (list.length == 0) return 0;
-    u16 n = ListFieldCount(list, ',');
-    for (u16 i = 1; i <= n; ++i)
-        if (StrEquals(ListField(list, ',', i), key)) return i;
-    return 0;
-}
-
 // FIT: blanks and tabs off both ends, one pair of enclosing quotes off; upper case when
 // neither step removed anything.
 StrValue Fit(StrValue text) {
@@ -71,7 +62,7 @@ StatusCode FnParameterNumber(BuiltinCall& c) {
     if (c.count == 1) return PushInteger(list.length == 0 ? 0 : ListFieldCount(list, ','));
     if (c.count == 3 && x.kind == KIND_NUMBER)
         return PushInteger(ListFindRange(list, NumToInt32(key.number)));
-    u16 position = FieldPosition(list, key.text);
+    u16 position = ListFieldPosition(list, key.text, ',');
     if (c.count == 2) return PushInteger(position);
     if (position == 0) return PushInteger(0);
     return NumPush(NumFromText(ListField(x.text, ',', position)));
@@ -116,7 +107,7 @@ StatusCode FnCharacters(BuiltinCall& c) {
     char ch = static_cast<char>(NumToInt32(value.number) & 0xff);
     StrValue unit = value.kind == KIND_NUMBER ? StrValue{&ch, 1} : value.text;
     if (count <= 0) return TempPush(StrValue{"", 0});
-    if (static_cast<u32>(count) * unit.length > 0xffff) return STRINGTOOLONG;
+    if (static_cast<u32>(count) * unit.length > kMaxTextLength) return STRINGTOOLONG;
     StrValue result = StrRepeat(unit, static_cast<u16>(count));
     return result.defined() ? 0 : StrStatus(result);
 }
@@ -154,7 +145,7 @@ StatusCode FnParameterText(BuiltinCall& c) {
     FETCH(IntegerArgument(c, 3, 44, &separator));
     FETCH(IntegerArgument(c, 2, -1, &index));
     FETCH(StringArgument(c, 1, {"", 0}, &list));
-    if (index <= 0 || index > 0xffff) return TempPush(StrValue{"", 0});
+    if (index <= 0 || index > kMaxTextLength) return TempPush(StrValue{"", 0});
     return TempPush(ListField(list, static_cast<char>(separator & 0xff), static_cast<u16>(index)));
 }
 

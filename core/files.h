@@ -13,11 +13,12 @@ inline constexpr u16 FILE_READONLY = 8;  // no update access; a missing file is 
 inline constexpr u16 FILE_QUIET = 128;   // failures returned, not reported
 inline constexpr u16 FILE_SLOTS = 40;
 
-// Open and close. FileOpen returns the slot; on failure 0xffff (reported) or, with
+// Open and close. FileOpen returns the slot; on failure kNotFound (reported) or, with
 // FILE_QUIET, the status itself (163, 164, 168).
 u16 FileOpen(StrValue name, u16 flags);
 void FileClose(FileSlot slot);
-u32 FileSize(FileSlot slot);  // 0xffff for slots 0..2
+inline constexpr u32 kStreamSize = 0xffff;  // the size the standard streams report
+u32 FileSize(FileSlot slot);                // kStreamSize for the standard streams (slots 0..2)
 u32 FileTell(FileSlot slot);
 StatusCode FileSeek(FileSlot slot, u32 pos);  // 0 or 130
 bool FileAtEnd(FileSlot slot);
@@ -26,16 +27,16 @@ bool FileSlotOpen(FileSlot slot);
 // Reading and writing by position (pos 0xffffffff / kFileCurrent = current position).
 constexpr u32 kFileCurrent = 0xffffffffu;
 constexpr u32 kFileEnd = 0xffffffffu;
-constexpr u16 kReadLine = 0xffff;
+constexpr u16 kReadLine = 0xffff;  // a count that reads one line
 u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size);
 StrValue FileReadLine(FileSlot slot, u32 pos);  // T; undefined 130 at end of file
 // One positional read of up to `length` bytes at `pos` that leaves the slot's position alone
 // and does not measure the file: the fast path for fixed-length records. Returns the bytes
-// read (fewer at the end of the file), or 0xffff for a standard stream or a read error.
+// read (fewer at the end of the file), or kNotFound for a standard stream or a read error.
 u16 FileReadAt(FileSlot slot, u32 pos, char* buffer, u16 length);
 u16 FileWrite(FileSlot slot, u32 pos, const char* data, u16 length);  // pos kFileEnd appends
 // One positional write that leaves the slot's position alone (fixed-length records); the
-// bytes written, or 0xffff when any of them was not.
+// bytes written, or kNotFound when any of them was not.
 u16 FileWriteAt(FileSlot slot, u32 pos, const char* data, u16 length);
 u16 FileWriteValue(FileSlot slot, u32 pos, StrValue v);
 
@@ -44,7 +45,7 @@ StatusCode FileTruncate(FileSlot slot, u32 size);
 
 // Appends at the end of the file as it is now, whatever other processes appended before,
 // in one atomic write; *offset is where the bytes went. Returns the bytes written (fewer
-// when the disk is full) or 0xffff. The slot keeps a descriptor for it until it closes.
+// when the disk is full) or kNotFound. The slot keeps a descriptor for it until it closes.
 u16 FileAppend(FileSlot slot, const char* data, u16 length, u32* offset);
 // Whether FileAppend can work on the slot (the host gives it an appending descriptor).
 bool FileAppendReady(FileSlot slot);
@@ -84,7 +85,7 @@ StatusCode FileStoreStrict(StrValue name, u32 pos, const char* data, u16 length)
 u32 FileSizeOf(StrValue name);
 int FileDelete(StrValue name);  // 0 or -1
 int FileRename(StrValue oldName, StrValue newName);
-StatusCode FileCopy(StrValue from, StrValue to);  // 0, 164, 175, 0xffff
+StatusCode FileCopy(StrValue from, StrValue to);  // 0, 164, 175, STATUS_NONE
 bool FileExists(StrValue name);
 
 // Paths: Windows texts with backslashes; results are temporaries.
@@ -115,7 +116,7 @@ inline constexpr u32 ATTR_SYSTEM = 4;
 inline constexpr u32 ATTR_FOLDER = 16;
 inline constexpr u32 ATTR_ARCHIVE = 32;
 i32 FileDate(StrValue name, u16 which, u16 kind);  // which 0 created 1 accessed 2 written
-StatusCode MakeFolder(StrValue name);              // 0 or 0xffff
+StatusCode MakeFolder(StrValue name);              // 0 or STATUS_NONE
 StrValue TempFileName(StrValue folder);            // T
 StrValue EnvValue(StrValue name);                  // T
 StrValue CurrentFolder();                          // T

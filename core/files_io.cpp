@@ -126,7 +126,7 @@ StrValue FileReadLine(FileSlot slot, u32 pos) {
         return StrUndefined(OUTOFMEMORY);
     }
     char* room = const_cast<char*>(scratch.text);
-    u16 size = std::min<u16>(scratch.length, 0xfffe);  // 0xffff is the end-of-file answer
+    u16 size = std::min<u16>(scratch.length, kReadLine - 1);  // kReadLine asks for a line
     u16 n = FileRead(slot, pos, kReadLine, room, size);
     if (n == kNotFound) return StrUndefined(DISKIO);
     char* line = TempAllocPtr(n, 255);  // takes the bytes already in place

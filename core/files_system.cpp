@@ -19,7 +19,7 @@ std::string_view View(StrValue v) {
 }
 
 StrValue PushText(const std::string& text) {
-    if (text.size() > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (text.size() > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* out = TempAllocPtr(static_cast<u16>(text.size()), 255);
     if (out == nullptr) return StrUndefined(OUTOFMEMORY);
     if (!text.empty()) std::memcpy(out, text.data(), text.size());
@@ -69,7 +69,7 @@ StrValue DirList(StrValue pattern) {
     if (names.empty()) return StrUndefined(FILENOTFOUND);
     std::string list;
     for (const std::string& name : names) {
-        if (list.size() + name.size() + 1 > 0xffff) break;  // a text holds at most 65535 bytes
+        if (list.size() + name.size() + 1 > kMaxTextLength) break;
         if (!list.empty()) list += '\0';
         list += name;
     }

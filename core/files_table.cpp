@@ -187,7 +187,7 @@ bool FileSlotOpen(FileSlot slot) {
 }
 
 u32 FileSize(FileSlot slot) {
-    if (slot < 3) return 0xffff;
+    if (slot < 3) return kStreamSize;
     FILE* f = FileStream(slot);
     if (f == nullptr) return 0;
     long here = std::ftell(f);

@@ -32,13 +32,13 @@ bool IsSlot(u16 slot) {
     return slot < FILE_SLOTS;
 }
 
-// The byte count of a load: `count`, or from `pos` to the end for 0xffff; kFileEnd when the
+// The byte count of a load: `count`, or from `pos` to the end for kToEnd; kFileEnd when the
 // rest of the file is longer than a text can be.
 u32 LoadCount(FileSlot slot, u32 pos, u16 count) {
-    if (count != 0xffff) return count;
+    if (count != kToEnd) return count;
     u32 size = FileSize(slot);
     u32 rest = pos >= size ? 0 : size - pos;
-    return rest > 0xffff ? kFileEnd : rest;
+    return rest > kMaxTextLength ? kFileEnd : rest;
 }
 
 // Reads exactly the bytes asked for (in 512-byte pieces); returns how many were read.
@@ -93,7 +93,7 @@ u16 FileLoadInto(StrValue name, u32 pos, u16 count, char* buffer) {
 
 StrValue FileLoadList(StrValue name, char sep) {
     TempScope scope;
-    StrValue whole = FileLoad(name, 0, 0xffff);
+    StrValue whole = FileLoad(name, 0, kToEnd);
     if (!whole.defined()) return scope.Return(whole);
     char* text = const_cast<char*>(whole.text);
     u16 out = 0;

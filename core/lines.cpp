@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/files.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/strhost.h"
 #include "core/strlist.h"
@@ -118,7 +119,7 @@ StrValue JoinLines(u16 count, StrValue sep) {
         }
         AreaPop(AREA_LINEQUEUE);
     }
-    if (joined.size() > 0xffff) return scope.Return(StrUndefined(146));
+    if (joined.size() > kMaxTextLength) return scope.Return(StrUndefined(STRINGTOOLONG));
     if (TempPush(HostView(joined)) != 0) return scope.Return(StrUndefined(145));
     return scope.Return(TempTop());
 }

@@ -5,9 +5,9 @@
 
 // Line kinds: how a line's key and data part are found.
 // 0 every whole line; 1..6 keyed kinds as the definition files use them.
-u16 LoadLines(StrValue file, u16 kind, StrValue key, u16 group);     // lines taken or 0xffff
+u16 LoadLines(StrValue file, u16 kind, StrValue key, u16 group);     // lines taken or kNotFound
 StrValue JoinLines(u16 count, StrValue sep);                         // T
-StatusCode PushParameterSet(StrValue file, u16 kind, StrValue key);  // 0 or 0xffff
+StatusCode PushParameterSet(StrValue file, u16 kind, StrValue key);  // 0 or kNotFound
 StatusCode PushParameterSetOrEmpty(StrValue file, u16 kind, StrValue key);
 void PopParameterSet();
 StrValue CurrentParameterSet();  // V

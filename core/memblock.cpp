@@ -178,7 +178,7 @@ char* BlockBufferAppend(BlockBuffer& buffer, StrValue v, bool align) {
     if (buffer.status != 0) return nullptr;
     u32 at = buffer.used;
     if (align) at = (at + 3) & ~3u;
-    bool tooFar = v.defined() && at + v.length > 0xffff;  // used is 16-bit
+    bool tooFar = v.defined() && at + v.length > kMaxTextLength;  // used is 16-bit
     StatusCode s = tooFar ? StatusCode{DATAOUTBOUND} : BlockWrite(buffer.pointer, at, v);
     if (s != STATUS_OK) {
         buffer.status = s;

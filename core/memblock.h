@@ -24,7 +24,7 @@ u16 BlockTempSize();
 
 StatusCode BlockTableInit();  // also creates the temporary stack; 124 if it exists, 145
 void* BlockAlloc(u16 owner, u32 size);
-u16 BlockAllocFill(u16 owner, u32 size, u8 fill);           // entry index, 0xffff if full
+u16 BlockAllocFill(u16 owner, u32 size, u8 fill);           // entry index, kNotFound if full
 StatusCode BlockFree(u16 owner, void* pointer);             // 0, 154, 180, 141
 StatusCode BlockEntry(u16 index, BlockEntryInfo* out);      // 0 or 163
 StatusCode BlockWrite(void* pointer, u32 pos, StrValue v);  // 0 or 168

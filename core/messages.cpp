@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/messages_builtin.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/strhost.h"
 #include "core/strlist.h"
@@ -20,7 +21,7 @@ constexpr const char* kLanguageCodes[] = {"EN", "ES", "FR", "DE", "IT"};
 constexpr const char* kLanguageSuffixes[] = {"_en", "_es", "_fr", "_de", "_it"};
 constexpr u16 kLanguageCount = 5;
 constexpr u16 kMaxPositions = 256;
-constexpr size_t kMaxTextBytes = 0xffff;  // offsets are 16-bit
+constexpr size_t kMaxTextBytes = kMaxTextLength;  // offsets are 16-bit
 
 // The loaded language file: one block of consecutive codes. The texts live in a buffer of
 // the catalogue's own, so the views handed out stay valid for the whole run.
@@ -242,7 +243,7 @@ u16 LanguageIndex() {
 StrValue LanguageFileName(StrValue name, u16 index) {
     if (!name.defined()) return name;
     TempScope scope;
-    if (index == 0xffff) index = LanguageIndex();
+    if (index == kCurrentLanguage) index = LanguageIndex();
     if (index == 0 || index > kLanguageCount) return scope.Return(StrCopy(name));
     u16 nameStart = 0;
     for (u16 i = 0; i < name.length; ++i)
@@ -253,7 +254,7 @@ StrValue LanguageFileName(StrValue name, u16 index) {
     std::string result(name.text, dot);
     result += kLanguageSuffixes[index - 1];
     result.append(name.text + dot, name.length - dot);
-    if (result.size() > 0xffff) return StrUndefined(146);
+    if (result.size() > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     return scope.Return(StrCopy(View(result.data(), result.size())));
 }
 

@@ -7,7 +7,8 @@ StrValue MessageText(StrValue ref);                   // V; ref "0049" or "0049 
 StrValue MessageCode(u16 code);                       // V; MessageText of the 4-digit form of code
 StrValue BuiltinMessage(u16 code);                    // V; empty when the code has no built-in text
 u16 LanguageIndex();                                  // 1-based in "EN,ES,FR,DE,IT", 0 if absent
-StrValue LanguageFileName(StrValue name, u16 index);  // T; index 0xffff = current
+inline constexpr u16 kCurrentLanguage = 0xffff;       // the index of the run's own language
+StrValue LanguageFileName(StrValue name, u16 index);  // T; index kCurrentLanguage = the run's
 void SetDefaultLanguage();
 
 // 0 not tried, 1 built-in in use, 2 a language file is loaded.

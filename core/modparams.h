@@ -55,7 +55,7 @@ struct ModuleSpec {
     StrValue name;        // field 1 up to its first ";"
     StrValue secondName;  // after the ";" of field 1, else fields 1 and 2 run together
     i16 number2 = 0, number3 = 0, number4 = 0, number5 = 0;
-    u16 number6 = kNotFound;  // 0xffff when there are 5 fields or fewer
+    u16 number6 = kNotFound;  // when there are 5 fields or fewer
     i16 number7 = 0;
     StrValue text8, text9;
     i16 number10 = 0;

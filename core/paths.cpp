@@ -21,7 +21,7 @@ struct PathPieces {
 StrValue Compose(std::initializer_list<StrValue> parts) {
     u32 total = 0;
     for (StrValue part : parts) total += part.length;
-    if (total > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (total > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* out = TempAllocPtr(static_cast<u16>(total), 255);
     if (out == nullptr) return StrUndefined(OUTOFMEMORY);
     u16 used = 0;

@@ -29,7 +29,7 @@ bool Reserve(Register& reg, u32 count) {
     if (count <= reg.capacity) return true;
     u32 capacity = reg.capacity == 0 ? 1 : reg.capacity;
     while (capacity < count) capacity *= 2;
-    if (capacity > 0xffff) capacity = 0xffff;
+    if (capacity > kNotFound) capacity = kNotFound;  // element numbers are 16-bit
     u32 bytes = capacity * reg.width;
     void* block = reg.data == nullptr
                       ? BlockAlloc(OWNER_REGISTERS, bytes)
@@ -63,7 +63,7 @@ void* RegisterGet(u16 r, u16 n) {
 
 void* RegisterSet(u16 r, u16 n, const void* data, u16 width) {
     Register* reg = Find(r);
-    if (reg == nullptr || width == 0 || n == 0xffff) return nullptr;
+    if (reg == nullptr || width == 0 || n == kNotFound) return nullptr;
     if (reg->count == 0) reg->width = width;  // a missing register takes the given width
     if (reg->width != width) return nullptr;
     u32 needed = static_cast<u32>(n) + 1;

@@ -6,7 +6,10 @@
 
 StrValue ListField(StrValue list, char sep, u16 n);  // V
 u16 ListFieldCount(StrValue list, char sep);
-u16 ListFindWord(StrValue list, StrValue word, char sep);               // 1-based, 0 if none
+u16 ListFindWord(StrValue list, StrValue word, char sep);  // 1-based, 0 if none
+// The position (from 1) of the first field equal to word, 0 if none: the first n for which
+// ListField(list, sep, n) equals word, found in one pass over the list.
+u16 ListFieldPosition(StrValue list, StrValue word, char sep);
 StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n);  // T
 StrValue ListUnion(StrValue a, char sepA, StrValue b, char sepB);       // T
 StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB);      // T
@@ -33,7 +36,7 @@ u16 ListFindRange(StrValue list, i64 value);
 // Parameter texts: items key:value or key=value.
 StrSpan ParamFind(StrValue text, StrValue key, bool nulSeparated);  // pos kNotFound if absent
 StrValue ParamValue(StrValue text, StrValue key);  // T, normalized; empty if absent
-StrValue ParamRaw(StrValue text, StrValue key);    // T, unquoted; status 0xffff if absent
+StrValue ParamRaw(StrValue text, StrValue key);    // T, unquoted; undefined STATUS_NONE if absent
 
 // Packed arrays held in a value: 16-bit words, or StrValue pairs (sizeof(StrValue) bytes each:
 // a pointer and a length, 16 bytes on a 64-bit host).
@@ -49,7 +52,7 @@ struct StrBuffer {
     u16 used = 0;
 };
 StrBuffer StrBufferMake(char* storage, u16 capacity);
-StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos);  // pos 0xffff appends
+StrValue StrBufferWrite(StrBuffer& buffer, StrValue v, u16 pos);  // pos kToEnd appends
 inline StrValue StrBufferValue(const StrBuffer& b) {
     return StrValue{b.text, b.used};
 }

@@ -25,7 +25,7 @@ StrValue StrMake(const char* p, u32 length) {
 StrValue StrFromC(const char* cstring) {
     if (cstring == nullptr) return StrUndefined(BADINPUTDATA);
     size_t n = strnlen(cstring, 0x10000);
-    if (n > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (n > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     return StrValue{cstring, static_cast<u16>(n)};
 }
 
@@ -57,7 +57,7 @@ StrValue StrCopy(StrValue v) {
 // the stack is full the static empty text is returned and 145 is latched.
 const char* StrCString(StrValue v) {
     if (!v.defined()) return kEmptyText;
-    u16 length = v.length < 0xffff ? v.length + 1 : v.length;
+    u16 length = v.length < kMaxTextLength ? v.length + 1 : v.length;
     char* p = TempAllocPtr(length, 255);
     if (p == nullptr) {
         RaiseStatus(1, EC_NONE, OUTOFMEMORY);
@@ -72,7 +72,7 @@ const char* StrCString(StrValue v) {
 StrValue StrRepeat(StrValue v, u16 count) {
     if (!v.defined()) return v;
     u32 total = static_cast<u32>(v.length) * count;
-    if (total > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (total > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* p = NewTemp(static_cast<u16>(total));
     if (p == nullptr) return StrUndefined(OUTOFMEMORY);
     for (u16 i = 0; i < count; ++i)

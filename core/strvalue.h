@@ -13,7 +13,7 @@ enum TrimMode : u8 { TrimLeading = 1, TrimTrailing = 2, TrimBoth = 3 };
 // --- construction and status ---
 StrValue StrMake(const char* p, u32 length);  // V; length taken modulo 65536
 StrValue StrFromC(const char* cstring);       // V; null gives undefined 163
-StatusCode StrStatus(StrValue v);             // 0 if defined, else its status (0 -> 0xffff)
+StatusCode StrStatus(StrValue v);             // 0 if defined, else its status (0 -> STATUS_NONE)
 StrValue StrOr(StrValue a, StrValue b);       // V
 i16 NumOr(i16 a, i16 b);
 i16 NumMax(i16 a, i16 b);
@@ -36,7 +36,7 @@ u16 StrFind(StrValue v, StrValue needle, SearchMode mode);
 u16 StrFindLastChar(StrValue v, char ch, SearchMode mode);
 u16 StrFindLastAny(StrValue v, StrValue set, SearchMode mode);
 u16 StrCount(StrValue v, StrValue needle, SearchMode mode);
-u16 StrCompare(StrValue a, StrValue b);  // 0 equal, 1 a > b, 0xffff a < b, 159 on null
+u16 StrCompare(StrValue a, StrValue b);  // 0 equal, 1 a > b, kNotFound a < b, 159 on null
 u16 StrCompareN(StrValue a, StrValue b, u16 n);
 bool StrIsEnclosed(StrValue v, char ch);
 bool StrEquals(StrValue a, StrValue b);  // same length and bytes (both defined)

@@ -31,7 +31,7 @@ StrValue TrimWith(StrValue v, TrimMode mode, const ByteSet& drop) {
 // A copy of `v` with `before` and `after` around it; 146 when it would pass 65535 bytes.
 StrValue Surround(char before, StrValue v, char after) {
     if (!v.defined()) return v;
-    if (v.length > 0xffff - 2) return StrUndefined(STRINGTOOLONG);
+    if (v.length > kMaxTextLength - 2) return StrUndefined(STRINGTOOLONG);
     char* p = NewTemp(v.length + 2);
     if (p == nullptr) return StrUndefined(OUTOFMEMORY);
     p[0] = before;
@@ -94,7 +94,7 @@ StrValue StrJoin(StrValue a, StrValue sep, StrValue b) {
 // A result that would pass 65535 bytes writes nothing and is undefined with 146.
 StrValue StrAppendAt(char* buffer, u16 used, StrValue v) {
     if (!v.defined()) return v;
-    if (static_cast<u32>(used) + v.length > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (static_cast<u32>(used) + v.length > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     if (v.length > 0) std::memmove(buffer + used, v.text, v.length);
     return StrValue{buffer, static_cast<u16>(used + v.length)};
 }

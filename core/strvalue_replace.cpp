@@ -42,7 +42,7 @@ StrValue StrReplace(StrValue v, StrValue find, StrValue repl, SearchMode mode) {
     if (find.length == 1 && IsQuote(find.at(0))) mode = Plain;
     u16 hits = find.length == 0 ? 0 : StrCount(v, find, mode);
     i64 total = v.length + static_cast<i64>(hits) * (static_cast<i64>(repl.length) - find.length);
-    if (total > 0xffff) return ReplaceFailed();
+    if (total > kMaxTextLength) return ReplaceFailed();
     char* p = NewTemp(static_cast<u16>(total));
     if (p == nullptr) return ReplaceFailed();
     u32 out = 0;

@@ -59,6 +59,11 @@ enum : u16 { SV_ACUM = 0, SV_ACUMX = 1, SV_LTEXT = 2, SV_STRING_COUNT = 3 };
 inline constexpr u16 kAuxNoWildcards = 128;
 // _UPSTAT bit that lets FILEREL call the application's related-records provider.
 inline constexpr u16 kUpstatAppRelated = 4;
+// _SCRSTAT bit set once the start module (the RUN option) has been dispatched.
+inline constexpr u16 kScrstatStartModule = 8;
+// _TRACE bits: the lowest one is always set; 0x100 asks for the start-up probe.
+inline constexpr u16 kTraceAlways = 1;
+inline constexpr u16 kTraceStartupProbe = 0x100;
 
 // Key classes: the values of _LASTKEY and the rows of the key map.
 enum : u16 {

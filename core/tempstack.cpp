@@ -84,7 +84,7 @@ bool TempReady() {
     return Stack().data != nullptr;
 }
 
-// Without a stack the mark is 0xffff, which every release ignores.
+// Without a stack the mark is kNotFound, which every release ignores.
 TempMarkT TempMark() {
     return Stack().data != nullptr ? Stack().top : kNotFound;
 }
@@ -124,7 +124,7 @@ StatusCode TempPushConcat(StrValue a, StrValue b) {
     if (!a.defined()) return StrStatus(a);
     if (!b.defined()) return StrStatus(b);
     u32 total = static_cast<u32>(a.length) + b.length;
-    if (total > 0xffff) return STRCONCATERR;
+    if (total > kMaxTextLength) return STRCONCATERR;
     char* p = PushRaw(static_cast<u16>(total));
     if (p == nullptr) return OUTOFMEMORY;
     if (a.length > 0 && p != a.text) std::memmove(p, a.text, a.length);
@@ -191,7 +191,7 @@ StrValue TempScratch() {
     if (t.data == nullptr) return StrUndefined(OUTOFMEMORY);
     u32 freeBytes = t.dataSize - UsedBytes(t);
     u32 length = freeBytes >= 4 ? freeBytes - 4 : 0;
-    if (length > 0xffff) length = 0xffff;
+    if (length > kMaxTextLength) length = kMaxTextLength;
     return StrValue{t.cur, static_cast<u16>(length)};
 }
 
@@ -200,7 +200,7 @@ char* TempGrowTop(u16 extra) {
     if (t.data == nullptr || t.top == 0) return nullptr;  // entry 0 is the stack's base
     StrValue& e = t.marks[t.top];
     u32 newLength = static_cast<u32>(e.length) + extra;
-    if (newLength > 0xffff) return nullptr;
+    if (newLength > kMaxTextLength) return nullptr;
     u32 start = static_cast<u32>(e.text - t.data);
     u32 newUsed = start + Round4(newLength);
     if (newUsed >= t.dataSize) return nullptr;

@@ -10,7 +10,7 @@ using TempMarkT = u16;
 
 StatusCode TempInit(u16 size);  // size x 1024 bytes, size marks
 TempMarkT TempMark();
-u16 TempRelease(TempMarkT mark);            // keeps entry `mark`; 0xffff changes nothing
+u16 TempRelease(TempMarkT mark);            // keeps entry `mark`; kNotFound changes nothing
 StatusCode TempAlloc(u16 length, u8 fill);  // fill 255 leaves the bytes as they are
 char* TempAllocPtr(u16 length, u8 fill);
 StatusCode TempPush(StrValue v);

@@ -144,7 +144,8 @@ StatusCode DatInsert(u16 table) {
     TableState& state = *o.state;
     // The scratch room of the table: an insertion is the loop of bulk loads and reorganisations.
     std::vector<char>& image = state.scratchImage;
-    image.assign(CopyBuffer(o.table), CopyBuffer(o.table) + state.recordLength);
+    const char* copies = CopyBuffer(o.table);
+    image.assign(copies, copies + state.recordLength);
     u16 keyCount = static_cast<u16>(state.keys.size());
     std::vector<char>& texts = state.scratchTexts;
     std::vector<u32>& where = state.scratchPositions;

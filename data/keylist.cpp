@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr u32 kBuildFill = 768;  // entries per chunk when a list is built in order
+constexpr u32 kBuildFill = 384;  // entries per chunk when a list is built in order
 
 u64 BigEndian(const char* p) {
     u64 v = 0;
@@ -70,7 +70,10 @@ void KeyList::insert(u32 pos, const char* key, i32 record) {
         starts_.push_back(0);
         fences_.resize(keyLength_);
     }
-    u32 c = pos == size_ ? static_cast<u32>(chunks_.size()) - 1 : chunkOf(pos);
+    u32 c = hintChunk_;
+    // Any chunk whose range holds pos (its end included) can take the entry.
+    bool hinted = c < chunks_.size() && pos >= starts_[c] && pos <= starts_[c] + chunks_[c].count;
+    if (!hinted) c = pos == size_ ? static_cast<u32>(chunks_.size()) - 1 : chunkOf(pos);
     Chunk& chunk = chunks_[c];
     u32 i = pos - starts_[c];
     chunk.bytes.resize(static_cast<size_t>(chunk.count + 1) * stride_);
@@ -172,7 +175,11 @@ u32 KeyList::bound(const char* text, u16 n) const {
         else
             high = mid;
     }
-    if (low == 0) return 0;
+    if (low == 0) {
+        hintChunk_ = 0;
+        return 0;
+    }
+    hintChunk_ = low - 1;
     const Chunk& chunk = chunks_[low - 1];
     u32 first = 0, last = chunk.count;
     while (first < last) {

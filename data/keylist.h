@@ -45,7 +45,7 @@ class KeyList {
     bool CheckInvariants() const;
 
   private:
-    static constexpr u32 kChunkMax = 1024;
+    static constexpr u32 kChunkMax = 512;
     struct Chunk {
         std::vector<char> bytes;  // count entries of stride_ bytes
         u32 count = 0;
@@ -59,6 +59,9 @@ class KeyList {
     void setFence(u32 chunk);
     template <bool Upper>
     u32 bound(const char* text, u16 n) const;
+
+    // The chunk the last search ended in: an insertion at that place needs no search of its own.
+    mutable u32 hintChunk_ = 0;
 
     u16 keyLength_;
     u32 stride_;

@@ -112,7 +112,7 @@ StrValue BuildAssignmentText(StrValue name, StrValue value) {
     bool quoted = cls < USERCANCELED && (cls & CLASS_STRING) != 0;
     if (!quoted && value.length == 0) value = StrValue{"0", 1};
     u32 total = name.length + 1u + value.length + (quoted ? 2u : 0u);
-    if (total > 0xffff) return StrUndefined(146);
+    if (total > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* out = TempAllocPtr(static_cast<u16>(total), 255);
     if (out == nullptr) return StrUndefined(145);
     char* w = out;

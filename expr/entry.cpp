@@ -78,8 +78,9 @@ StatusCode EvaluateFile(StrValue fileName, bool required) {
     bool found = path.defined() && path.length > 0;
     // A file longer than a text can hold cannot be read whole; evaluating the part that
     // fits would run a cut expression, so the file is refused.
-    if (found && FileSizeOf(path) > 0xffff) return StatusMessage(STRINGTOOLONG, fileName, false);
-    StrValue content = found ? FileLoad(path, 0, 0xffff) : StrUndefined(FILENOTFOUND);
+    if (found && FileSizeOf(path) > kMaxTextLength)
+        return StatusMessage(STRINGTOOLONG, fileName, false);
+    StrValue content = found ? FileLoad(path, 0, kToEnd) : StrUndefined(FILENOTFOUND);
     if (!content.defined() || content.length == 0) {
         if (!required) return 0;
         return StatusMessage(FILENOTFOUND, fileName, false);

@@ -98,7 +98,7 @@ u16 NameAppend(VarKind kind, StrValue name) {
     u16 number = NameCount(kind);
     StrValue list = NameList(kind);
     u32 total = list.length + (list.length > 0 ? 1u : 0u) + name.length;
-    if (total > 0xffff) return kNotFound;
+    if (total > kMaxTextLength) return kNotFound;
     char* out = TempAllocPtr(static_cast<u16>(total), 255);
     if (out == nullptr) return kNotFound;
     std::memcpy(out, list.text, list.length);

@@ -140,7 +140,7 @@ StatusCode StringOperation(u16 op, StrValue a, StrValue b, i64* number, bool* is
     switch (op) {
         case OP_ADD:
             *isString = true;
-            if (static_cast<u32>(a.length) + b.length > 0xffff) return STRINGTOOLONG;
+            if (static_cast<u32>(a.length) + b.length > kMaxTextLength) return STRINGTOOLONG;
             return TempPushConcat(a, b);
         case OP_GT:
             *number = Truth(Compare(a, b) > 0);

@@ -117,7 +117,7 @@ StrValue ExpandAt(StrValue text, u16 pos, const Macro& macro) {
     u32 after = static_cast<u32>(std::strlen(macro.after));
     u32 tail = text.length - close - 1u;
     u32 total = pos + before + arg.length + after + tail;
-    if (total > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (total > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* out = TempAllocPtr(static_cast<u16>(total), 255);
     if (out == nullptr) return StrUndefined(OUTOFMEMORY);
     char* w = out;

@@ -14,6 +14,7 @@ namespace {
 
 constexpr u16 kSortOwner = 12;
 constexpr u16 kFirstCapacity = 256;
+constexpr u16 kMaxItems = 0xffff;   // item counts are 16-bit
 constexpr u32 kMagic = 0x534c5354;  // "SLST"
 
 // The head of a list's block; the items follow it. It repeats the handle's figures, so a
@@ -65,9 +66,9 @@ u16 InsertionPoint(const SortList& list, const char* key) {
 // Room for one more item, doubling the block when it is full.
 StatusCode MakeRoom(SortList* list) {
     if (list->count < list->capacity) return 0;
-    if (list->capacity == 0xffff) return 145;
+    if (list->capacity == kMaxItems) return OUTOFMEMORY;
     u32 capacity = list->capacity * 2u;
-    if (capacity > 0xffff) capacity = 0xffff;
+    if (capacity > kMaxItems) capacity = kMaxItems;
     u32 used = BlockSize(list->itemWidth, list->count);
     void* fresh = BlockResize(kSortOwner, list->block, used, BlockSize(list->itemWidth, capacity));
     if (fresh == nullptr) return 145;

@@ -29,7 +29,7 @@ StrValue ItemOf(SortList& list, u16 i, bool trim) {
 StrValue JoinItems(SortList& list, char sep, bool trim) {
     u32 length = list.count > 0 ? list.count - 1u : 0;
     for (u16 i = 0; i < list.count; ++i) length += ItemOf(list, i, trim).length;
-    if (length > 0xffff) return StrUndefined(146);
+    if (length > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* p = TempAllocPtr(static_cast<u16>(length), 255);
     if (p == nullptr) return StrUndefined(145);
     u32 at = 0;

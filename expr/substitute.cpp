@@ -119,7 +119,7 @@ StrValue Shaped(StrValue v, u16 flags) {
 StrValue Replaced(StrValue text, Brackets b, StrValue value) {
     u32 tail = text.length - b.close - 1u;
     u32 total = b.open + value.length + tail;
-    if (total > 0xffff) return StrUndefined(STRINGTOOLONG);
+    if (total > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* out = TempAllocPtr(static_cast<u16>(total), 255);
     if (out == nullptr) return StrUndefined(OUTOFMEMORY);
     std::memcpy(out, text.text, b.open);

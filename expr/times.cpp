@@ -93,7 +93,7 @@ i32 TimeParse(StrValue text) {
     i64 fraction = 0;
     u16 point = StrFindChar(t, '.', Plain);
     if (point != kNotFound) {
-        fraction = Fraction(StrMid(t, point + 1, 0xffff));
+        fraction = Fraction(StrMid(t, point + 1, kToEnd));
         t = StrMid(t, 0, point);
     }
     i64 total = ClockSeconds(t) * 1000 + fraction;

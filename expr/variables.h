@@ -26,9 +26,9 @@ StatusCode VariablesReset();
 void VariablesShutdown();
 
 VarKind VariableKind(StrValue name);
-// Number of the variable in its kind's list, 0xffff when absent; *kind receives the kind.
+// Number of the variable in its kind's list, kNotFound when absent; *kind receives the kind.
 u16 FindVariable(StrValue name, VarKind* kind);
-// Number of the variable, appended to its list when absent; 0xffff when it cannot be added.
+// Number of the variable, appended to its list when absent; kNotFound when it cannot be added.
 u16 CreateVariable(StrValue name);
 
 // Pushes the value of a variable (undefined variables read as 0 or empty).

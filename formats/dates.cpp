@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/registers.h"
+#include "core/status_codes.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -118,7 +119,7 @@ StrValue DateCompose(StrValue year, StrValue month, StrValue day) {
     bool dayFirst = SettingsDayFirst();
     StrValue parts[3] = {dayFirst ? day : month, dayFirst ? month : day, year};
     u32 length = parts[0].length + parts[1].length + parts[2].length + 2;
-    if (length > 0xffff) return StrUndefined(146);
+    if (length > kMaxTextLength) return StrUndefined(STRINGTOOLONG);
     char* p = TempAllocPtr(static_cast<u16>(length), 255);
     if (p == nullptr) return StrUndefined(145);
     u16 at = 0;

@@ -40,7 +40,7 @@ StrValue DisplayLogical(StrValue stored, u16 width) {
 StrValue StoreDigits(char type, StrValue text, u16 length) {
     TempScope scope;
     StrValue kept = StrKeepChars(text, StrLit("0123456789 "));
-    StrValue fitted = length == 0xffff ? kept : FitToWidth(type, kept, length);
+    StrValue fitted = length == kNoFit ? kept : FitToWidth(type, kept, length);
     if (type != 'C' || !fitted.defined()) return scope.Return(fitted);
     StrValue result = StrCopy(fitted);
     if (!result.defined() || StrTrim(result, TrimBoth).length == 0) return scope.Return(result);
@@ -71,11 +71,11 @@ StrValue StoreNumber(char type, StrValue text, u16 length) {
     TempScope scope;
     StrValue number = NormalizeNumber(text);
     if (!number.defined()) return scope.Return(number);
-    if (length != 0xffff && IntegerChars(number) > length) return scope.Return(StrUndefined(168));
+    if (length != kNoFit && IntegerChars(number) > length) return scope.Return(StrUndefined(168));
     u16 width = length;
-    if (width == 0xffff) width = static_cast<u16>(number.length + TypeDecimals(type) + 2);
+    if (width == kNoFit) width = static_cast<u16>(number.length + TypeDecimals(type) + 2);
     StrValue stored = NumberMask(DefaultMask(type, width, true), number, true);
-    if (length == 0xffff) stored = StrTrim(stored, TrimLeading);
+    if (length == kNoFit) stored = StrTrim(stored, TrimLeading);
     return scope.Return(stored);
 }
 
@@ -108,11 +108,11 @@ StrValue DisplayForm(char type, StrValue stored, u16 width) {
         case 'L':
             return scope.Return(DisplayLogical(stored, width));
         case 'N':
-            if (width == 0xffff) return scope.Return(StrCopy(stored));
+            if (width == kNoFit) return scope.Return(StrCopy(stored));
             return scope.Return(
                 ApplyMask(DefaultMask(type, width, true), StrTrim(stored, TrimBoth), MASK_DISPLAY));
         default:
-            if (width != stored.length && width != 0xffff)
+            if (width != stored.length && width != kNoFit)
                 return scope.Return(FitToWidth(type, stored, width));
             return scope.Return(StrCopy(stored));
     }
@@ -122,7 +122,7 @@ StrValue StorageForm(char type, StrValue text, u16 length) {
     if (!text.defined()) return text;
     TempScope scope;
     StrValue stored = StoredByType(type, text, length);
-    if (length != 0xffff && stored.defined()) stored = FitToWidth(type, stored, length);
+    if (length != kNoFit && stored.defined()) stored = FitToWidth(type, stored, length);
     return scope.Return(stored);
 }
 

@@ -25,7 +25,7 @@ StrValue LocaleField(u16 n) {
 
 // Item n (1..3) of a ValueSettings text, trimmed and unquoted (T).
 StrValue SettingsItem(Settings which, u16 n) {
-    StrValue items = StrMid(SettingsText(which), 2, 0xffff);
+    StrValue items = StrMid(SettingsText(which), 2, kToEnd);
     return StrNormalize(ListField(items, ',', n));
 }
 

@@ -26,7 +26,9 @@ bool FieldSpecParse(StrValue spec, FieldSpec* out);
 StrValue FitToWidth(char type, StrValue value, u16 width);
 // The text a control or report shows for a stored value.
 StrValue DisplayForm(char type, StrValue stored, u16 width);
-// The stored text for a typed or displayed text; a length of 0xffff skips the final fitting.
+// A width or length of kNoFit: the text keeps its own width (no fitting, no padding).
+inline constexpr u16 kNoFit = 0xffff;
+// The stored text for a typed or displayed text; a length of kNoFit skips the final fitting.
 StrValue StorageForm(char type, StrValue text, u16 length);
 // A typed number in the language's conventions to the canonical text ("-", digits, ".").
 StrValue NormalizeNumber(StrValue text);

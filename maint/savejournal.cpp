@@ -201,9 +201,12 @@ StrValue View(const std::string& s) {
 
 // True when every journalled record on disk holds either its old bytes or bytes that the
 // save wrote: otherwise something else changed the files since (a reorganisation, another
-// program) and putting old bytes back would damage them.
+// program) and putting old bytes back would damage them. The record of the last entry may
+// hold anything: its write was the one under way when the save stopped (a disk that filled
+// up may have taken part of it).
 bool FilesMatch(const Journal& j) {
     std::set<std::pair<u16, u32>> seen;
+    if (!j.records.empty()) seen.insert({j.records.back().tableIndex, j.records.back().record});
     for (const JournalRecord& r : j.records) {
         const JournalTable& t = j.tables[r.tableIndex];
         if (!seen.insert({r.tableIndex, r.record}).second) continue;

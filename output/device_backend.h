@@ -40,6 +40,6 @@ inline Hook<void(u16 port)> SerialCloseHook{"serial close"};
 // the status; the document then goes through the spooler slots above.
 inline Hook<StrValue(StrValue port)> PrinterPortHook{"printer port"};
 
-// The console device's close: shows the collected output (the open temporary file in `slot`)
-// in the report window. Without it the output is dropped.
+// The console device's close: shows the collected output (the open temporary file in `slot`).
+// Without it the report window shows it (ReportWindowShow); tests put their own here.
 inline Hook<StatusCode(u16 slot)> ConsoleShowHook{"console show"};

@@ -14,6 +14,7 @@
 #include "output/device.h"
 #include "output/device_backend.h"
 #include "output/device_internal.h"
+#include "output/report_window.h"
 
 namespace {
 
@@ -206,7 +207,8 @@ StatusCode OpenByClass(DeviceHandle& device, StrValue text) {
 StatusCode CloseConsole(DeviceHandle& device) {
     DeviceFlush(device);
     StatusCode status = device.status;
-    if (status < 128) status = ConsoleShowHook.call_or(0, device.slot);
+    if (status < 128)
+        status = ConsoleShowHook ? ConsoleShowHook(device.slot) : ReportWindowShow(device.slot, 0);
     FileClose(device.slot);
     device.slot = kNotFound;
     FileDelete(View(device.file.final));

@@ -163,6 +163,23 @@ FieldValue ValueOf(const ReportState& state, const LayoutLine& line, size_t i, F
     return value;
 }
 
+// The field's text and the blank between fields; one write when the two fit a small buffer
+// (the device splits and counts them the same either way).
+void WriteWithBlank(DeviceHandle& device, StrValue text, bool blank) {
+    constexpr u16 kJoined = 256;
+    if (!blank) {
+        DeviceWrite(device, text);
+    } else if (text.length < kJoined) {
+        char joined[kJoined];
+        std::memcpy(joined, text.text, text.length);
+        joined[text.length] = ' ';
+        DeviceWrite(device, StrValue{joined, static_cast<u16>(text.length + 1)});
+    } else {
+        DeviceWrite(device, text);
+        DeviceWrite(device, StrLit(" "));
+    }
+}
+
 StatusCode PrintField(ReportState& state, LayoutLine& line, size_t i, i16 decimals) {
     TempScope scope;
     LayoutField& field = line.fields[i];
@@ -182,8 +199,7 @@ StatusCode PrintField(ReportState& state, LayoutLine& line, size_t i, i16 decima
                     : field.plainText ? FillPlainText(value.text, shape.length)
                                       : ApplyMask(shape, value.text, MASK_DISPLAY);
     if (!text.defined()) return ReportFail(state, StrStatus(text));
-    DeviceWrite(state.device, text);
-    if (i + 1 < line.fields.size()) DeviceWrite(state.device, StrLit(" "));
+    WriteWithBlank(state.device, text, i + 1 < line.fields.size());
     return ReportFail(state, state.device.status);
 }
 

@@ -89,8 +89,8 @@ void AppendLineDetail(const ProcRun& run, StatusCode status) {
     StrValue keyword = s.code >= STMT_FIRST_EXTERNAL ? ProcKeyword(s.code) : StrValue{"", 0};
     StrValue text = ProcRawText(run.proc, run.current);
     std::string number = std::to_string(static_cast<unsigned>(run.current + 1));
-    StrValue detail = StrFormat(0xffff, "Line: %s (+ remmarks):\r\n%.*s %.*s", number.c_str(),
-                                static_cast<int>(keyword.length), keyword.text,
+    StrValue detail = StrFormat(kMaxTextLength, "Line: %s (+ remmarks):\r\n%.*s %.*s",
+                                number.c_str(), static_cast<int>(keyword.length), keyword.text,
                                 static_cast<int>(text.length), text.text);
     StatusMessage(status, detail, true);
 }

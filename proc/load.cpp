@@ -108,14 +108,15 @@ std::string Number(u16 n) {
 
 StatusCode LabelFailure(const std::string& label, u16 statement) {
     TempScope scope;
-    StrValue detail = StrFormat(0xffff, "\r\nLabel '%s' in line %s (+ remmarks) not found",
+    StrValue detail = StrFormat(kMaxTextLength, "\r\nLabel '%s' in line %s (+ remmarks) not found",
                                 label.c_str(), Number(statement + 1u).c_str());
     return CompileFailure(SINTAXERROR, detail);
 }
 
 StatusCode BlockFailure(const char* format, u16 statement) {
     TempScope scope;
-    return CompileFailure(SINTAXERROR, StrFormat(0xffff, format, Number(statement + 1u).c_str()));
+    return CompileFailure(SINTAXERROR,
+                          StrFormat(kMaxTextLength, format, Number(statement + 1u).c_str()));
 }
 
 // Second pass: jump targets from labels, block openers and closers matched innermost first.

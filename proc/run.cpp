@@ -108,7 +108,7 @@ void TraceStatement(u16 number, u16 code, StrValue text) {
     std::string line = std::to_string(static_cast<unsigned>(number)) + "\t" +
                        std::string(keyword.text, keyword.length) + " " +
                        std::string(text.text, text.length) + "\r\n";
-    if (line.size() > 0xffff) line.resize(0xffff);
+    if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
     FileStore(StrLit("PrcLog.txt"), kStoreAppend, line.data(), static_cast<u16>(line.size()));
 }
 

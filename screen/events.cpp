@@ -154,6 +154,9 @@ StatusCode ScreenEvent(WinHandle window, EventCode event) {
     RefusalState outer = gRefusal;
     gRefusal.dispatched = false;
     u32 shownBefore = gRefusal.shown;
+    // A screen without an action handler does not handle most events: that is no error.
+    ScreenInstance* inst = ScreenCurrentInstance();
+    bool handlerless = inst == nullptr || inst->action == nullptr;
     StatusCode status = 0;
     bool isControl = window != 0 && WsParent(window) != 0;
     if (event == EVENT_FOCUS && isControl) {
@@ -166,7 +169,9 @@ StatusCode ScreenEvent(WinHandle window, EventCode event) {
         status = OtherEvent(event);
     }
     bool refusalShown = gRefusal.shown != shownBefore;
-    if (status >= USERCANCELED && !(status == BADUSERDATA && refusalShown)) ReportStatus(status);
+    bool quiet =
+        (status == BADUSERDATA && refusalShown) || (status == RESULT_NOT_HANDLED && handlerless);
+    if (status >= USERCANCELED && !quiet) ReportStatus(status);
     gRefusal.dispatched = outer.dispatched;
     return status;
 }

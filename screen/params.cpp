@@ -32,7 +32,7 @@ bool IsNavigationKey(i16 keyClass) {
         case KEYCLASS_ENTER:
         case KEYCLASS_SHIFTTAB:
         case KEYCLASS_TAB:
-        case 19:  // F9
+        case KEYCLASS_F1 + 8:  // F9
         case KEYCLASS_UP:
         case KEYCLASS_PGUP:
         case KEYCLASS_DOWN:

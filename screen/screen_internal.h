@@ -109,6 +109,10 @@ void ShowRefusal();
 // The count of refusals shown so far (to tell whether an event showed one).
 u32 RefusalsShown();
 
+// The default actions of a screen (field navigation, restore, form complete); 163 for other
+// events.
+StatusCode ScreenDefaultActions(EventCode event);
+
 // --- finishing ---
 StatusCode ScreenFinish(u16 eventKind);
 // Recomputes the dependent fields of field n after its value changed.

@@ -14,8 +14,6 @@
 #include "screen/screenset.h"
 #include "ui/window.h"
 
-StatusCode ScreenDefaultActions(EventCode event);
-
 namespace {
 
 constexpr u16 kOkArgument = 100;

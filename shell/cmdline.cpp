@@ -80,7 +80,7 @@ StatusCode NormalizeCommandLine(StrValue text) {
     TempScope scope;
     std::string s = ShellString(StrTrim(text, TrimBoth));
     s = SlashForDashes(SlashForDashes(SqueezeBlanks(s), " --"), " -");
-    if (s.size() > 0xffff) return BADCOMMANDLINE;
+    if (s.size() > kMaxTextLength) return BADCOMMANDLINE;
     return AreaSet(AREA_ENV, ENV_COMMANDLINE, ShellView(s));
 }
 

@@ -36,7 +36,7 @@ StrValue OptionName(u16 n);              // V; empty when n is not an option num
 StrValue OptionByName(StrValue name);    // T; trimmed, unquoted, upper case unless quoted
 StrValue OptionValue(u16 n);             // T; OptionByName(OptionName(n))
 u16 OptionChoice(u16 n, StrValue list);  // 1-based position in the comma list, 0 if absent
-// The option's value as typed: unquoted but with its case kept; undefined 0xffff if absent.
+// The option's value as typed: unquoted but with its case kept; undefined STATUS_NONE if absent.
 // Module names are case-sensitive, so a RUN value is read this way before dispatching.
 StrValue OptionRawByName(StrValue name);  // T
 StrValue OptionRaw(u16 n);                // T

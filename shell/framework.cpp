@@ -90,7 +90,7 @@ void SettleLanguage() {
 // Tracing always keeps its lowest bit.
 void SettleTrace() {
     TempScope scope;
-    WordSet(SV_TRACE, static_cast<i16>(StrToInt(OptionValue(OPT_TRACE)) | 1));
+    WordSet(SV_TRACE, static_cast<i16>(StrToInt(OptionValue(OPT_TRACE)) | kTraceAlways));
 }
 
 // The APNAME option replaces the built-in code; a second ":"-field that slot 2
@@ -181,7 +181,7 @@ StatusCode Initialise(Run& run) {
     SettleIdentity(run);
     status = LoadDictionary(run);
     if (status == 0 && services.loadFonts) status = services.loadFonts();
-    if (WordTest(SV_TRACE, 0x100)) {
+    if (WordTest(SV_TRACE, kTraceStartupProbe)) {
         StatusCode probe = StartupProbe();  // the run ends here, whatever happened before
         if (probe != 0) status = probe;
     }
@@ -226,7 +226,7 @@ StatusCode RunMenuOrModule(const Run& run) {
     if (IsEmpty(call)) {
         status = StartMenu(menu);
     } else {
-        WordFlag(SV_SCRSTAT, 8, true);
+        WordFlag(SV_SCRSTAT, kScrstatStartModule, true);
         status = DispatchModule(call, DefaultModuleHandler);
     }
     if (status != 0) ReportStatus(status);

@@ -2,6 +2,7 @@
 // help topics.
 #include "shell/help.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/child.h"
+#include "platform/os/os.h"
 #include "shell/paths.h"
 #include "shell/shelltext.h"
 
@@ -39,11 +41,6 @@ const bool kHelpSiteReset = ResetEnrol("help site", ResetLayer::Shell, &ForgetHe
 
 std::string Slot(u16 slot) {
     return ShellString(AreaGet(AREA_ENV, slot));
-}
-
-std::string AppPrefix() {
-    std::string code = Slot(ENV_APNAME);
-    return code.substr(0, code.find(':')).substr(0, 2);
 }
 
 // Fills the %s (and %i, %d) conversions of a catalogue text with `values` in order; "%%"
@@ -74,7 +71,7 @@ std::string FindHelp(const std::string& folders, const std::string& name) {
     TempScope scope;
     StrValue found = FindInFolders(ShellView(folders), ShellView(name));
     if (!found.defined() || found.length == 0) {
-        StrValue variant = LanguageFileName(ShellView(name), 0xffff);
+        StrValue variant = LanguageFileName(ShellView(name), kCurrentLanguage);
         found = FindInFolders(ShellView(folders), variant);
     }
     if (!found.defined() || found.length == 0) return {};
@@ -83,15 +80,21 @@ std::string FindHelp(const std::string& folders, const std::string& name) {
     return ShellString(found);
 }
 
-std::string Quoted(const std::string& s) {
-    return "\"" + s + "\"";
-}
-
 // A web address is joined with "/": a path join would turn its slashes into backslashes.
 std::string SiteAddress(const std::string& base, const std::string& page) {
     if (base.empty() || page.empty()) return base + page;
     bool slash = base.back() == '/' || page.front() == '/';
     return base + (slash ? "" : "/") + page;
+}
+
+// A file or folder as the About box shows it: the host's own absolute path, the one a user
+// finds in a shell or a file manager. The slots keep the runtime's Windows texts.
+std::string ShownPath(StrValue path) {
+    std::string text = ShellString(path);
+    if (text.empty()) return text;
+    std::filesystem::path host = OsHostPath(text);
+    if (host.is_relative()) host = std::filesystem::path(OsHostPath(OsCurrentFolder())) / host;
+    return OsAnsiFromUtf8(host.lexically_normal().string());
 }
 
 }  // namespace
@@ -106,9 +109,9 @@ StrValue AboutText() {
         Slot(ENV_LANGUAGE),
         std::to_string(WordGet(SV_PRECIS)),
         "1700",
-        ShellString(ProgramPath()),
-        ShellString(AppPath(APPPATH_DEFAULT)),
-        ShellString(AppPath(APPPATH_DATA)),
+        ShownPath(ProgramPath()),
+        ShownPath(AppPath(APPPATH_DEFAULT)),
+        ShownPath(AppPath(APPPATH_DATA)),
     };
     std::string about = FillPlaceholders(ShellString(MessageCode(76)), values, kAboutMax);
     return scope.Return(ShellTemp(about));
@@ -135,11 +138,12 @@ StrValue HelpTarget() {
     StrValue code = AreaGet(AREA_ENV, ENV_APNAME);
     if (ListFieldCount(code, ':') >= 2) {
         std::string page = ShellString(ListField(code, ':', 2));
-        return scope.Return(ShellTemp(Quoted(SiteAddress(HelpSiteText(), page))));
+        std::string address = SiteAddress(HelpSiteText(), page);
+        return scope.Return(StrEnclose(ShellView(address), '"'));
     }
     std::string found = ShellString(HelpFile(ShellView(AppPrefix() + "index.html")));
     if (found.empty()) found = ShellString(HelpFile(StrLit("index.html")));
-    return scope.Return(ShellTemp(found.empty() ? "" : Quoted(found)));
+    return scope.Return(found.empty() ? StrLit("") : StrEnclose(ShellView(found), '"'));
 }
 
 // Programs are not started in this system: ProcessChild's failure is expected and not shown.

@@ -15,6 +15,7 @@
 #include "core/tempstack.h"
 #include "expr/times.h"
 #include "formats/dates.h"
+#include "shell/paths.h"
 #include "shell/shelltext.h"
 
 namespace {
@@ -22,13 +23,6 @@ namespace {
 constexpr char kBannerFormat[] =
     "*****************************\r\n Date:%s - Time:%s - User:%s\r\n";
 constexpr char kTrailer[] = "\r\n**********************\r\n\r\n";
-constexpr u16 kProbeBit = 0x100;
-
-// The two-letter application prefix: slot 2 up to its first ":".
-std::string AppPrefix() {
-    std::string code = ShellString(AreaGet(AREA_ENV, ENV_APNAME));
-    return code.substr(0, code.find(':')).substr(0, 2);
-}
 
 // Appends to `name`, creating it; the slot is opened quietly so that a failure latches no
 // error. Returns false when the file cannot be opened or written.
@@ -99,7 +93,7 @@ StatusCode LogEntry(StrValue text, StrValue file) {
 }
 
 StatusCode StartupProbe() {
-    if (!WordTest(SV_TRACE, kProbeBit)) return 0;
+    if (!WordTest(SV_TRACE, kTraceStartupProbe)) return 0;
     TempScope scope;
     LogStart(StrLit("log.txt"));
     std::string line = "0," + ShellString(AreaGet(AREA_ENV, ENV_LANGUAGE));

@@ -119,7 +119,7 @@ bool AddEntry(Walk& walk, StrValue line) {
     if (call.length == 0) call = ShellTemp(SubmenuCall(walk, walk.entries));
     if (!call.defined()) return false;
     size_t length = walk.captions.size() + (walk.entries > 0 ? 1 : 0) + field.size();
-    if (length > 0xffff) return false;
+    if (length > kMaxTextLength) return false;
     if (AreaSet(AREA_MENU_CALLS, walk.base + walk.entries, call) != 0) return false;
     if (walk.entries > 0) walk.captions += ",";
     walk.captions += field;

@@ -150,15 +150,14 @@ bool ReplaceAll(std::string& s, const std::string& name, const std::string& valu
     }
     out.append(s, from, std::string::npos);
     s.swap(out);
-    return s.size() <= 0xffff;
+    return s.size() <= kMaxTextLength;
 }
 
 std::string SlotReference(const std::string& name) {
     for (u16 i = 0; i < 7; ++i) {
         if (name != kSlotNames[i]) continue;
         std::string text = Slot(static_cast<u16>(i + 1));
-        if (i + 1 != ENV_APNAME) return text;
-        return text.substr(0, text.find(':')).substr(0, 2);  // the two-letter prefix
+        return i + 1 != ENV_APNAME ? text : AppPrefix();
     }
     for (u16 i = 0; i < 4; ++i) {
         if (name != kDatabaseNames[i]) continue;
@@ -198,6 +197,11 @@ bool Expand(std::string& s) {
 }
 
 }  // namespace
+
+std::string AppPrefix() {
+    std::string code = Slot(ENV_APNAME);
+    return code.substr(0, code.find(':')).substr(0, 2);
+}
 
 StrValue AppPathName(u16 n) {
     if (n < 1 || n > APPPATH_COUNT) return StrLit("");

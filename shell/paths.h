@@ -1,6 +1,8 @@
 // paths.h - the application folders (APPPATH_ names), relative folder resolution and the
 // expansion of %NAME% references to folders, Windows variables and environment slots.
 #pragma once
+#include <string>
+
 #include "core/types.h"
 
 // Application folders, numbered in the order of their APPPATH_ names.
@@ -21,6 +23,9 @@ StrValue AppPathFile(StrValue name, u16 n);             // T; PathJoin(AppPath(n
 StrValue ProgramPath();                                 // T; first word of the command line
 StrValue ResolveRelative(StrValue base, StrValue rel);  // T
 StrValue ExpandReferences(StrValue text);               // T
-// Creates path and its missing parents: 0, 0xffff when a folder cannot be made, 163 (path
+// The two-letter application prefix: environment slot 2 up to its first ":", at most two
+// letters (the %APNAME% of references, the prefix of the log and help file names).
+std::string AppPrefix();
+// Creates path and its missing parents: 0, STATUS_NONE when a folder cannot be made, 163 (path
 // as detail) when the path has no folder part.
 StatusCode MakeFolders(StrValue path);

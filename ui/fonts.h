@@ -11,7 +11,7 @@ struct FontSlot {
     char face[FACE_MAX + 1] = {};
 };
 // height or width -1: measured as for CharCell; weight 0 = 400, 1 = 700 (others as given).
-// Returns the slot number, 0xFFFF when the seven slots are taken.
+// Returns the slot number, kNotFound when the seven slots are taken.
 u16 FontSlotAdd(i16 cellHeight, i16 cellWidth, i16 weight, StrValue face);
 u16 FontSlotCount();
 const FontSlot* FontSlotAt(u16 n);  // null when absent

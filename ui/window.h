@@ -39,13 +39,15 @@ StrValue WinKindName(u16 kind);  // V
 StrValue WinKindClass(u16 kind, StrValue title);
 
 // --- creating and opening ---
-// width or height 0xFFFF: the system default. No procedure: the default one.
+// width or height WIN_DEFAULT_SIZE: the window system's default. No procedure: the default one.
+constexpr u16 WIN_DEFAULT_SIZE = 0xFFFF;  // the window system's WS_DEFAULT_SIZE
 WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y, u16 width,
                     u16 height, u16 id, WindowProc proc);
 // A framework window sized from the grid; columns and rows -1 = the layout's.
 WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, i16 rows,
                   WindowProc proc);
-u32 WinLastError();  // 0xFFFF after a class registration failure
+constexpr u32 kClassRegistrationFailed = 0xFFFF;
+u32 WinLastError();  // the window system's error, or kClassRegistrationFailed
 // The window size of a kind for a client size (with a menu when `menu`).
 WsSize WinWindowSize(u16 kind, WsSize client, bool menu);
 void WinShow();

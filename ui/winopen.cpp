@@ -24,7 +24,11 @@ void ForgetLastError() {
 }
 const bool kLastErrorReset = ResetEnrol("window errors", ResetLayer::Ui, &ForgetLastError);
 
-constexpr int kBarRoom = 24;  // pixels added for a scroll bar
+static_assert(WIN_DEFAULT_SIZE == WS_DEFAULT_SIZE, "a default size passes through unchanged");
+
+// The room a window gets for a scroll bar: the bar itself and 8 pixels more, so that content
+// laid out for the whole screen width is not cut by the bar.
+constexpr int kBarRoom = WS_SCROLLBAR_SIZE + 8;
 constexpr int kCascadeX = 100, kCascadeY = 60;
 
 }  // namespace
@@ -71,7 +75,8 @@ WsPoint Origin(u16 placement, WsSize layout, WsSize screen) {
     if (WinCount() == 0) {
         WsPoint p{(screen.width > layout.width ? screen.width - layout.width : 0) / 2,
                   (screen.height > layout.height ? screen.height - layout.height : 0) / 2};
-        if (WordTest(SV_SCRSTAT, 8)) p = WsPoint{p.x + kCascadeX, p.y + kCascadeY};
+        if (WordTest(SV_SCRSTAT, kScrstatStartModule))
+            p = WsPoint{p.x + kCascadeX, p.y + kCascadeY};
         return p;
     }
     WsRect top = WsWindowRect(WinTop());
@@ -107,21 +112,17 @@ WinHandle WinCreate(StrValue className, StrValue title, u32 style, i16 x, i16 y,
         // The first registration's procedure serves every later window of the class.
         if (!WsRegisterClass(WsClassInfo{cls, proc ? proc : WsDefaultProc,
                                          CLASS_HREDRAW | CLASS_VREDRAW, BRUSH_BUTTONFACE})) {
-            gLastError = 0xFFFF;
+            gLastError = kClassRegistrationFailed;
             return 0;
         }
     }
     WinHandle top = WinTop();
     if ((style & STYLE_RUNTIME_MODAL) && top) WsEnableWindow(top, false);
-    WsCreateParams p{cls,
-                     HostString(title),
-                     style,
-                     EXSTYLE_DLGMODALFRAME,
-                     x,
-                     y,
-                     width == 0xFFFF ? WS_DEFAULT_SIZE : width,
-                     height == 0xFFFF ? WS_DEFAULT_SIZE : height,
-                     top,
+    WsCreateParams p{cls,    HostString(title),
+                     style,  EXSTYLE_DLGMODALFRAME,
+                     x,      y,
+                     width,  // WIN_DEFAULT_SIZE passes through as WS_DEFAULT_SIZE
+                     height, top,
                      id};
     WinHandle window = WsCreateWindow(p);
     if (!window) {
@@ -138,7 +139,7 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     WsSize screen = ScreenSize();
     u32 style = WinKindStyle(kind);
     std::string cls = HostString(WinKindClass(kind, title));
-    if (cls.empty()) return 0;  // no class name: refused (163)
+    if (cls.empty()) return 0;  // no class name: no window
     WsSize content = WinWindowSize(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
     WsSize layout = FitOrSnap(WinWindowSize(kind, GridClientSize(-1, -1), id != 0), screen);

@@ -13,15 +13,17 @@ struct Slot {
     u16 showState = SHOWSTATE_NORMAL;
 };
 
+constexpr u16 kNeverUsed = 0xFFFF;  // the table before its first use
+
 struct WindowTable {
-    u16 count = 0xFFFF;  // never used yet
+    u16 count = kNeverUsed;
     u16 stack[WIN_SLOTS] = {};
     Slot slots[WIN_SLOTS];
 };
 
 WindowTable& Table() {
     static WindowTable table;
-    if (table.count == 0xFFFF) {
+    if (table.count == kNeverUsed) {
         table = WindowTable{};
         table.count = 0;
     }
@@ -126,5 +128,5 @@ void WinSetTopShowState(u16 state) {
 }
 
 void WinTableReset() {
-    Table().count = 0xFFFF;
+    Table().count = kNeverUsed;
 }

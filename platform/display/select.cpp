@@ -41,14 +41,15 @@ std::unique_ptr<Display> BestDisplay() {
     return MakeHeadlessDisplay();
 }
 
-std::unique_ptr<Display> NamedDisplay(const std::string& ui, std::string_view option,
-                                      std::string* error) {
-    if (ui.empty()) return BestDisplay();
-    if (ui == "HEADLESS") return MakeHeadlessDisplay();
+bool KnownName(const std::string& ui) {
+    return ui.empty() || ui == "HEADLESS" || ui == "TERMINAL" || ui == "SDL";
+}
+
+// The display of a known name (empty: the best one present); null with the reason.
+std::unique_ptr<Display> NamedDisplay(const std::string& ui, std::string* error) {
     if (ui == "TERMINAL") return MakeTerminalDisplay(error);
     if (ui == "SDL") return MakeSdlDisplay(error);
-    *error = "unknown display '" + std::string(option) + "' (HEADLESS, TERMINAL or SDL)";
-    return nullptr;
+    return ui.empty() ? BestDisplay() : MakeHeadlessDisplay();
 }
 
 }  // namespace
@@ -57,14 +58,14 @@ bool DisplaySelect(std::string_view uiOption, std::string_view scriptPath, std::
     std::string ignored;
     if (!error) error = &ignored;
     std::string ui = Upper(uiOption);
-    if (!ui.empty() && ui != "HEADLESS" && ui != "TERMINAL" && ui != "SDL") {
+    if (!KnownName(ui)) {
         *error = "unknown display '" + std::string(uiOption) + "' (HEADLESS, TERMINAL or SDL)";
         return false;
     }
     // The script is read first: a bad script must not leave a terminal in curses mode.
     std::vector<ScriptCommand> commands;
     if (!scriptPath.empty() && !ScriptLoad(scriptPath, &commands, error)) return false;
-    std::unique_ptr<Display> display = NamedDisplay(ui, uiOption, error);
+    std::unique_ptr<Display> display = NamedDisplay(ui, error);
     if (!display) return false;
     bool headless = std::string_view(display->name()) == "HEADLESS";
     if (!scriptPath.empty()) display->SetScript(std::move(commands));

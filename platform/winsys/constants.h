@@ -214,6 +214,8 @@ enum : int {
 };
 
 // --- system metrics (WsMetric) ---
+// The width of a vertical scroll bar and the height of a horizontal one, in pixels.
+constexpr int WS_SCROLLBAR_SIZE = 16;
 enum class WsMetricId {
     ScreenWidth,
     ScreenHeight,

@@ -57,6 +57,15 @@ void TrackKeys(const Message& m) {
     if (m.code == MSG_KEYUP) WsGlobal().keys[m.wParam & 0xff] = 0;
 }
 
+// The first matching message after the timers that are due have posted theirs; a key taken
+// out of the queue updates the key state.
+bool TakeNext(Message& out, WinHandle filter, bool remove) {
+    PostDueTimers();
+    if (!TakeMatching(out, filter, remove)) return false;
+    if (remove) TrackKeys(out);
+    return true;
+}
+
 // The window that receives keys: the focus, or the active window when nothing has the focus.
 WinHandle KeyTarget() {
     WinHandle focus = WsFocus();
@@ -153,19 +162,11 @@ void WsPostQuit(WinHandle window, int code) {
 
 bool WsPeekMessage(Message& out, WinHandle filter, uint32_t flags) {
     bool remove = (flags & PEEK_REMOVE) != 0;
-    PostDueTimers();
-    if (TakeMatching(out, filter, remove)) {
-        if (remove) TrackKeys(out);
-        return true;
-    }
+    if (TakeNext(out, filter, remove)) return true;
     if (flags & PEEK_NOINPUT) return false;
     WsState& s = WsGlobal();
     if (!s.inputEnded) s.inputEnded = !(gDisplay && gDisplay->PollInput());
-    PostDueTimers();
-    if (TakeMatching(out, filter, remove)) {
-        if (remove) TrackKeys(out);
-        return true;
-    }
+    if (TakeNext(out, filter, remove)) return true;
     if (!s.inputEnded) return false;
     out = Message{0, MSG_QUIT, 0, 0};
     return true;
@@ -199,17 +200,11 @@ bool DispatchToTimerProc(const Message& m) {
     return false;
 }
 
-bool InsideDisabled(WinHandle window) {
-    for (WsWindowRecord* r = WsFind(window); r; r = WsFind(r->parent))
-        if (r->style & STYLE_DISABLED) return true;
-    return false;
-}
-
 }  // namespace
 
 LResult WsDispatchMessage(const Message& m) {
     if (m.code == MSG_QUIT) return 0;
-    if (IsInput(m.code) && InsideDisabled(m.window)) return 0;
+    if (IsInput(m.code) && WsInsideDisabled(m.window)) return 0;
     if (m.code == MSG_TIMER && DispatchToTimerProc(m)) return 0;
     return WsSendMessage(m.window, m.code, m.wParam, m.lParam);
 }
@@ -234,10 +229,7 @@ WinHandle WsSetFocus(WinHandle window) {
     WsState& s = WsGlobal();
     WinHandle old = s.focus;
     if (window != 0) {
-        WsWindowRecord* r = WsFind(window);
-        if (!r) return 0;
-        for (WsWindowRecord* p = r; p; p = WsFind(p->parent))
-            if (p->style & STYLE_DISABLED) return 0;
+        if (!WsFind(window) || WsInsideDisabled(window)) return 0;
     }
     if (old == window) return old;
     s.focus = window;

@@ -384,11 +384,14 @@ bool WsIsEnabled(WinHandle window) {
     return r && !(r->style & STYLE_DISABLED);
 }
 
-bool WsAcceptsInput(WinHandle window) {
-    if (!WsFind(window)) return false;
+bool WsInsideDisabled(WinHandle window, bool orHidden) {
     for (WsWindowRecord* r = WsFind(window); r; r = WsFind(r->parent))
-        if ((r->style & STYLE_DISABLED) || !(r->style & STYLE_VISIBLE)) return false;
-    return true;
+        if ((r->style & STYLE_DISABLED) || (orHidden && !(r->style & STYLE_VISIBLE))) return true;
+    return false;
+}
+
+bool WsAcceptsInput(WinHandle window) {
+    return WsFind(window) != nullptr && !WsInsideDisabled(window, true);
 }
 
 bool WsIsMaximized(WinHandle window) {
@@ -477,9 +480,8 @@ int WsMetric(WsMetricId id) {
         case WsMetricId::ScreenHeight:
             return WsWorkArea().height();
         case WsMetricId::VScrollWidth:
-            return 16;
         case WsMetricId::HScrollHeight:
-            return 16;
+            return WS_SCROLLBAR_SIZE;
         case WsMetricId::CaptionHeight:
             return 18;
         case WsMetricId::DialogFrameWidth:
@@ -557,22 +559,14 @@ WsControlView WsDescribe(WinHandle window) {
     return v;
 }
 
+// Everything starts again except the handle counter: handles are never reused, so a handle
+// kept from before the reset names no window made after it.
 void WsReset() {
     WsState& s = WsGlobal();
     WsSetMainWindow(0);
-    s.windows.clear();
-    s.zorder.clear();
-    s.classes.clear();
-    s.builtinsRegistered = false;
-    s.lastError = 0;
-    s.queue.clear();
-    s.focus = 0;
-    s.timers.clear();
-    s.virtualClock = false;
-    s.clock = 0;
-    s.inputEnded = false;
-    std::fill(std::begin(s.keys), std::end(s.keys), 0);
-    s.cursor = WsPoint{};
+    WinHandle next = s.nextHandle;
+    s = WsState{};
+    s.nextHandle = next;
     WsFontsReset();
     WsImagesReset();
 }

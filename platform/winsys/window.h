@@ -41,9 +41,9 @@ WinHandle WsCreateWindow(const WsCreateParams& params);
 bool WsDestroyWindow(WinHandle window);
 enum : uint32_t {
     WSERR_NONE = 0,
+    WSERR_BADHANDLE = 1400,      // the parent of a child window does not exist
+    WSERR_CREATEREFUSED = 1401,  // the window procedure refused the creation message
     WSERR_NOCLASS = 1411,
-    WSERR_CREATEREFUSED = 1400,
-    WSERR_BADHANDLE = 1400
 };
 uint32_t WsLastError();
 void WsSetLastError(uint32_t code);

@@ -88,7 +88,9 @@ T WsFieldOf(WinHandle window, T WsWindowRecord::*field) {
     return r ? r->*field : T{};
 }
 bool WsIsDescendant(WinHandle window, WinHandle ancestor);  // window itself counts
-WsRect WsNonClientInsets(const WsWindowRecord& r);          // left, top, right, bottom widths
+// True when the window or one of its parents is disabled (with `orHidden`, or hidden).
+bool WsInsideDisabled(WinHandle window, bool orHidden = false);
+WsRect WsNonClientInsets(const WsWindowRecord& r);  // left, top, right, bottom widths
 void WsNotifyDisplay();
 void WsNotifyParent(WinHandle control, uint16_t notification);
 void WsForgetQueued(WinHandle window);  // drops its queued messages and timers

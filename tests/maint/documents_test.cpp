@@ -205,6 +205,54 @@ TEST_F(DocumentsTest, DocumentOfAHeaderAndLinesIsReplacedAndDeletedWhole) {
     EXPECT_EQ(Total("A"), "4");
 }
 
+TEST_F(DocumentsTest, HeaderAndLineExpressions) {
+    ThreeItems();
+    LineTable table = LineTableMake(2, 10, LINE_MODE_DOCUMENT);
+    LineAddColumn(table, 4, DictFieldByName(kSales, V("CODE")));
+    LineAddColumn(table, 3, DictFieldByName(kSales, V("QTY")));
+    LineCellSet(table, 1, 1, V("A"));
+    LineCellSet(table, 1, 2, V("2"));
+    LineCellSet(table, 2, 1, V("B"));
+    LineCellSet(table, 2, 2, V("1"));
+    LineCellSet(table, 4, 1, V(""));  // trailing blank rows are not lines
+    NewRecord(kSales, {{"NUMBER", "9"}, {"ACCOUNT", "Bar"}});
+    related_ = S(RelatedDefaultText(kSales, V(""), 0));
+    DocumentSpec spec;
+    spec.table = kSales;
+    spec.related = V(related_);
+    // Two headers, each told its number; each line's quantity counted ten times.
+    spec.headerCount = StrLit("2");
+    spec.headerExpression = StrLit("ACCOUNT{SALES}='H'+FN$MASK('#';_HNUM)");
+    spec.lineExpression = StrLit("QTY{SALES}=QTY{SALES}*10+_LNUM");
+    spec.saved = StrLit("SAVEDRUN=1");
+    ASSERT_EQ(DocumentWrite(table, spec), 0);
+    LineTableFree(table);
+    EXPECT_EQ(Sales(), "9/0:* 9/0:* 9/1:A*21 9/2:B*12 ");
+    ASSERT_EQ(Find(kSales, "   9  0"), RESULT_FOUND);
+    EXPECT_EQ(Get(kSales, "ACCOUNT"), "H1");
+    ASSERT_EQ(DatMove(kSales, MOVE_NEXT), RESULT_FOUND);
+    EXPECT_EQ(Get(kSales, "ACCOUNT"), "H2");
+    EXPECT_EQ(Total("A"), "21");
+    EXPECT_EQ(EvaluateInteger(V("SAVEDRUN")), 1);
+
+    // The same from the module parameters, the header spec "start,condition,each,record".
+    ASSERT_EQ(AreaPush(AREA_PARAMSETS,
+                       StrLit("NUMCAB$=3:WRITECABS$=\"X=0,_HNUM<3,X=X+1,\":WRITELINS$=\"\"")),
+              0);
+    DocumentSpec fromSet = DocumentSpecFromParameters(kSales, V(related_), StrLit(""));
+    EXPECT_EQ(S(fromSet.headerCount), "3");
+    EXPECT_EQ(S(fromSet.headerSpec), "X=0,_HNUM<3,X=X+1,");
+    EXPECT_EQ(S(fromSet.lineExpression), "");
+    LineTable none = LineTableMake(1, 10, LINE_MODE_DOCUMENT);
+    LineAddColumn(none, 4, DictFieldByName(kSales, V("CODE")));
+    NewRecord(kSales, {{"NUMBER", "10"}});
+    ASSERT_EQ(DocumentWrite(none, fromSet), 0);  // headers while _HNUM<3: two
+    LineTableFree(none);
+    AreaPop(AREA_PARAMSETS);
+    EXPECT_EQ(EvaluateInteger(V("X")), 2);
+    EXPECT_EQ(Sales(), "9/0:* 9/0:* 9/1:A*21 9/2:B*12 10/0:* 10/0:* ");
+}
+
 TEST_F(DocumentsTest, DocumentRefusals) {
     ThreeItems();
     ASSERT_EQ(WriteSale("7", {{"A", 2}}), 0);

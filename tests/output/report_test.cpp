@@ -159,6 +159,20 @@ TEST_F(ReportTest, PageLimitsAndSteps) {
     }
 }
 
+TEST_F(ReportTest, ContinueResumesTheRecordsAtItsRowAfterAPageBreak) {
+    TwelveItems();
+    // LP 8: records on rows 3 to 5; after a break the header ends above row 5, so the records
+    // go on at row 5, one a page.
+    WriteFile("CONT.DOC", "01001H\x17''\r\n03001" + Text(4) +
+                              "\x19"
+                              "CODE{1} /CONTINUE%:5:0\r\n");
+    ASSERT_EQ(Report("cont.txt /LP:8", "CONT.DOC"), 0) << Detail();
+    std::string text = ReadFile("cont.txt");
+    EXPECT_EQ(text.substr(0, 23), "H\r\n\r\nA001\r\nA002\r\nA003\r\n");
+    std::string page2 = text.substr(1 + 4 * 3 + 8 * 2);  // eight lines, four of them filled
+    EXPECT_EQ(page2.substr(0, 15), "H\r\n\r\n\r\n\r\nA004\r\n");
+}
+
 TEST_F(ReportTest, ConditionalLinesAndRelativeRows) {
     Items({"A001|Apples|10|1.5", "A002|Bread|2|2.25"});
     WriteFile("C.DOC", "01001" + Text(4) +

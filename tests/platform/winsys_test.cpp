@@ -83,9 +83,24 @@ TEST_F(WinsysTest, ClassesAreRegisteredOnceAndMatchedWithoutCase) {
     EXPECT_EQ(WsCreateWindow(Params("NoSuchClass")), 0u);
     EXPECT_EQ(WsLastError(), WSERR_NOCLASS);
     EXPECT_EQ(WsCreateWindow(WsCreateParams{"Frame", "", STYLE_CHILD, 0, 0, 0, 1, 1, 999, 0}), 0u);
+    EXPECT_EQ(WsLastError(), WSERR_BADHANDLE);
     WsRegisterClass(WsClassInfo{"Refuse", RefusingProc});
     EXPECT_EQ(WsCreateWindow(Params("Refuse")), 0u);
+    EXPECT_EQ(WsLastError(), WSERR_CREATEREFUSED);  // told apart from a missing parent
     EXPECT_TRUE(WsTopLevelWindows().empty());
+}
+
+// A reset forgets every window and class, and a handle from before it names no new window.
+TEST_F(WinsysTest, ResetForgetsEverythingButNeverReusesAHandle) {
+    WinHandle before = TopLevel();
+    WsReset();
+    WsSetDisplay(&display);
+    EXPECT_FALSE(WsClassExists("Frame"));
+    EXPECT_TRUE(WsTopLevelWindows().empty());
+    EXPECT_EQ(WsLastError(), WSERR_NONE);
+    WsRegisterClass(WsClassInfo{"Frame", LoggingProc});
+    WinHandle after = TopLevel();
+    EXPECT_NE(after, before);
 }
 
 TEST_F(WinsysTest, ProceduresCanBeReplacedAndChained) {

@@ -17,6 +17,7 @@
 #include "screen/screen.h"
 #include "screen/screen_fixture.h"
 #include "screen/screenset.h"
+#include "support/eval_text.h"
 #include "ui/events.h"
 #include "ui/window.h"
 
@@ -177,6 +178,32 @@ TEST_F(Controls, WindowProceduresTurnClicksAndCloseRequestsIntoEvents) {
     WsSendMessage(main, MSG_CLOSE);
     EXPECT_EQ(gEvents, (std::vector<EventCode>{0x0210, EVENT_MENU_CLOSE}));
     EXPECT_TRUE(WsIsWindow(main));
+}
+
+TEST_F(Controls, FinishingRunsOneOfOnConfirmAndOnCancelOnce) {
+    std::string params = "FD$=\"_A$\":ON_CONFIRM$=\"OKS=OKS+1\":ON_CANCEL$=\"NOS=NOS+1\"";
+    WinHandle w = OpenScreen(params, {Field('A', 3, 1)});
+    ScreenActionSet(ScreenActionWinDefault, nullptr);
+    EXPECT_EQ(ScreenEvent(w, EVENT_OK), 0);
+    EXPECT_FALSE(WsIsWindow(w));  // closed by the result's close bit
+    EXPECT_EQ(EvalText("OKS"), "1");
+    EXPECT_EQ(EvalText("NOS"), "0");  // the close that followed the Ok cancels nothing
+    ScreenClose(-1);
+    w = OpenScreen(params, {Field('A', 3, 1)});
+    ScreenActionSet(ScreenActionWinDefault, nullptr);
+    WordSet(SV_LASTKEY, KEYCLASS_OTHER);  // the window's close box was clicked
+    WsSendMessage(w, MSG_CLOSE);
+    EXPECT_FALSE(WsIsWindow(w));
+    EXPECT_EQ(EvalText("NOS"), "1");
+    EXPECT_EQ(WordGet(SV_LASTKEY), KEYCLASS_ESCAPE);
+    // A screen without an action handler: events it does not handle show no error.
+    ScreenClose(-1);
+    w = OpenScreen("FD$=\"_A$\"", {Field('A', 3, 1)});
+    ScreenActionSet(nullptr, nullptr);
+    EXPECT_EQ(ScreenEvent(w, 0x4419), RESULT_NOT_HANDLED);
+    WsSendMessage(w, MSG_CLOSE);
+    EXPECT_FALSE(WsIsWindow(w));
+    EXPECT_TRUE(display.boxes.empty());
 }
 
 TEST_F(Controls, ButtonsOfEachFormAndTheOkButton) {
