@@ -100,9 +100,9 @@ bool WinUnregister(WinHandle window) {
     if (t.count == 0) return true;
     u16 slot = SlotOf(window);
     if (slot != kNotFound) {
-        t.slots[slot] = Slot{};
         u16 position = StackPositionOf(slot);
         if (position != kNotFound) RemoveFromStack(position);
+        t.slots[slot] = Slot{};
     }
     if (t.count > 0) WinEnableAndFocus(WinTop());
     return t.count == 0;
