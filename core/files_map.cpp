@@ -30,6 +30,8 @@ int AppendDescriptor(FileSlot slot) {
     if (gAppendFds[slot] != 0) return gAppendFds[slot] - 1;
     int fd = SlotDescriptor(slot);
     if (fd < 0) return -1;
+    int mode = fcntl(fd, F_GETFL);
+    if (mode < 0 || (mode & O_ACCMODE) == O_RDONLY) return -1;  // opened read only: no writes
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     int appending = open(self.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (appending < 0) return -1;

@@ -481,8 +481,9 @@ TEST_F(DatafileTest, RecordCopiesAndKeyTexts) {
 
 namespace {
 
-// A key number the table does not have is refused (168) and changes nothing; a full file
-// table is 168 with a detail that names the limit, and the failed open leaves no trace.
+// A key number the table does not have is refused (168) and changes nothing; a read-only
+// table takes no new record; a full file table is 168 with a detail that names the limit,
+// and the failed open leaves no trace.
 TEST_F(DatafileTest, RefusedKeyNumbersAndFullFileTables) {
     ThreeItems();
     ASSERT_EQ(DatFind(1, 1, V("A"), 0), RESULT_FOUND);
@@ -490,6 +491,13 @@ TEST_F(DatafileTest, RefusedKeyNumbersAndFullFileTables) {
     EXPECT_EQ(DatCurrentKey(1, -1), 1);
     EXPECT_EQ(DatFind(1, -1, V("C"), 0), RESULT_FOUND);
     EXPECT_EQ(DatMove(1, MOVE_TOP), RESULT_FOUND);
+    ASSERT_EQ(DatClose(1), 0);
+
+    // A table opened read only takes no new record.
+    ASSERT_EQ(DatOpen(1, DAT_READONLY), RESULT_FOUND);
+    std::string before = ReadFile("items.FD");
+    EXPECT_EQ(Insert(1, Rec("R", "refused")), DISKWRITERROR);
+    EXPECT_EQ(ReadFile("items.FD"), before);
     ASSERT_EQ(DatClose(1), 0);
 
     std::vector<u16> taken;
