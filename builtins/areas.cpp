@@ -34,12 +34,8 @@ StatusCode ClearAccumulator(i32 end, i32 start) {
 
 // Position (from 0) of a name in the comma list _ACUMX$, kNotFound when absent.
 u16 AccumulatorName(StrValue name) {
-    StrValue names = StringVariable(StrLit("_ACUMX$"));
-    if (!names.defined() || names.length == 0) return kNotFound;
-    u16 n = ListFieldCount(names, ',');
-    for (u16 i = 1; i <= n; ++i)
-        if (StrEquals(ListField(names, ',', i), name)) return static_cast<u16>(i - 1);
-    return kNotFound;
+    u16 position = ListFieldPosition(StringVariable(StrLit("_ACUMX$")), name, ',');
+    return position == 0 ? kNotFound : static_cast<u16>(position - 1);
 }
 
 }  // namespace

@@ -25,15 +25,6 @@ u16 KeywordPosition(const char* list, StrValue word) {
     return 0;
 }
 
-// The position (from 1) of the field of list equal to key, 0 if none.
-u16 FieldPosition(StrValue list, StrValue key) {
-    if (list.length == 0) return 0;
-    u16 n = ListFieldCount(list, ',');
-    for (u16 i = 1; i <= n; ++i)
-        if (StrEquals(ListField(list, ',', i), key)) return i;
-    return 0;
-}
-
 // FIT: blanks and tabs off both ends, one pair of enclosing quotes off; upper case when
 // neither step removed anything.
 StrValue Fit(StrValue text) {
@@ -71,7 +62,7 @@ StatusCode FnParameterNumber(BuiltinCall& c) {
     if (c.count == 1) return PushInteger(list.length == 0 ? 0 : ListFieldCount(list, ','));
     if (c.count == 3 && x.kind == KIND_NUMBER)
         return PushInteger(ListFindRange(list, NumToInt32(key.number)));
-    u16 position = FieldPosition(list, key.text);
+    u16 position = ListFieldPosition(list, key.text, ',');
     if (c.count == 2) return PushInteger(position);
     if (position == 0) return PushInteger(0);
     return NumPush(NumFromText(ListField(x.text, ',', position)));

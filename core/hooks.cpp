@@ -2,24 +2,21 @@
 // that one reset clears them all.
 #include "core/hooks.h"
 
+#include <vector>
+
 namespace {
 HookHandler gTable[HOOK_COUNT] = {};
 
-// Slots enrol from static constructors in any order, so the list is made on first use.
-struct SlotList {
-    static constexpr u16 kCapacity = 128;
-    HookSlotBase* slots[kCapacity] = {};
-    u16 count = 0;
-};
-SlotList& Slots() {
-    static SlotList list;
+// Slots enrol from static constructors in any order, so the list is made on first use. It
+// has no fixed capacity: a slot left out would survive every reset.
+std::vector<HookSlotBase*>& Slots() {
+    static std::vector<HookSlotBase*> list;
     return list;
 }
 }  // namespace
 
 HookSlotBase::HookSlotBase(const char* name, u16 entry) : name_(name), entry_(entry) {
-    SlotList& list = Slots();
-    if (list.count < SlotList::kCapacity) list.slots[list.count++] = this;
+    Slots().push_back(this);
 }
 
 HookHandler HookSlotBase::raw() const {
@@ -45,14 +42,13 @@ HookHandler HookGet(u16 entry) {
 
 void HookReset() {
     for (HookHandler& hook : gTable) hook = nullptr;
-    SlotList& list = Slots();
-    for (u16 i = 0; i < list.count; ++i) list.slots[i]->set_raw(nullptr);
+    for (HookSlotBase* slot : Slots()) slot->set_raw(nullptr);
 }
 
 u16 HookSlotCount() {
-    return Slots().count;
+    return static_cast<u16>(Slots().size());
 }
 
 const HookSlotBase* HookSlotAt(u16 i) {
-    return i < Slots().count ? Slots().slots[i] : nullptr;
+    return i < Slots().size() ? Slots()[i] : nullptr;
 }

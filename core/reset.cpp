@@ -2,6 +2,9 @@
 // the core's own reset.
 #include "core/reset.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/core.h"
 
 namespace {
@@ -12,38 +15,24 @@ struct ResetEntry {
 };
 
 // Enrolments come from static constructors in any order, so the list is made on first use.
-struct ResetList {
-    static constexpr u16 kCapacity = 64;
-    ResetEntry entries[kCapacity] = {};
-    u16 count = 0;
-};
-ResetList& Resets() {
-    static ResetList list;
+// It has no fixed capacity: a reset left out would leave its state behind.
+std::vector<ResetEntry>& Resets() {
+    static std::vector<ResetEntry> list;
     return list;
 }
 }  // namespace
 
 bool ResetEnrol(const char* name, ResetLayer layer, ResetFn fn) {
-    ResetList& list = Resets();
-    if (list.count >= ResetList::kCapacity || fn == nullptr) return false;
-    list.entries[list.count++] = ResetEntry{name, layer, fn};
+    if (fn == nullptr) return false;
+    Resets().push_back(ResetEntry{name, layer, fn});
     return true;
 }
 
 StatusCode RuntimeReset(u16 tempSize) {
     StatusCode status = CoreReset(tempSize);
-    ResetList& list = Resets();
-    bool done[ResetList::kCapacity] = {};
-    // A stable pass by layer: at most a few dozen entries.
-    for (u16 n = 0; n < list.count; ++n) {
-        u16 next = ResetList::kCapacity;
-        for (u16 i = 0; i < list.count; ++i) {
-            if (done[i]) continue;
-            if (next == ResetList::kCapacity || list.entries[i].layer < list.entries[next].layer)
-                next = i;
-        }
-        done[next] = true;
-        list.entries[next].fn();
-    }
+    std::vector<ResetEntry> order = Resets();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const ResetEntry& a, const ResetEntry& b) { return a.layer < b.layer; });
+    for (const ResetEntry& entry : order) entry.fn();
     return status;
 }

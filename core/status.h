@@ -58,6 +58,16 @@ inline Hook<void(int code)> AssertExitHook{"assertion exit"};
 void Assert(bool condition, StrValue label);
 constexpr int kAssertExitCode = 141;  // INTERNALERROR, the exit code of a failed assertion
 
+// An internal invariant at the entry of an operation that relies on it. In debug builds a
+// false condition ends the run through Assert with the label (a string literal); release
+// builds (NDEBUG) neither test it nor pay for it (the condition is not evaluated), and keep
+// their statuses.
+#ifdef NDEBUG
+#define VELMORA_INVARIANT(condition, label) static_cast<void>(sizeof(static_cast<bool>(condition)))
+#else
+#define VELMORA_INVARIANT(condition, label) Assert((condition), StrLit(label))
+#endif
+
 // --- template implementation ---
 template <typename T>
 T RaiseStatus(u16 mode, u16 errorClass, StatusCode code, T result) {

@@ -71,6 +71,16 @@ void ReportStatus(StatusCode code) {
 
 void Assert(bool condition, StrValue label) {
     if (condition) return;
+    // A failure met while the first one is being shown or logged (the box may go through the
+    // very state that failed) ends the run at once, its label on stderr.
+    static bool failing = false;
+    if (failing) {
+        std::fputs("Assertion Fail: ", stderr);
+        WriteText(stderr, label);
+        std::fputs("\n", stderr);
+        std::_Exit(kAssertExitCode);
+    }
+    failing = true;
     ShowMessageBox(label, StrLit("Assertion Fail"), BOX_ERROR);
     if (AssertLogHook) {
         AssertLogHook(label);
@@ -78,6 +88,7 @@ void Assert(bool condition, StrValue label) {
         AppendAssertionEntry(label);
     }
     if (AssertExitHook) {
+        failing = false;
         AssertExitHook(kAssertExitCode);
         return;
     }

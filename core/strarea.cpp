@@ -42,6 +42,20 @@ u32 DataOffset(u32 index) {
     return offset;
 }
 
+// The area's own consistency before a write: the group counts add up to the slots in use,
+// their lengths to the bytes in use, and both stay inside the block. As costly as one write.
+void CheckArea(const StrAreaCtl& a) {
+#ifndef NDEBUG
+    u32 slots = 0, bytes = 0;
+    for (u16 g = 0; g < kGroups; ++g) slots += a.counts[g];
+    for (u32 i = 0; i < slots && i < kSlots; ++i) bytes += a.lengths[i];
+    VELMORA_INVARIANT(slots == a.usedSlots && slots < kSlots, "StrArea: group counts");
+    VELMORA_INVARIANT(bytes == a.usedBytes && bytes < kDataCapacity, "StrArea: slot lengths");
+#else
+    static_cast<void>(a);
+#endif
+}
+
 bool InsideArea(StrValue v) {
     const char* start = static_cast<const char*>(Area().block);
     return v.text + v.length > start && v.text < start + kAreaBytes;
@@ -132,6 +146,7 @@ StatusCode AreaSet(u16 group, u16 slot, StrValue v) {
         return STROUTBOUND;
     }
     StrAreaCtl& a = Area();
+    CheckArea(a);
     u32 base = GroupBase(group);
     u32 index = base + slot;
     if (index >= kSlots) {

@@ -92,6 +92,20 @@ u16 ListFindWord(StrValue list, StrValue word, char sep) {
     }
 }
 
+u16 ListFieldPosition(StrValue list, StrValue word, char sep) {
+    if (!list.defined() || list.length == 0 || !word.defined()) return 0;
+    u32 pos = 0;
+    for (u32 index = 1; index <= kMaxTextLength; ++index) {
+        u32 end = FieldEnd(list, pos, sep);
+        if (end - pos == word.length &&
+            (word.length == 0 || std::memcmp(list.text + pos, word.text, word.length) == 0))
+            return static_cast<u16>(index);
+        if (end >= list.length) return 0;
+        pos = end + 1;
+    }
+    return 0;
+}
+
 // Undefined inputs are passed on without raising anything; a result that would pass 65535
 // bytes (146) or a full stack (145) is raised with class 0.
 StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n) {

@@ -6,7 +6,10 @@
 
 StrValue ListField(StrValue list, char sep, u16 n);  // V
 u16 ListFieldCount(StrValue list, char sep);
-u16 ListFindWord(StrValue list, StrValue word, char sep);               // 1-based, 0 if none
+u16 ListFindWord(StrValue list, StrValue word, char sep);  // 1-based, 0 if none
+// The position (from 1) of the first field equal to word, 0 if none: the first n for which
+// ListField(list, sep, n) equals word, found in one pass over the list.
+u16 ListFieldPosition(StrValue list, StrValue word, char sep);
 StrValue ListSetField(StrValue list, StrValue value, char sep, i16 n);  // T
 StrValue ListUnion(StrValue a, char sepA, StrValue b, char sepB);       // T
 StrValue ListExcept(StrValue a, char sepA, StrValue b, char sepB);      // T

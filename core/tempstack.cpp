@@ -6,6 +6,7 @@
 
 #include "core/memblock.h"
 #include "core/memstate.h"
+#include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strvalue.h"
 
@@ -28,11 +29,20 @@ char* EntryEnd(const TempStrStack& t, u16 i) {
     return t.data + (e.text - t.data) + Round4(e.length);
 }
 
+// The stack's own consistency: the top mark inside the mark table, cur just after the top
+// entry and inside the data block.
+void CheckStack(const TempStrStack& t) {
+    VELMORA_INVARIANT(t.top < t.maxMarks, "TempStrStack: top mark beyond the mark table");
+    VELMORA_INVARIANT(t.cur == EntryEnd(t, t.top), "TempStrStack: cur is not the top's end");
+    VELMORA_INVARIANT(UsedBytes(t) < t.dataSize, "TempStrStack: cur outside the data block");
+}
+
 // Reserves a new entry of `length` bytes at cur; null when the data or the mark table is full.
 // Both limits are checked before anything changes, so a failed push leaves no trace.
 char* PushRaw(u16 length) {
     TempStrStack& t = Stack();
     if (t.data == nullptr) return nullptr;
+    CheckStack(t);
     u32 newUsed = UsedBytes(t) + Round4(length);
     if (newUsed >= t.dataSize) return nullptr;  // cur must stay inside the block
     if (t.top + 1u >= t.maxMarks) return nullptr;
@@ -94,6 +104,7 @@ TempMarkT TempMark() {
 u16 TempRelease(TempMarkT mark) {
     TempStrStack& t = Stack();
     if (t.data == nullptr) return kNotFound;
+    CheckStack(t);
     if (mark >= t.maxMarks || mark > t.top) return t.top;
     t.cur = EntryEnd(t, mark);
     t.top = mark;

@@ -107,7 +107,10 @@ StatusCode DatReorganize(u16 table, DatProgressHandler progress) {
     if (FileExists(dataName)) {
         copy.slot = FileOpen(dataName, FILE_READWRITE | FILE_QUIET);
         if (copy.slot >= FILE_SLOTS) return DISKOPENERROR;
-        if (FileLockByte(copy.slot, kOwnerByte, FILE_LOCK_EXCLUSIVE) == PERMISSIONDENIED) {
+        // Held exclusively elsewhere, or open in another process, whose later writes would go
+        // to the copy and be lost: refused.
+        if (FileLockByte(copy.slot, kOwnerByte, FILE_LOCK_EXCLUSIVE) == PERMISSIONDENIED ||
+            FileByteLocked(copy.slot, kUserByte, FILE_LOCK_EXCLUSIVE)) {
             FileClose(copy.slot);
             StatusMessage(PERMISSIONDENIED, DatLockFileName(t), false);
             return PERMISSIONDENIED;

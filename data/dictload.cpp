@@ -128,10 +128,17 @@ StatusCode RelationLine(const LoadFrame& frame, StrValue line, u16 file) {
     return status == STATUS_OK ? status : LineFailure(frame, status);
 }
 
-StatusCode DictionaryLine(const LoadFrame& frame, StrValue line) {
-    if (line.length < 2) return STATUS_OK;
+// Lines numbered 1 to 90 define tables, fields, keys and relations; the others (comments
+// such as "99") are passed over.
+bool IsDefinitionLine(StrValue line) {
+    if (line.length < 2) return false;
     i32 n = NumberField(line, 0, 2);
-    if (n < 1 || n > 90) return STATUS_OK;
+    return n >= 1 && n <= 90;
+}
+
+StatusCode DictionaryLine(const LoadFrame& frame, StrValue line) {
+    if (!IsDefinitionLine(line)) return STATUS_OK;
+    i32 n = NumberField(line, 0, 2);
     u16 r = static_cast<u16>((n - 1) % 30);
     u16 file = static_cast<u16>(frame.base + r + 1);
     if (n <= 30)
@@ -148,13 +155,28 @@ bool PrefixActive(StrValue prefix) {
     return false;
 }
 
+// Reads past the rest of a line that filled the buffer; false at the end of the file.
+bool SkipRestOfLine(FileSlot slot, char* buffer) {
+    for (;;) {
+        u16 n = FileRead(slot, kFileCurrent, kReadLine, buffer, kLineBuffer);
+        if (n == kNotFound) return false;
+        if (n < kLineBuffer) return true;
+    }
+}
+
 StatusCode ReadLines(LoadFrame& frame, FileSlot slot) {
     char buffer[kLineBuffer];
     for (;;) {
         u16 n = FileRead(slot, kFileCurrent, kReadLine, buffer, kLineBuffer);
-        if (n == 0xffff) return STATUS_OK;
+        if (n == kNotFound) return STATUS_OK;
         ++frame.lineNumber;
-        if (n >= kLineBuffer) return LineFailure(frame, STRINGTOOLONG);
+        if (n >= kLineBuffer) {
+            // A line that does not fit is read cut when it is one the loader passes over (a
+            // comment loses nothing); a definition cut short would change, so it fails.
+            if (IsDefinitionLine(StrValue{buffer, n})) return LineFailure(frame, STRINGTOOLONG);
+            if (!SkipRestOfLine(slot, buffer)) return STATUS_OK;
+            continue;
+        }
         TempScope scope;
         StrValue line = StrCopy(StrMake(buffer, n));  // the buffer is reused by includes
         StatusCode status = DictionaryLine(frame, line);

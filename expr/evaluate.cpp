@@ -105,6 +105,8 @@ StatusCode OperandValue(ExprToken& t) {
 
 void EvalKeepTop(TempMarkT mark) {
     TempMarkT top = TempMark();
+    // The entry at the mark is the caller's: an operand never releases below it.
+    VELMORA_INVARIANT(mark <= top, "Evaluator: a value's mark released by an operand");
     if (top == static_cast<TempMarkT>(mark + 1)) return;
     if (top <= mark) {
         TempRelease(mark);

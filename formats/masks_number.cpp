@@ -33,6 +33,7 @@ struct MaskNumber {
 // The digit area of the mask and the figures the algorithm keeps about it.
 struct DigitArea {
     char* p = nullptr;  // first "#" or "0" of the mask
+    i32 length = 0;     // the area runs to the end of the mask
     i32 t = 0;          // last digit position within the area
     i32 point = -1;     // A: position of "." before t, -1 when none
     i32 decimals = 0;   // i
@@ -46,12 +47,15 @@ bool Locate(char* mask, u16 length, DigitArea* area) {
     if (first == kNotFound) return false;
     StrValue digits{mask + first, static_cast<u16>(length - first)};
     area->p = mask + first;
+    area->length = digits.length;
     area->t = StrFindLastAny(digits, StrLit("#0"), QuoteAware);
     StrValue before{digits.text, static_cast<u16>(area->t)};
     u16 point = StrFindChar(before, '.', QuoteAware);
     area->point = point == kNotFound ? -1 : point;
     area->decimals = area->point < 0 ? 0 : area->t - area->point;
-    for (i32 i = 0; i <= area->t; ++i) area->commas += area->p[i] == ',';
+    // Every "," of the area counts, also one after the last digit position.
+    for (i32 i = 0; i < area->length; ++i)
+        if (area->p[i] == ',') ++area->commas;
     area->places = area->t + 1 - area->decimals - area->commas - (area->decimals > 0 ? 1 : 0);
     return true;
 }
@@ -62,7 +66,8 @@ void GiveUpRoom(DigitArea& a, const MaskNumber& n) {
     if (n.integerChars <= a.places) return;
     a.places += a.commas;
     a.commas = 0;
-    for (i32 i = a.t; i >= 0; --i)
+    // Each "," of the area takes the character that follows it (a last one has none).
+    for (i32 i = a.length - 2; i >= 0; --i)
         if (a.p[i] == ',') a.p[i] = a.p[i + 1];
     while (n.integerChars > a.places && a.point >= 0) {
         std::memmove(a.p + 1, a.p, static_cast<size_t>(a.t));

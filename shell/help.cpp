@@ -2,6 +2,7 @@
 // help topics.
 #include "shell/help.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/child.h"
+#include "platform/os/os.h"
 #include "shell/paths.h"
 #include "shell/shelltext.h"
 
@@ -85,6 +87,16 @@ std::string SiteAddress(const std::string& base, const std::string& page) {
     return base + (slash ? "" : "/") + page;
 }
 
+// A file or folder as the About box shows it: the host's own absolute path, the one a user
+// finds in a shell or a file manager. The slots keep the runtime's Windows texts.
+std::string ShownPath(StrValue path) {
+    std::string text = ShellString(path);
+    if (text.empty()) return text;
+    std::filesystem::path host = OsHostPath(text);
+    if (host.is_relative()) host = std::filesystem::path(OsHostPath(OsCurrentFolder())) / host;
+    return OsAnsiFromUtf8(host.lexically_normal().string());
+}
+
 }  // namespace
 
 StrValue AboutText() {
@@ -97,9 +109,9 @@ StrValue AboutText() {
         Slot(ENV_LANGUAGE),
         std::to_string(WordGet(SV_PRECIS)),
         "1700",
-        ShellString(ProgramPath()),
-        ShellString(AppPath(APPPATH_DEFAULT)),
-        ShellString(AppPath(APPPATH_DATA)),
+        ShownPath(ProgramPath()),
+        ShownPath(AppPath(APPPATH_DEFAULT)),
+        ShownPath(AppPath(APPPATH_DATA)),
     };
     std::string about = FillPlaceholders(ShellString(MessageCode(76)), values, kAboutMax);
     return scope.Return(ShellTemp(about));

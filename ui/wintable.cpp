@@ -1,5 +1,6 @@
 // wintable.cpp - the WindowTable: 32 slots of windows and the activation stack of slot
 // numbers, whose last entry is the TopWindow. Cleared on first use.
+#include "core/status.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "ui/uisystem.h"
@@ -21,12 +22,30 @@ struct WindowTable {
     Slot slots[WIN_SLOTS];
 };
 
+// The table's own consistency: the activation stack holds at most every slot, each once, and
+// only slots that hold a window.
+void CheckTable(const WindowTable& t) {
+#ifndef NDEBUG
+    VELMORA_INVARIANT(t.count <= WIN_SLOTS, "WindowTable: stack longer than the table");
+    u32 seen = 0;
+    for (u16 p = 0; p < t.count && p < WIN_SLOTS; ++p) {
+        u16 slot = t.stack[p];
+        VELMORA_INVARIANT(slot < WIN_SLOTS && !(seen & (1u << slot)) && t.slots[slot].handle != 0,
+                          "WindowTable: stack entry");
+        if (slot < WIN_SLOTS) seen |= 1u << slot;
+    }
+#else
+    static_cast<void>(t);
+#endif
+}
+
 WindowTable& Table() {
     static WindowTable table;
     if (table.count == kNeverUsed) {
         table = WindowTable{};
         table.count = 0;
     }
+    CheckTable(table);
     return table;
 }
 
@@ -81,9 +100,9 @@ bool WinUnregister(WinHandle window) {
     if (t.count == 0) return true;
     u16 slot = SlotOf(window);
     if (slot != kNotFound) {
-        t.slots[slot] = Slot{};
         u16 position = StackPositionOf(slot);
         if (position != kNotFound) RemoveFromStack(position);
+        t.slots[slot] = Slot{};
     }
     if (t.count > 0) WinEnableAndFocus(WinTop());
     return t.count == 0;

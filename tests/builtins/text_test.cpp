@@ -1,5 +1,7 @@
 // text_test.cpp - the text functions and the argument rules every function shares: the
 // absent-argument marker, defaults, kinds and counts.
+#include <chrono>
+
 #include "builtins_fixture.h"
 
 TEST_F(BuiltinsTest, SubstringsAndParameterLists) {
@@ -90,4 +92,27 @@ TEST_F(BuiltinsTest, IntegerArgumentsKeepThirtyTwoBits) {
         {"FN$MIDS('ABCDEF';2;65538)", "'BCDEF'"},  // 'BC'
         {"FN$PARM('A,B,C';65537)", "''"},          // 'A'
     });
+}
+
+// A name is looked up in a long comma list in one pass: tens of thousands of fields take no
+// noticeable time, and the results are those of a field-by-field comparison.
+TEST_F(BuiltinsTest, LookupsInLongListsAreLinear) {
+    std::string list;
+    u32 fields = 0;
+    while (list.size() < 59990) {
+        if (fields > 0) list += ",";
+        list += "N" + std::to_string(++fields);
+    }
+    std::string last = "N" + std::to_string(fields);
+    auto start = std::chrono::steady_clock::now();
+    ExpectAll({
+        {("FN#PARM('" + list + "';'ZZ')").c_str(), "0"},
+        {("FN#PARM('" + list + "';'" + last + "')").c_str(), std::to_string(fields).c_str()},
+        {("FN#PARM('" + list + ",';'')").c_str(), std::to_string(fields + 1).c_str()},
+        {("_ACUMX$='" + list + "';_#('ZZ';1)").c_str(), "0"},
+        {("_#('" + last + "')").c_str(), "0"},
+    });
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
 }

@@ -1,18 +1,21 @@
 // memory_test.cpp - the temporary string stack (mark/return rule, limits), the string area
 // (slot layout, strict limits, error latching, queues) and the guarded memory blocks.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
 
 #include "core/core.h"
 #include "core/memblock.h"
+#include "core/memstate.h"
 #include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "support/str_text.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -409,3 +412,32 @@ TEST_F(MemoryTest, ResetGivesFreshStructuresOverOldOnes) {
 }
 
 }  // namespace
+
+// In debug builds the temporary stack and the string area check their own consistency when
+// they are used, so a corrupted control record ends the run at once instead of spreading.
+TEST(MemoryInvariantDeathTest, CorruptedRecordsEndTheRun) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "invariants are checked in debug builds";
+#else
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("velmora-invariant-"));
+    EXPECT_EXIT(
+        {
+            RuntimeReset();
+            if (chdir(folder.path().c_str()) != 0) std::_Exit(1);
+            TempPush(StrLit("abc"));
+            gCoreMemory.temp.cur += 4;  // cur no longer follows the top entry
+            TempPush(StrLit("d"));
+        },
+        ::testing::ExitedWithCode(kAssertExitCode), "TempStrStack: cur is not the top's end");
+    EXPECT_EXIT(
+        {
+            RuntimeReset();
+            if (chdir(folder.path().c_str()) != 0) std::_Exit(1);
+            AreaSet(AREA_ENV, 1, StrLit("x"));
+            ++gCoreMemory.area.usedBytes;
+            AreaSet(AREA_ENV, 2, StrLit("y"));
+        },
+        ::testing::ExitedWithCode(kAssertExitCode), "StrArea: slot lengths");
+#endif
+}

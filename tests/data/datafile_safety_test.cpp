@@ -47,7 +47,9 @@ class Child {
         readyFd_ = ready[0];
         goFd_ = go[1];
     }
-    ~Child() { Kill(); }
+    ~Child() {
+        if (pid_ > 0) Kill();
+    }
     // In the child: tells the parent it got here, then waits until the parent releases it.
     void Ready() const {
         char c = 'r';
@@ -72,10 +74,11 @@ class Child {
         close(goFd_);
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
-    void Kill() {
-        if (pid_ <= 0) return;
+    // Ends the child as kill -9 does; its exit code, 128 + 9 when the kill ended it.
+    int Kill() {
+        if (pid_ <= 0) return -1;
         kill(pid_, SIGKILL);
-        Wait();
+        return Wait();
     }
 
   private:
@@ -129,6 +132,8 @@ TEST_F(SafetyTest, LockOfARunningProcessRefusesAndOfAnEndedOneIsStale) {
     EXPECT_TRUE(DatIsOpen(1));
     EXPECT_EQ(Work(1), Person("P1", "OSLO"));
     ASSERT_EQ(DatClose(1), 0);
+    EXPECT_EQ(DatReorganize(1, nullptr), PERMISSIONDENIED);  // its writes would be lost
+    EXPECT_FALSE(Exists("people.TMP"));
     EXPECT_EQ(DatUnlockStale(1), PERMISSIONDENIED);
     EXPECT_TRUE(Exists("people.lock"));
     EXPECT_EQ(DatRecover(1), PERMISSIONDENIED);
@@ -379,8 +384,13 @@ TEST_F(SafetyTest, KilledAtRandomPointsLosesNoCompletedChange) {
         bool exclusive = round % 2 == 1;
         unsigned seed = static_cast<unsigned>(random());
         Child run([&](Child&) { return TortureRun(model, &nextId, seed, exclusive); });
-        usleep(static_cast<useconds_t>(2000 + random() % 25000));
-        run.Kill();
+        // Killed once the run has journalled a random amount of work (at most two seconds on),
+        // so that slow machines and sanitizer builds stop it at random points too.
+        size_t target = 200 + random() % 6000;
+        for (int waited = 0; waited < 2000 && ReadFile("journal").size() < target; ++waited)
+            usleep(1000);
+        usleep(static_cast<useconds_t>(random() % 3000));
+        ASSERT_EQ(run.Kill(), 128 + SIGKILL) << "the run stopped on its own";
         Model done = model, inFlight;
         Replay(ReadFile("journal"), &done, &inFlight);
         std::string journal = ReadFile("journal");

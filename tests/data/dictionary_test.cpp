@@ -271,6 +271,10 @@ TEST_F(LoaderTest, FailuresGetAStatus) {
     } cases[] = {
         {"no REL.DAT is fine", "01**01t\n01       004 AID\n", 0},
         {"line too long", "01**01t\n01       004 A" + std::string(600, 'X') + "\n", STRINGTOOLONG},
+        {"long relation", "01**01t\n01       004 AID\n61 :" + std::string(600, 'R') + "\n",
+         STRINGTOOLONG},
+        {"long comment", "99 " + std::string(1500, 'c') + "\r\n01**01t\n01       004 AID\n", 0},
+        {"long comment last", "01**01t\n01       004 AID\n99" + std::string(509, 'c'), 0},
         {"key outside the record", "01**01t\n01       004 AID\n31 <0003005>\n", BADINPUTDATA},
         {"key position 0", "01**01t\n01       004 AID\n31 <0000002>\n", BADINPUTDATA},
         {"field before a table", "01       004 AID\n", FILEOUTBOUND},
@@ -290,6 +294,9 @@ TEST_F(LoaderTest, FailuresGetAStatus) {
         DictReset();
         WriteFile("app/VLDICC.DAT", c.text);
         EXPECT_EQ(DictLoad(V("app"), V("VL"), V("")), c.status) << c.what;
+        if (c.status == 0) {
+            EXPECT_EQ(DictFile(1).fieldCount, 1) << c.what;
+        }
     }
 }
 

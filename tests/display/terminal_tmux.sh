@@ -2,7 +2,8 @@
 # terminal_tmux.sh - the terminal display under tmux: keys sent to the pane, the pane captured
 # and compared. Moving through a form of 20 fields, a message box, a terminal too small and
 # resized back, Escape ending the program, and the terminal restored after Ctrl+C and after a
-# failed script; then velmora itself moving through an Accept dialog (a screen of fields).
+# failed script; then velmora itself moving through an Accept dialog (a screen of fields), and
+# through a menu that opens one by a mouse click.
 # Usage: terminal_tmux.sh <display_demo> <velmora>
 set -euo pipefail
 demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -118,6 +119,33 @@ tmux send-keys -t $session Down Down "pen"
 wait_for "pen"
 line_with "Note" | grep -qF "pen" || fail "Note holds pen"
 tmux send-keys -t $session Enter
+wait_for "exit=0"
+
+# 8. velmora: a menu whose entry, clicked with the mouse, opens an Accept dialog; Ok goes back
+# to the menu, and Escape on the menu ends the program.
+# In velmora a Menu call is the order entry's; the end-to-end driver (built next to it) keeps
+# the framework's menu window.
+printf "DEVICE\$='CON'\r\nCOPIES=1\r\n_AUXSTAT=16\r\n" >"$app/VLCLCUSR.DAT"
+driver="$(dirname "$velmora")/velmora-e2e-driver"
+run "clear; cd '$app' && '$driver' /UI:TERMINAL /RUN:Menu,SCRMENU,1; echo exit=\$?"
+wait_for "Order line"
+# A click as xterm reports it (SGR mouse mode): button 0 pressed and released at a cell.
+click_on() {
+    local row line prefix col
+    row=$(capture | grep -n -F -- "$1" | head -1 | cut -d: -f1)
+    line=$(capture | sed -n "${row}p")
+    prefix=${line%%"$1"*}
+    col=$(LC_ALL=C.UTF-8 bash -c 'printf "%s" "${#1}"' _ "$prefix")
+    col=$((col + 1))
+    tmux send-keys -t $session -l $'\e'"[<0;$col;${row}M"
+    tmux send-keys -t $session -l $'\e'"[<0;$col;${row}m"
+}
+click_on "Order line"
+wait_for "Qty"
+tmux send-keys -t $session "7" Tab "Ann" Tab "cup" Enter
+wait_gone "Qty"
+wait_for "Show line"
+tmux send-keys -t $session Escape
 wait_for "exit=0"
 
 if [ $failures -ne 0 ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # velmora_sdl.sh - velmora itself on the SDL display (SDL's offscreen video driver, or x11 when
 # SDL_VIDEODRIVER says so): an Accept dialog and its error box rendered to PNG by the script
-# command `screenshot`, compared with the expected pictures within the tests' tolerance.
+# command `screenshot`, compared with the expected pictures within the tests' tolerance: a
+# menu, an Accept dialog opened from it and on its own, an error box.
 # VELMORA_UPDATE_PICTURES=1 rewrites the expected pictures instead.
 # Usage: velmora_sdl.sh <velmora> <png_compare>
 set -euo pipefail
@@ -19,10 +20,10 @@ cd "$work"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} VELMORA_SCALE=1
 
 status=0
-check() {  # check SHOT EXPECTED-NAME
+check() {  # check SHOT EXPECTED-NAME [TOP ROWS LEFT OUT]
     if [ -n "${VELMORA_UPDATE_PICTURES:-}" ]; then
         cp "$1" "$expected/$2"
-    elif ! "$compare" "$1" "$expected/$2"; then
+    elif ! "$compare" "$1" "$expected/$2" ${3:+"$3"}; then
         status=1
     fi
 }
@@ -42,6 +43,17 @@ SCRIPT
     { echo "velmora ended with $? on the Accept dialog" >&2; cat err.txt >&2; status=1; }
 check accept_start.png accept_start.png
 check accept_filled.png accept_filled.png
+
+# A menu, and the Accept dialog its first entry opens. The menu's title holds today's date:
+# its row (the first 26 pixels) is left out of the comparison.
+printf "DEVICE\$='CON'\r\nCOPIES=1\r\n_AUXSTAT=16\r\n" >VLCLCUSR.DAT
+printf 'screenshot menu.png\nclick Order line\nscreenshot menu_accept.png\nkey Esc\nkey Esc\n' >menu.script
+# (In velmora a Menu call is the order entry's; the end-to-end driver keeps the framework's.)
+"$(dirname "$velmora")/velmora-e2e-driver" /UI:SDL /SCRIPT:menu.script /RUN:Menu,SCRMENU,1 \
+    >out.txt 2>err.txt ||
+    { echo "velmora ended with $? on the menu" >&2; cat err.txt >&2; status=1; }
+check menu.png menu.png 26
+check menu_accept.png menu_accept.png 26
 
 # An error box over the screen, its button focused.
 printf 'screenshot error_box.png\nanswer ok\n' >box.script

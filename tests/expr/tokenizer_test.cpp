@@ -2,6 +2,8 @@
 // offsets, operators, built-in names, argument lists and the string tests.
 #include "expr/tokenizer.h"
 
+#include <cctype>
+
 #include "core/status.h"
 #include "core/tempstack.h"
 #include "expr/functions.h"
@@ -27,7 +29,7 @@ TEST_F(ExprTest, SubscriptThenAssignment) {
     TempScope scope;
     ExprToken t = NextToken(OpenExpression(StrLit("A$(I+1)=B$")));
     EXPECT_EQ(Operand(t), "A$");
-    EXPECT_EQ(t.cls, 19);
+    EXPECT_EQ(t.cls, CLASS_STRVAR + CLASS_ARRAY);
     EXPECT_EQ(t.parenLength, 3);
     EXPECT_EQ(t.op, OP_ASSIGN);
     EXPECT_EQ(t.precedence, 0);
@@ -61,26 +63,40 @@ void ExpectStream(const char* text, std::initializer_list<Expected> expected) {
 }
 
 TEST_F(ExprTest, TokenStreams) {
-    ExpectStream("a*-5", {{"a", CLASS_INTVAR, OP_MUL}, {"", CLASS_NUMBER, OP_SUB}, {"5", 0, 0}});
-    ExpectStream("'a+b'", {{"'a+b'", CLASS_STRING, 0}});
-    ExpectStream("\"it's\"+x#", {{"\"it's\"", CLASS_STRING, OP_ADD}, {"x#", CLASS_FIXVAR, 0}});
-    ExpectStream("a!=b", {{"a", CLASS_INTVAR, 0}, {"b", CLASS_INTVAR, 0}});
-    ExpectStream("x;y,z", {{"x", 2, 0}, {"y", 2, 0}, {"z", 2, 0}});
-    ExpectStream("a<=b=<c", {{"a", 2, OP_LE}, {"b", 2, 0}, {"c", 2, 0}});
-    ExpectStream("1==2<>3>=4", {{"1", 0, OP_EQ}, {"2", 0, OP_NE}, {"3", 0, OP_GE}, {"4", 0, 0}});
-    ExpectStream("a&&b||c@@d&e|f@g", {{"a", 2, OP_AND},
-                                      {"b", 2, OP_OR},
-                                      {"c", 2, OP_XOR},
-                                      {"d", 2, OP_BITAND},
-                                      {"e", 2, OP_BITOR},
-                                      {"f", 2, OP_BITXOR},
-                                      {"g", 2, 0}});
-    ExpectStream("x\xF7y%z!2",
-                 {{"x", 2, OP_DISCOUNT}, {"y", 2, OP_PERCENT}, {"z", 2, OP_ROUND}, {"2", 0, 0}});
-    ExpectStream(".envvar+_LB", {{".envvar", CLASS_NUMBER, OP_ADD}, {"_LB", CLASS_INTVAR, 0}});
-    ExpectStream("FN$TRIM(x)+IER()", {{"FN$TRIM", 35, OP_ADD}, {"IER", 34, 0}});
-    ExpectStream("fn$trim(x)", {{"fn$trim", 35, 0}});
-    ExpectStream("a:b", {{"a", 2, 0}, {"b", 2, 0}});
+    ExpectStream(
+        "a*-5",
+        {{"a", CLASS_INTVAR, OP_MUL}, {"", CLASS_NUMBER, OP_SUB}, {"5", CLASS_NUMBER, OP_NONE}});
+    ExpectStream("'a+b'", {{"'a+b'", CLASS_STRING, OP_NONE}});
+    ExpectStream("\"it's\"+x#",
+                 {{"\"it's\"", CLASS_STRING, OP_ADD}, {"x#", CLASS_FIXVAR, OP_NONE}});
+    ExpectStream("a!=b", {{"a", CLASS_INTVAR, OP_NONE}, {"b", CLASS_INTVAR, OP_NONE}});
+    ExpectStream(
+        "x;y,z",
+        {{"x", CLASS_INTVAR, OP_NONE}, {"y", CLASS_INTVAR, OP_NONE}, {"z", CLASS_INTVAR, OP_NONE}});
+    ExpectStream(
+        "a<=b=<c",
+        {{"a", CLASS_INTVAR, OP_LE}, {"b", CLASS_INTVAR, OP_NONE}, {"c", CLASS_INTVAR, OP_NONE}});
+    ExpectStream("1==2<>3>=4", {{"1", CLASS_NUMBER, OP_EQ},
+                                {"2", CLASS_NUMBER, OP_NE},
+                                {"3", CLASS_NUMBER, OP_GE},
+                                {"4", CLASS_NUMBER, OP_NONE}});
+    ExpectStream("a&&b||c@@d&e|f@g", {{"a", CLASS_INTVAR, OP_AND},
+                                      {"b", CLASS_INTVAR, OP_OR},
+                                      {"c", CLASS_INTVAR, OP_XOR},
+                                      {"d", CLASS_INTVAR, OP_BITAND},
+                                      {"e", CLASS_INTVAR, OP_BITOR},
+                                      {"f", CLASS_INTVAR, OP_BITXOR},
+                                      {"g", CLASS_INTVAR, OP_NONE}});
+    ExpectStream("x\xF7y%z!2", {{"x", CLASS_INTVAR, OP_DISCOUNT},
+                                {"y", CLASS_INTVAR, OP_PERCENT},
+                                {"z", CLASS_INTVAR, OP_ROUND},
+                                {"2", CLASS_NUMBER, OP_NONE}});
+    ExpectStream(".envvar+_LB",
+                 {{".envvar", CLASS_NUMBER, OP_ADD}, {"_LB", CLASS_INTVAR, OP_NONE}});
+    ExpectStream("FN$TRIM(x)+IER()", {{"FN$TRIM", CLASS_STRVAR + CLASS_CALL, OP_ADD},
+                                      {"IER", CLASS_INTVAR + CLASS_CALL, OP_NONE}});
+    ExpectStream("fn$trim(x)", {{"fn$trim", CLASS_STRVAR + CLASS_CALL, OP_NONE}});
+    ExpectStream("a:b", {{"a", CLASS_INTVAR, OP_NONE}, {"b", CLASS_INTVAR, OP_NONE}});
 }
 
 // Offsets of each operand class: a call or subscript measures its name and its parenthesis,
@@ -89,11 +105,11 @@ TEST_F(ExprTest, TokenOffsetsForEveryClass) {
     const struct {
         u16 start, operandLength, parenLength, cls, op, next, function;
     } expected[] = {
-        {0, 4, 0, CLASS_FIELD, OP_ADD, 5, 0},                    // x{F}
-        {5, 7, 3, CLASS_STRVAR + CLASS_CALL, OP_MUL, 18, 19},    // FN$TRIM(a;b)
-        {18, 0, 1, CLASS_PAREN + CLASS_ARRAY, OP_SUB, 22, 0},    // (c)
-        {22, 2, 3, CLASS_FIXVAR + CLASS_ARRAY, OP_NONE, 30, 0},  // A#(1,2);
-        {30, 3, 0, CLASS_STRING, OP_NONE, 33, 0},                // 'q'
+        {0, 4, 0, CLASS_FIELD, OP_ADD, 5, 0},                       // x{F}
+        {5, 7, 3, CLASS_STRVAR + CLASS_CALL, OP_MUL, 18, FN_TRIM},  // FN$TRIM(a;b)
+        {18, 0, 1, CLASS_PAREN + CLASS_ARRAY, OP_SUB, 22, 0},       // (c)
+        {22, 2, 3, CLASS_FIXVAR + CLASS_ARRAY, OP_NONE, 30, 0},     // A#(1,2);
+        {30, 3, 0, CLASS_STRING, OP_NONE, 33, 0},                   // 'q'
     };
     TempScope scope;
     ExprToken t = OpenExpression(StrLit("x{F}+FN$TRIM(a;b)*(c)-A#(1,2);'q'"));
@@ -111,18 +127,25 @@ TEST_F(ExprTest, TokenOffsetsForEveryClass) {
     EXPECT_EQ(t.next, t.length);
 }
 
+// Every built-in name is found again under its number, in either case; a part of a name, an
+// empty one and the numbers outside the application's range are refused.
 TEST_F(ExprTest, BuiltinNames) {
-    EXPECT_EQ(LookupFunction(StrLit("_#")), 1);
-    EXPECT_EQ(LookupFunction(StrLit("FN$TRIM")), 19);
-    EXPECT_EQ(LookupFunction(StrLit("fn$trim")), 19);
-    EXPECT_EQ(LookupFunction(StrLit("SQLCHILD")), 33);
+    for (u16 n = 1; n <= FN_BUILTIN_COUNT; ++n) {
+        std::string name = S(FunctionName(n));
+        ASSERT_FALSE(name.empty()) << n;
+        EXPECT_EQ(LookupFunction(V(name)), n) << name;
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(LookupFunction(V(lower)), n) << lower;
+    }
+    EXPECT_EQ(LookupFunction(StrLit("FN$TRIM")), FN_TRIM);
     EXPECT_EQ(LookupFunction(StrLit("FN$TRI")), 0);
     EXPECT_EQ(LookupFunction(StrLit("")), 0);
-    EXPECT_EQ(S(FunctionName(23)), "EXEC$");
-    EXPECT_EQ(RegisterFunctionName(40, StrLit("MYFN$")), 0);
-    EXPECT_EQ(LookupFunction(StrLit("myfn$")), 40);
-    EXPECT_EQ(RegisterFunctionName(33, StrLit("X")), 163);
-    EXPECT_EQ(RegisterFunctionName(40, StrLit("")), 163);
+    EXPECT_EQ(RegisterFunctionName(FN_APP_FIRST + 6, StrLit("MYFN$")), 0);
+    EXPECT_EQ(LookupFunction(StrLit("myfn$")), FN_APP_FIRST + 6);
+    EXPECT_EQ(RegisterFunctionName(FN_BUILTIN_COUNT, StrLit("X")), BADINPUTDATA);
+    EXPECT_EQ(RegisterFunctionName(FN_APP_LAST + 1, StrLit("X")), BADINPUTDATA);
+    EXPECT_EQ(RegisterFunctionName(FN_APP_FIRST, StrLit("")), BADINPUTDATA);
 }
 
 TEST_F(ExprTest, OperandClasses) {
@@ -130,8 +153,9 @@ TEST_F(ExprTest, OperandClasses) {
         const char* text;
         u16 cls;
     } cases[] = {
-        {"12", 0}, {".5", 0},  {"-1", 0},   {"ABC", 2},  {"_X", 2}, {"A$", 3},
-        {"A#", 6}, {"'x'", 1}, {"a$'b", 1}, {"X{1}", 8}, {"", 0},
+        {"12", CLASS_NUMBER},   {".5", CLASS_NUMBER},  {"-1", CLASS_NUMBER}, {"ABC", CLASS_INTVAR},
+        {"_X", CLASS_INTVAR},   {"A$", CLASS_STRVAR},  {"A#", CLASS_FIXVAR}, {"'x'", CLASS_STRING},
+        {"a$'b", CLASS_STRING}, {"X{1}", CLASS_FIELD}, {"", CLASS_NUMBER},
     };
     for (const auto& c : cases) {
         StrValue v{c.text, static_cast<u16>(strlen(c.text))};
@@ -202,7 +226,7 @@ TEST_F(ExprTest, StringExpressionsAndAssignmentTexts) {
     EXPECT_EQ(ExpressionIsString(StrLit("1+2")), 0);
     EXPECT_EQ(ExpressionIsString(StrLit("1;'x'")), 1);
     EXPECT_EQ(ExpressionIsString(StrLit("(")), 129);
-    EXPECT_EQ(FirstOperandClass(StrLit("FN$TRIM(a)")), 35);
+    EXPECT_EQ(FirstOperandClass(StrLit("FN$TRIM(a)")), CLASS_STRVAR + CLASS_CALL);
     TempScope scope;
     EXPECT_EQ(S(BuildAssignmentText(StrLit("N$"), StrLit("ab"))), "N$='ab'");
     EXPECT_EQ(S(BuildAssignmentText(StrLit("N"), StrLit(""))), "N=0");

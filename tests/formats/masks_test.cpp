@@ -31,6 +31,8 @@ TEST_F(MasksTest, NumericMasksInDisplayMode) {
         {"$ ###.## EUR", "5", "$   5.00 EUR"},
         {"##,###,###", "1234567", " 1,234,567"},
         {"##,###", "12", "    12"},
+        {"#,.2", "1.5", "2..2"},    // a comma after the last digit position counts and is given up
+        {"###,", "123", "123,"},    // a last comma has nothing to take
         {"Total", "12", "Total"},   // no placeholder at all
         {"#####", "abc", "#####"},  // a numeric mask cannot show a text
     };

@@ -63,14 +63,20 @@ class HelpTest : public ::testing::Test {
     std::string app_;
 };
 
+// Every path shows in the host's own absolute form, also a program started by a relative name.
 TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
-    NormalizeCommandLine(StrLit("C:\\VL\\velmora.exe /RUN:Menu"));
+    NormalizeCommandLine(StrLit("..\\bin\\velmora /RUN:Menu"));
     AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit("Velmora"));
     WordSet(SV_PRECIS, 2);
     std::string about = S(AboutText());
-    for (const char* part : {"2017", "Velmora", "2.20", "ES", "Decimals: 2", "1700",
-                             "C:\\VL\\velmora.exe", app_.c_str()})
+    std::string program = (folder_.path().parent_path() / "bin" / "velmora").string();
+    std::string app = (folder_.path() / "app").string();
+    std::string data = (folder_.path().parent_path() / "data").string();  // beside the current
+    for (const std::string& part :
+         {std::string("2017"), std::string("Velmora"), std::string("2.20"), std::string("ES"),
+          std::string("Decimals: 2"), std::string("1700"), program, app, data})
         EXPECT_NE(about.find(part), std::string::npos) << part << " in " << about;
+    EXPECT_EQ(about.find('\\'), std::string::npos) << about;
     EXPECT_EQ(about.find("%s"), std::string::npos);
 
     EXPECT_EQ(HelpModule(StrLit("x")), 0);

@@ -11,7 +11,7 @@ namespace {
 
 // The window system's key numbers, named before curses.h takes the same names as macros.
 namespace vk {
-constexpr uint16_t Back = KEY_BACK, Tab = KEY_TAB, Return = KEY_RETURN, Space = KEY_SPACE;
+constexpr uint16_t Back = KEY_BACK, Tab = KEY_TAB, Return = KEY_RETURN;
 constexpr uint16_t Prior = KEY_PRIOR, Next = KEY_NEXT, End = KEY_END, Home = KEY_HOME;
 constexpr uint16_t Left = KEY_LEFT, Up = KEY_UP, Right = KEY_RIGHT, Down = KEY_DOWN;
 constexpr uint16_t Delete = KEY_DELETE, F1 = KEY_F1, RBracket = KEY_RBRACKET;

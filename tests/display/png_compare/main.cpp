@@ -1,13 +1,15 @@
 // main.cpp - png_compare: compares a screenshot with the expected picture within the tests'
-// tolerance. Usage: png_compare GOT EXPECTED; exit 0 when they agree, 1 with what differs.
+// tolerance. Usage: png_compare GOT EXPECTED [TOP]; exit 0 when they agree, 1 with what
+// differs. TOP pixel rows at the top are left out (a title that holds today's date).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "display/picture_compare.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: png_compare GOT EXPECTED\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: png_compare GOT EXPECTED [TOP]\n");
         return 2;
     }
     PngPicture got, expected;
@@ -16,6 +18,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "png_compare: %s\n", error.c_str());
         return 2;
     }
+    int top = argc == 4 ? std::atoi(argv[3]) : 0;
+    for (PngPicture* p : {&got, &expected})
+        for (int y = 0; y < top && y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x)
+                p->pixels[size_t(y) * size_t(p->width) + size_t(x)] = 0;
     std::string difference = PictureDifference(got, expected);
     if (difference.empty()) return 0;
     std::fprintf(stderr, "png_compare: %s and %s: %s\n", argv[1], argv[2], difference.c_str());
