@@ -89,7 +89,8 @@ bool IsKeyField(const ScreenField& f, u16 table) {
 // record itself is left as it was.  T
 StrValue KeyWith(u16 table, u16 field, StrValue value) {
     TempScope scope;
-    std::string record(RecordCopy(table, COPY_WORK).text, RecordCopy(table, COPY_WORK).length);
+    StrValue shown = RecordCopy(table, COPY_WORK);
+    std::string record(shown.text, shown.length);
     StatusCode status = FieldPut(table, field, value);
     StrValue key =
         status == 0
