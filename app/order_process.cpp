@@ -220,6 +220,15 @@ void TellResult(StatusCode result) {
     WinMessageBox(text.length > 0 ? text : StatusText(result), StrLit(""), BOX_EXCLAMATION);
 }
 
+// The order screen closes as on a close request: its tables are given back, its screen and
+// its window closed. (After Ok or Escape the screen layer lets the window go without asking
+// the finish handler about the close, so the order layer closes it itself.)
+void CloseOrderScreen() {
+    WinHandle window = WinTop();
+    ScreenDispatch(EVENT_CLOSE_REQUEST);
+    if (WsIsWindow(window)) WsDestroyWindow(window);
+}
+
 // Ok on the order screen: the order confirmed, closed and printed; the screen closes.
 StatusCode ConfirmAndClose() {
     u16 order = static_cast<u16>(WordGet(SV_USER01));
@@ -231,9 +240,7 @@ StatusCode ConfirmAndClose() {
     CloseOrder(order);
     OrdersChanged();
     StatusCode printed = PrintOrder();
-    WinHandle window = WinTop();
-    ScreenDispatch(EVENT_CLOSE_REQUEST);
-    if (WsIsWindow(window)) WsDestroyWindow(window);
+    CloseOrderScreen();
     if (printed >= USERCANCELED) ReportStatus(printed);
     return 0;
 }
@@ -267,7 +274,8 @@ StatusCode OrderFinish(u16 eventKind) {
             ScreenClose(-1);
             return RESULT_LET_CLOSE;
         case EVENT_ESCAPE:
-            return RESULT_CLOSE_BIT;
+            CloseOrderScreen();  // the order stays open
+            return 0;
         default:
             return 0;
     }

@@ -249,6 +249,17 @@ TEST_F(OrdersTest, GivenNumberIsKeptInTheHeaderRow) {
     EXPECT_EQ(OrderSetGivenNumber(*OrderAt(0), 123456789), DATAOUTBOUND);
 }
 
+// While another run holds the folder's open orders, a run may not take them.
+TEST_F(OrdersTest, OpenOrdersOfAFolderBelongToOneRun) {
+    u16 other = FileOpen(V(kSessionFileOwner), FILE_READWRITE | FILE_QUIET);
+    ASSERT_LT(other, FILE_SLOTS);
+    ASSERT_EQ(FileLockByte(other, 0, FILE_LOCK_EXCLUSIVE), 0);
+    EXPECT_EQ(OrdersClaim(), PERMISSIONDENIED);
+    FileClose(other);  // that run ended
+    EXPECT_EQ(OrdersClaim(), 0);
+    EXPECT_EQ(OrdersClaim(), 0);  // claimed once for the whole run
+}
+
 TEST_F(OrdersTest, CurrentKeyHoldsOneText) {
     SetCurrentKey(V("Mesa 1"));
     SetCurrentKey(V("Barra"));
