@@ -128,6 +128,28 @@ TEST_F(HeadlessTest, ScriptClicksTypesAndPressesKeysOnTheTopWindow) {
     EXPECT_TRUE(gFailures.empty());
 }
 
+// A script types as a keyboard does: letters, digits and the blank reach a control as key
+// presses (which its key handlers see) before their characters; other characters come alone.
+std::vector<uint16_t> gKeysDown;
+WindowProc gEditProc = nullptr;
+LResult KeyWatch(WinHandle w, uint32_t m, WParam wp, LParam lp) {
+    if (m == MSG_KEYDOWN) gKeysDown.push_back(static_cast<uint16_t>(wp));
+    return WsCallProc(gEditProc, w, m, wp, lp);
+}
+
+TEST_F(HeadlessTest, ScriptTypesLettersDigitsAndBlanksAsKeys) {
+    WinHandle w = Window("Main", 0, 0, 246, 127);
+    WinHandle edit = Control(w, kEditClass, EDIT_AUTOHSCROLL, "", 1, 1, 12, 2000);
+    gKeysDown.clear();
+    gEditProc = WsSetProc(edit, KeyWatch);
+    WsSetFocus(edit);
+    Script("type aB 4.5\n");
+    Run();
+    EXPECT_EQ(WsText(edit), "aB 4.5");
+    EXPECT_EQ(gKeysDown, (std::vector<uint16_t>{'A', KEY_SHIFT, 'B', KEY_SPACE, '4', '5'}));
+    EXPECT_TRUE(gFailures.empty());
+}
+
 TEST_F(HeadlessTest, InputNeverReachesADisabledWindowAndTheScriptSaysSo) {
     WinHandle w = Window("Main", 0, 0, 246, 127);
     WinHandle b = Control(w, kButtonClass, 0, "Orders", 1, 0, 8, 1500);
