@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/display/display.h"
+#include "platform/display/input.h"
 #include "platform/display/keynames.h"
 #include "platform/os/os.h"
 #include "platform/winsys/controls.h"
@@ -281,8 +282,9 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
                 Fail(where + "key " + c.argument + ": no window takes input");
             return true;
         case ScriptOp::Type:
+            // As a keyboard types them: letters, digits and blanks as their keys.
             for (char ch : c.argument)
-                if (!WsDeliverChar(static_cast<uint8_t>(ch))) {
+                if (!InputTyped(static_cast<uint8_t>(ch))) {
                     Fail(where + "type: no window takes input");
                     break;
                 }
