@@ -26,6 +26,10 @@ class ScreenParameterSet {
     bool pushed_ = false;
 };
 
+// The tables an order screen opens: `open` (its OPEN$), followed by the table named in field 5
+// of the module text, opened exclusively, when it is not already the last item. T
+StrValue OrderTablesList(StrValue open, StrValue moduleText);
+
 // Removes the record-command buttons that a maintenance dialog gets: the order entry's
 // dialogs work on an order, not on the records of the table behind it.
 void RemoveRecordButtons(WinHandle window);

@@ -44,7 +44,8 @@ StatusCode RepairDataFiles() {
 // The open orders of the last run. A file that could not be read whole keeps the orders
 // before the damage: the user is told, and the program starts with them.
 StatusCode LoadOpenOrders() {
-    StatusCode status = LoadAccounts();
+    StatusCode status = OrdersClaim();
+    if (status == 0) status = LoadAccounts();
     if (status != 0) return status;
     status = LoadOrders();
     if (status == FILEIO) {

@@ -104,13 +104,21 @@ StatusCode CommitQuantity() {
     return ScreenPutValue(VALUE_UPDATE, kQuantityField, typed);
 }
 
+// The cursor back in the quantity with its text selected, so that a number typed replaces it.
+void SelectQuantity() {
+    u16 id = ID_FIELD_FIRST + kQuantityField - 1;
+    if (FieldControlFocus(id) == 0) FieldControlSelect(id);
+}
+
 StatusCode ChangeQuantity(i16 by) {
     StatusCode status = CommitQuantity();
     if (status != 0) return status;
     TempScope scope;
     i16 quantity = StrToInt(StrTrim(ScreenRawValue(kQuantityField, BUFFER_CURRENT), TrimBoth));
-    return ScreenPutValue(VALUE_UPDATE, kQuantityField,
-                          StrFromInt(static_cast<i16>(quantity + by)));
+    status =
+        ScreenPutValue(VALUE_UPDATE, kQuantityField, StrFromInt(static_cast<i16>(quantity + by)));
+    SelectQuantity();
+    return status;
 }
 
 // --- the dialog ---
@@ -133,7 +141,9 @@ StatusCode PrepareDialog(WinHandle window) {
     if (WinHandle ok = WsChildById(window, ID_OK_BUTTON)) WsDestroyWindow(ok);
     AddLineButtons(window);
     WinSetTitle(window, CurrentKey());
-    return ScreenRefreshAll(VALUE_ASSIGN);
+    StatusCode status = ScreenRefreshAll(VALUE_ASSIGN);
+    if (status == 0) SelectQuantity();
+    return status;
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 namespace {
 
 constexpr u16 kChooseMode = CHOOSE_OWN_WINDOW | CHOOSE_LIST_BOX;
-constexpr u16 kTableField = 5;  // the Menu call names the orders' table in its fifth field
 constexpr u16 kKeyField = 1, kCaptionField = 2;  // of a record of the product tree
 constexpr u16 kTreeKey = 1;                      // the tree is read by the source's key 1
 constexpr char kSelectModule[] = "WizzSelect ";
@@ -57,16 +56,7 @@ u16 ChooseOrder() {
 // table or no current table; on a failure the previous set of open tables is back.
 StatusCode OpenOrderTables(StrValue parameters, bool* pushed) {
     TempScope scope;
-    StrValue list = StrTrim(OrderParam(PARM_OPEN), TrimBoth);
-    StrValue name = StrTrim(ListField(parameters, ',', kTableField), TrimBoth);
-    if (name.length > 0) {
-        u16 items = ListFieldCount(list, ',');
-        StrValue last = StrTrim(ListField(ListField(list, ',', items), ';', 1), TrimBoth);
-        if (list.length == 0 || DictFileByName(last) != DictFileByName(name)) {
-            StrValue item = StrConcat(name, StrLit(";2"));
-            list = list.length > 0 ? StrJoin(list, StrLit(","), item) : item;
-        }
-    }
+    StrValue list = OrderTablesList(OrderParam(PARM_OPEN), parameters);
     u16 sets = AreaCount(AREA_OPENSETS);
     StatusCode result = list.length > 0 ? DatOpenSet(list) : StatusCode{0};
     *pushed = AreaCount(AREA_OPENSETS) > sets;

@@ -47,7 +47,6 @@ namespace {
 
 constexpr u16 kChooseMode = CHOOSE_OWN_WINDOW | CHOOSE_LIST_BOX;
 constexpr u16 kDialogFlags = 0x42;  // the order layer opens and gives back the tables itself
-constexpr u16 kTableField = 5;      // the module text names the orders' table in field 5
 constexpr u16 kNumberField = 1;     // the order number is field 1 of the orders' table
 constexpr u16 kDocumentKey = 1;
 constexpr char kCancelQuestion[] = "Confirmar Cancelaci\xf3n Pedido ";
@@ -64,16 +63,7 @@ const bool kOrderTablesReset =
 
 StatusCode OpenScreenTables(StrValue parameters) {
     TempScope scope;
-    StrValue list = StrTrim(CurrentParamRaw(PARM_OPEN, 0), TrimBoth);
-    StrValue name = StrTrim(ListField(parameters, ',', kTableField), TrimBoth);
-    if (name.length > 0) {
-        u16 items = ListFieldCount(list, ',');
-        StrValue last = StrTrim(ListField(ListField(list, ',', items), ';', 1), TrimBoth);
-        if (list.length == 0 || DictFileByName(last) != DictFileByName(name)) {
-            StrValue item = StrConcat(name, StrLit(";2"));
-            list = list.length > 0 ? StrJoin(list, StrLit(","), item) : item;
-        }
-    }
+    StrValue list = OrderTablesList(CurrentParamRaw(PARM_OPEN, 0), parameters);
     if (list.length == 0) return 0;
     u16 sets = AreaCount(AREA_OPENSETS);
     StatusCode result = DatOpenSet(list);
@@ -220,6 +210,15 @@ void TellResult(StatusCode result) {
     WinMessageBox(text.length > 0 ? text : StatusText(result), StrLit(""), BOX_EXCLAMATION);
 }
 
+// The order screen closes as on a close request: its tables are given back, its screen and
+// its window closed. (After Ok or Escape the screen layer lets the window go without asking
+// the finish handler about the close, so the order layer closes it itself.)
+void CloseOrderScreen() {
+    WinHandle window = WinTop();
+    ScreenDispatch(EVENT_CLOSE_REQUEST);
+    if (WsIsWindow(window)) WsDestroyWindow(window);
+}
+
 // Ok on the order screen: the order confirmed, closed and printed; the screen closes.
 StatusCode ConfirmAndClose() {
     u16 order = static_cast<u16>(WordGet(SV_USER01));
@@ -231,9 +230,7 @@ StatusCode ConfirmAndClose() {
     CloseOrder(order);
     OrdersChanged();
     StatusCode printed = PrintOrder();
-    WinHandle window = WinTop();
-    ScreenDispatch(EVENT_CLOSE_REQUEST);
-    if (WsIsWindow(window)) WsDestroyWindow(window);
+    CloseOrderScreen();
     if (printed >= USERCANCELED) ReportStatus(printed);
     return 0;
 }
@@ -267,7 +264,8 @@ StatusCode OrderFinish(u16 eventKind) {
             ScreenClose(-1);
             return RESULT_LET_CLOSE;
         case EVENT_ESCAPE:
-            return RESULT_CLOSE_BIT;
+            CloseOrderScreen();  // the order stays open
+            return 0;
         default:
             return 0;
     }

@@ -43,6 +43,19 @@ ScreenParameterSet::~ScreenParameterSet() {
     if (pushed_) PopParameterSet();
 }
 
+StrValue OrderTablesList(StrValue open, StrValue moduleText) {
+    TempScope scope;
+    StrValue list = StrTrim(open, TrimBoth);
+    StrValue name = StrTrim(ListField(moduleText, ',', kTableField), TrimBoth);
+    if (name.length == 0) return scope.Return(StrCopy(list));
+    u16 items = ListFieldCount(list, ',');
+    StrValue last = StrTrim(ListField(ListField(list, ',', items), ';', 1), TrimBoth);
+    if (list.length > 0 && DictFileByName(last) == DictFileByName(name))
+        return scope.Return(StrCopy(list));
+    StrValue item = StrConcat(name, StrLit(";2"));  // exclusive
+    return scope.Return(list.length > 0 ? StrJoin(list, StrLit(","), item) : item);
+}
+
 void RemoveRecordButtons(WinHandle window) {
     for (u16 id = ID_BUTTON_BAR; id < kRecordButtonsEnd; ++id)
         if (WinHandle button = WsChildById(window, id)) WsDestroyWindow(button);

@@ -10,6 +10,7 @@
 
 #include "app/orders.h"
 #include "core/files.h"
+#include "core/reset.h"
 #include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strvalue.h"
@@ -18,6 +19,14 @@
 #include "platform/os/os.h"
 
 namespace {
+
+u16 gOwnerSlot = kNotFound;  // the slot whose lock claims the open orders
+
+void OwnerReset() {
+    if (gOwnerSlot != kNotFound) FileClose(gOwnerSlot);
+    gOwnerSlot = kNotFound;
+}
+const bool kOwnerReset = ResetEnrol("open-orders owner", ResetLayer::App, &OwnerReset);
 
 // The record of one order: a header of 36 bytes, its column arrays (N x 6 bytes) and its
 // rows (W x (R + 1) bytes: R line rows and the header row). Numbers are little-endian.
@@ -193,6 +202,23 @@ void KeepUnreadable() {
 }
 
 }  // namespace
+
+StatusCode OrdersClaim() {
+    if (gOwnerSlot != kNotFound) return 0;
+    TempScope scope;
+    u16 slot = FileOpen(StrLit(kSessionFileOwner), FILE_READWRITE | FILE_QUIET);
+    if (slot >= FILE_SLOTS) return 0;  // no lock can be had here: the run goes on unguarded
+    StatusCode status = FileLockByte(slot, 0, FILE_LOCK_EXCLUSIVE);
+    if (status == PERMISSIONDENIED) {
+        FileClose(slot);
+        return StatusMessage(PERMISSIONDENIED,
+                             StrLit("lins_session.bin: the open orders of this folder belong to "
+                                    "another run of the program"),
+                             false);
+    }
+    gOwnerSlot = slot;
+    return 0;
+}
 
 StatusCode LoadOrders() {
     u16 slot = FileOpen(StrLit(kSessionFile), FILE_READONLY | FILE_QUIET);

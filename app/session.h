@@ -9,6 +9,13 @@ inline constexpr char kSessionFile[] = "lins_session.bin";
 inline constexpr char kSessionFileNew[] = "lins_session.new";
 // A file that could not be read whole is kept here before it is first rewritten.
 inline constexpr char kSessionFileBad[] = "lins_session.bad";
+// A run holds a lock on this file for as long as it lives (the system drops it when the
+// process ends, however it ends): two runs in one folder would overwrite each other's orders.
+inline constexpr char kSessionFileOwner[] = "lins_session.lck";
+
+// Claims the open orders of the current folder for this run: 0, or 175 (reported with the
+// reason) while another run holds them.
+StatusCode OrdersClaim();
 
 // Appends the orders of the file to register 11. 0 (also when there is no file), 131 when the
 // file ends inside a record or a record does not describe a line table (the orders before it

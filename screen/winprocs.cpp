@@ -1,6 +1,7 @@
 // winprocs.cpp - the window procedures of screen and maintenance windows, of Dialogx windows
 // and of the main menu window: close requests, clicks and scrolling become screen events.
 #include "platform/winsys/constants.h"
+#include "platform/winsys/navigate.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/controls.h"
@@ -10,6 +11,17 @@
 namespace {
 
 constexpr u16 kMenuCommandOffset = 36;  // (id + 36) mod 256 is id - 1500 for the menu buttons
+
+// A menu window that has the focus itself (it has just opened, or a window above it has
+// closed) gives it to the control that had it last, else to its first menu button, so that the
+// keys move between its buttons at once. A window borrowed by another procedure (a selection
+// pop-up showing its items in it) keeps it.
+void FocusAButton(WinHandle window) {
+    if (WsFocus() != window || WsProc(window) != MainWindowProc) return;
+    WinHandle button = WsLastFocusIn(window);
+    if (button == 0) button = WsChildById(window, ID_MENU_BUTTONS);
+    if (button != 0 && WsAcceptsInput(button)) WsSetFocus(button);
+}
 
 }  // namespace
 
@@ -57,5 +69,7 @@ LResult MainWindowProc(WinHandle window, u32 message, WParam wParam, LParam lPar
             ScreenEvent(window, static_cast<EventCode>((argument << 8) | 16));
         }
     }
-    return FrameWindowProc(window, message, wParam, lParam);
+    LResult result = FrameWindowProc(window, message, wParam, lParam);
+    if (message == MSG_SETFOCUS) FocusAButton(window);
+    return result;
 }

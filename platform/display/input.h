@@ -1,5 +1,6 @@
 // input.h - what the drawing displays share in turning a person's input into the window
-// system's events: typed characters, clicks, and Escape on the main window.
+// system's events: typed characters, clicks, and Escape on the main window. Scripts type
+// through the same path, so that a script's typing is a person's.
 #pragma once
 #include <cstdint>
 

@@ -139,6 +139,23 @@ WinHandle FindControl(const std::string& target, bool buttonsOnly) {
     return 0;
 }
 
+// A text a visible label shows over several lines (a message box's, wrapped to its width),
+// read with its lines joined by blanks.
+bool InSomeLabel(const std::string& text) {
+    std::vector<WinHandle> all;
+    for (WinHandle top : WsTopLevelWindows())
+        if (WsIsVisible(top)) Descendants(top, &all);
+    for (WinHandle k : all) {
+        WsControlView v = WsDescribe(k);
+        if (v.kind != WsViewKind::Static) continue;
+        std::string joined;
+        for (char ch : v.text)
+            if (ch != '\r') joined += ch == '\n' ? ' ' : ch;
+        if (joined.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
 WsPoint Centre(WinHandle w) {
     WsRect r = WsWindowRect(w);
     return WsPoint{r.left + r.width() / 2, r.top + r.height() / 2};
@@ -282,7 +299,7 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
                 Fail(where + "key " + c.argument + ": no window takes input");
             return true;
         case ScriptOp::Type:
-            // As a keyboard types them: letters, digits and blanks as their keys.
+            // As a keyboard types them: letters, digits and the blank as their keys.
             for (char ch : c.argument)
                 if (!InputTyped(static_cast<uint8_t>(ch))) {
                     Fail(where + "type: no window takes input");
@@ -344,7 +361,7 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
             return true;
         }
         case ScriptOp::Expect:
-            if (ScreenDump().find(c.argument) == std::string::npos)
+            if (ScreenDump().find(c.argument) == std::string::npos && !InSomeLabel(c.argument))
                 Fail(where + "expect: the screen does not show '" + c.argument + "'");
             return true;
         case ScriptOp::Sleep: {

@@ -22,6 +22,7 @@
 #include "data/datafile.h"
 #include "data/dictionary.h"
 #include "data/exprlink.h"
+#include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "expr/variables.h"
 #include "maint/savejournal.h"
@@ -170,6 +171,28 @@ class ConfirmTest : public ::testing::Test {
 
     TempFolder folder_;
 };
+
+// The settings of a start: the shop, and the accounts offered for a new order written from the
+// ACCOUNTS table in code order, an account added there included.
+TEST_F(ConfirmTest, SettingsWriteTheAccountsFileFromTheTable) {
+    for (const char* file : {"VLCLCFIX.DAT", "VLCLCUSR.DAT"})
+        ASSERT_EQ(EvaluateFile(V(file), true), 0) << file << ": " << S(StatusDetail());
+    EXPECT_EQ(S(StringVariable(StrLit("SHOP$"))), "Caf\xe9 Velmora");
+    EXPECT_TRUE(DatIsOpen(kOrders));  // the tables open before are open again
+    std::string shipped = ReadFile(AppFolder() + "/VLIDEFS.TXT");
+    EXPECT_EQ(ReadFile("VLIDEFS.TXT"), shipped);
+    ASSERT_EQ(LoadAccounts(), 0);
+    EXPECT_EQ(S(AvailableAccounts()).substr(0, 14), "Mesa 1,Mesa 2,");
+
+    ASSERT_LT(DatOpenSet(StrLit("ACCOUNTS;2")), USERCANCELED);
+    ASSERT_EQ(DatMove(2, MOVE_NEW), RESULT_NEW);
+    ASSERT_EQ(FieldPut(2, 1, StrLit("09")), 0);
+    ASSERT_EQ(FieldPut(2, 2, StrLit("Barra 2")), 0);
+    ASSERT_EQ(DatInsert(2), RESULT_FOUND);
+    ASSERT_LT(DatOpenSet(StrLit("RESTORE")), USERCANCELED);
+    ASSERT_EQ(EvaluateFile(V("VLCLCFIX.DAT"), true), 0) << S(StatusDetail());
+    EXPECT_NE(ReadFile("VLIDEFS.TXT").find("Para llevar\r\nBarra 2\r\nSra. Mu"), std::string::npos);
+}
 
 const std::vector<std::string> kMesa2 = {"0 Mesa 2  3.70", "1 Mesa 2 2 2.60", "2 Mesa 2 1 1.10"};
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/order_entry.h"
 #include "app/session.h"
 #include "core/files.h"
 #include "core/registers.h"
@@ -247,6 +248,31 @@ TEST_F(OrdersTest, GivenNumberIsKeptInTheHeaderRow) {
     EXPECT_EQ(OrdersHighestGivenNumber(), 98765);
     EXPECT_EQ(Labels(), "Mesa 4,Mesa 5");
     EXPECT_EQ(OrderSetGivenNumber(*OrderAt(0), 123456789), DATAOUTBOUND);
+}
+
+// While another run holds the folder's open orders, a run may not take them.
+TEST_F(OrdersTest, OpenOrdersOfAFolderBelongToOneRun) {
+    u16 other = FileOpen(V(kSessionFileOwner), FILE_READWRITE | FILE_QUIET);
+    ASSERT_LT(other, FILE_SLOTS);
+    ASSERT_EQ(FileLockByte(other, 0, FILE_LOCK_EXCLUSIVE), 0);
+    EXPECT_EQ(OrdersClaim(), PERMISSIONDENIED);
+    FileClose(other);  // that run ended
+    EXPECT_EQ(OrdersClaim(), 0);
+    EXPECT_EQ(OrdersClaim(), 0);  // claimed once for the whole run
+}
+
+// The product tree's levels: the key length below a key is the first of MENU$ that is longer;
+// none means the key is a product.
+TEST_F(OrdersTest, LevelBelowAKeyComesFromTheKeyLengths) {
+    struct Case {
+        const char* levels;
+        u16 keyLength, below;
+    };
+    const Case cases[] = {{"2,4", 0, 2},   {"2,4", 2, 4}, {"2,4", 4, 0}, {"2,4,6", 4, 6},
+                          {"2,4,6", 3, 4}, {"", 0, 0},    {"4,2", 2, 4}};
+    for (const Case& c : cases)
+        EXPECT_EQ(NextLevelLength(V(c.levels), c.keyLength), c.below)
+            << c.levels << "/" << c.keyLength;
 }
 
 TEST_F(OrdersTest, CurrentKeyHoldsOneText) {

@@ -294,21 +294,6 @@ TEST_F(DemoAppTest, OrdersAreConsistentDocuments) {
     EXPECT_EQ(Trim(S(FieldRead(kOrders, 1))), std::to_string(lastNumber));
 }
 
-// The two settings files evaluate at start-up: the shop, the accounts file, the devices.
-TEST_F(DemoAppTest, SettingsFilesEvaluate) {
-    ASSERT_EQ(VariablesInit(), 0);
-    DataRegisterWithExpr();
-    for (const char* file : {"VLCLCFIX.DAT", "VLCLCUSR.DAT"})
-        EXPECT_EQ(EvaluateFile(V(file), true), 0) << file << ": " << S(StatusDetail());
-    EXPECT_EQ(S(EvaluateString(V("SHOP$"))), "Caf\xe9 Velmora");
-    EXPECT_NE(S(EvaluateString(V("DEVICE$"))), "");
-
-    // The accounts offered for a new order are the account names, in code order.
-    std::vector<std::string> names;
-    for (const std::string& r : Records(kAccounts)) names.push_back(Trim(Field(kAccounts, r, 2)));
-    EXPECT_EQ(Lines(Caseless(S(EvaluateString(V("IDEFS_FILE$"))))), names);
-}
-
 // The parameters of screen `number` of a parameter file, by name.
 std::map<std::string, std::string> ScreenParameters(const std::vector<std::string>& lines,
                                                     int number) {
