@@ -126,8 +126,9 @@ TEST_F(MenuWindowTest, ReplacingTheButtonsOfTheNewestMenu) {
     EXPECT_EQ(WsFocus(), WsChildById(menu, kMenuFirstButton));  // the keys reach the new ones
 }
 
-// Without a mouse: the first button has the focus, the arrows move it, Enter opens an entry,
-// and Escape in the submenu brings the focus back to the entry that opened it.
+// Without a mouse: the first button has the focus, the arrows and the captions' first letters
+// move it, Enter opens an entry, and Escape in the submenu brings the focus back to the entry
+// that opened it.
 TEST_F(MenuWindowTest, TheKeyboardWalksTheMenuAndComesBackToTheEntry) {
     ModuleHandlerHook.set(&Recording);
     ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
@@ -143,6 +144,12 @@ TEST_F(MenuWindowTest, TheKeyboardWalksTheMenuAndComesBackToTheEntry) {
         "key Down\n"
         "expect >[ More ]\n"
         "key Esc\n"
+        "expect >[ Orders ]\n"
+        "key B\n"
+        "expect >[ Broken ]\n"
+        "key O\n"
+        "expect >[ Orders ]\n"
+        "key O\n"
         "expect >[ Orders ]\n"
         "key Up\n"
         "expect >[ Broken ]\n"
