@@ -36,9 +36,17 @@ bool ReadBegin(ReadState& s, FileSlot slot, u32 pos) {
     s.stream = slot < 3;
     if (s.stream) return true;
     s.fileSize = FileSize(slot);
-    long target = pos == kFileCurrent ? std::ftell(s.f) : static_cast<long>(pos);
-    if (target < 0 || std::fseek(s.f, target, SEEK_SET) != 0) return false;
-    s.start = static_cast<u32>(target);
+    if (pos == kFileCurrent) {
+        // Reading on from where the stream is needs no seek (which would cost a system call
+        // for every line); only the end-of-file mark a seek clears is cleared.
+        std::clearerr(s.f);
+        long here = std::ftell(s.f);
+        if (here < 0) return false;
+        s.start = static_cast<u32>(here);
+        return true;
+    }
+    if (std::fseek(s.f, static_cast<long>(pos), SEEK_SET) != 0) return false;
+    s.start = pos;
     return true;
 }
 

@@ -1,6 +1,7 @@
 // files_table.cpp - the file table of 40 slots (0..2 the standard streams), opening and
 // closing by Windows file name, positions and sizes, and the write-fault injection.
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,7 +77,7 @@ FILE* OpenForReading(const std::string& host, OpenRefusal* why) {
         *why = OpenRefusal::NotRegular;
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was the only status flag the open set
     FILE* f = fdopen(fd, "rb");
     if (f == nullptr) close(fd);
     return f;
@@ -190,6 +191,11 @@ u32 FileSize(FileSlot slot) {
     if (slot < 3) return kStreamSize;
     FILE* f = FileStream(slot);
     if (f == nullptr) return 0;
+    // With nothing waiting in the stream's buffer the file's own size is the answer; it is
+    // asked before every line read, and seeking to the end would throw the buffer away.
+    struct stat st;
+    if (__fpending(f) == 0 && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_size < 0 ? 0 : static_cast<u32>(st.st_size);
     long here = std::ftell(f);
     if (std::fseek(f, 0, SEEK_END) != 0) return 0;
     long size = std::ftell(f);

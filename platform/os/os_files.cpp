@@ -136,6 +136,23 @@ std::vector<std::string> OsDirList(std::string_view pattern, bool* found) {
 OsFileStat OsStat(std::string_view name) {
     OsFileStat result;
     std::string host = OsHostPath(name);
+#ifdef STATX_BTIME
+    // One call gives the status and the creation time together.
+    struct statx sx;
+    if (statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+        result.exists = true;
+        result.folder = S_ISDIR(sx.stx_mode);
+        result.regular = S_ISREG(sx.stx_mode);
+        result.readOnly = (sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+        result.size = result.folder ? 0 : sx.stx_size;
+        result.accessed = sx.stx_atime.tv_sec;
+        result.written = sx.stx_mtime.tv_sec;
+        result.created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : result.written;
+        return result;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return result;
+        // Any other refusal (a host without statx among them) asks stat.
+#endif
     struct stat st;
     if (stat(host.c_str(), &st) != 0) return result;
     result.exists = true;

@@ -63,12 +63,14 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
 }
 
 // The host name of `component` inside `folder`: the exact name when it exists, else the
-// first case-insensitive match, else the name as written.
-std::string ResolveComponent(const std::string& folder, std::string_view component) {
+// first case-insensitive match, else the name as written. `missing`: the exact name is
+// already known not to exist.
+std::string ResolveComponent(const std::string& folder, std::string_view component,
+                             bool missing = false) {
     std::string exact = OsUtf8FromAnsi(component);
     if (component == "." || component == "..") return exact;
     std::string probe = folder.empty() ? exact : folder + exact;
-    if (Exists(probe)) return exact;
+    if (!missing && Exists(probe)) return exact;
     DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
     if (dir == nullptr) return exact;
     std::string found = exact;
@@ -103,11 +105,28 @@ std::string OsHostPath(std::string_view windowsPath) {
     }
     bool trailing = !rest.empty() && IsSeparator(rest.back());
     std::vector<std::string_view> parts = SplitComponents(rest);
+    if (parts.empty()) return host.empty() ? std::string(".") : host;
+    // Most names exist as written: one look at the whole path then settles every component.
+    // A name missing in a folder that exists as written needs only its own last component
+    // looked for.
+    std::string exact = host, folder;
     for (size_t i = 0; i < parts.size(); ++i) {
-        host += ResolveComponent(host, parts[i]);
+        if (i + 1 == parts.size()) folder = exact;
+        exact += OsUtf8FromAnsi(parts[i]);
+        if (i + 1 < parts.size()) exact += '/';
+    }
+    if (Exists(exact)) return trailing ? exact + '/' : exact;
+    size_t first = 0;
+    bool lastMissing = false;
+    if (parts.size() == 1 || Exists(folder)) {
+        host = folder;
+        first = parts.size() - 1;
+        lastMissing = true;
+    }
+    for (size_t i = first; i < parts.size(); ++i) {
+        host += ResolveComponent(host, parts[i], lastMissing && i + 1 == parts.size());
         if (i + 1 < parts.size() || trailing) host += '/';
     }
-    if (host.empty()) host = ".";
     return host;
 }
 
