@@ -2,10 +2,13 @@
 // initialisation, the application's own start-up after it, and the exit.
 #include "app/events.h"
 
+#include "app/orders.h"
+#include "app/session.h"
 #include "core/files.h"
 #include "core/messages.h"
 #include "core/registers.h"
 #include "core/status.h"
+#include "core/status_codes.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
@@ -38,9 +41,24 @@ StatusCode RepairDataFiles() {
     return 0;
 }
 
+// The open orders of the last run. A file that could not be read whole keeps the orders
+// before the damage: the user is told, and the program starts with them.
+StatusCode LoadOpenOrders() {
+    StatusCode status = OrdersClaim();
+    if (status == 0) status = LoadAccounts();
+    if (status != 0) return status;
+    status = LoadOrders();
+    if (status == FILEIO) {
+        ReportStatus(status);
+        return 0;
+    }
+    return status;
+}
+
 StatusCode AfterInitialisation() {
     WordFlag(SV_ADMSTAT, kAdmStartedUp, true);
     StatusCode status = AppEvaluateSettings();
+    if (status == 0) status = LoadOpenOrders();
     return status != 0 ? status : RepairDataFiles();
 }
 
@@ -54,6 +72,8 @@ StatusCode OrderEventHandler(u16 event) {
             return AppStartDisplay();
         case EVENT_AFTER_INIT:
             return AfterInitialisation();
+        case EVENT_EXIT:
+            return SaveOrders();
         default:
             return 0;
     }

@@ -1,6 +1,7 @@
 // services.cpp - the services of the layers linked into velmora, set as the framework's
 // start-up and module hooks, and the application's settings files.
 #include "app/events.h"
+#include "app/order_entry.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
@@ -19,12 +20,13 @@ StatusCode EvaluateSettingsFile(StrValue pattern) {
 
 }  // namespace
 
-// The language layers, the screen fields and the printer and serial back-ends; the menu
-// window joins here when that layer is part of the program.
+// The language layers, the screen fields, the printer and serial back-ends, and the order
+// screens' finish handler.
 void AppRegisterServices() {
     ShellWireLanguageLayers();
     FrameworkServices.registerScreenFields.set(&ScreenRegister);
     OutputBackendsRegister();
+    OrderEntryRegister();
 }
 
 StatusCode AppEvaluateSettings() {

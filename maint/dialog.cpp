@@ -18,6 +18,7 @@
 #include "data/record_commands.h"
 #include "maint/mant.h"
 #include "maint/mant_internal.h"
+#include "platform/serial/serial.h"
 #include "screen/controls.h"
 #include "screen/screen.h"
 #include "screen/screenset.h"
@@ -46,19 +47,28 @@ void DialogReset() {
 }
 const bool kDialogReset = ResetEnrol("maintenance dialogs", ResetLayer::Maint, &DialogReset);
 
-u16 ScreenTable() {
+}  // namespace
+
+u16 MantScreenTable() {
     ScreenDefinition* def = ScreenCurrentDefinition();
     return def != nullptr && def->file != 0 ? def->file : DatCurrent();
 }
 
-// Results of moves and saves below 122 are told with the texts of "0023"; 0 and a new record
-// need no word.
-void TellResult(StatusCode result) {
+void MantTellResult(StatusCode result) {
     if (result == 0 || result == kResultNew || result >= USERCANCELED) return;
     TempScope scope;
     StrValue text = ListField(MessageText(StrLit("0023")), ',', result);
     if (text.length > 0) WinMessageBox(text, StrLit(""), BOX_EXCLAMATION);
 }
+
+bool MantMayLeave() {
+    u16 table = MantScreenTable();
+    if (table == 0 || !DatIsOpen(table) || !RecordChanged(table)) return true;
+    TempScope scope;
+    return WinConfirm(MessageText(StrLit("0018"))) != 0;
+}
+
+namespace {
 
 // After a command the cursor is back on the first field, as when the dialog opened (a click
 // left the focus on the button).
@@ -98,14 +108,14 @@ StatusCode Search(u16 table) {
 }
 
 StatusCode RecordCommand(u16 position) {
-    u16 table = ScreenTable();
+    u16 table = MantScreenTable();
     u16 code = ActionCodeOf(position);
     if (table == 0 || code == kNotFound || code == kNoActionCode) return 0;
     StatusCode committed = CommitCurrentField();
     if (committed != 0) return committed;
     if (position == CMD_DEL) {
         if (DatLastResult(table) > RESULT_NOTFOUND) {
-            TellResult(5);  // no record read: nothing to delete
+            MantTellResult(5);  // no record read: nothing to delete
             return 0;
         }
         TempScope scope;
@@ -114,17 +124,9 @@ StatusCode RecordCommand(u16 position) {
     StatusCode result = position == CMD_FND ? Search(table) : MantAction(table, code);
     if (result >= USERCANCELED) return result;
     StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
-    TellResult(result);
+    MantTellResult(result);
     FocusFirstField();
     return shown >= USERCANCELED ? shown : StatusCode{0};
-}
-
-// Leaving with unsaved changes asks first; true when the dialog may go.
-bool MayLeave() {
-    u16 table = ScreenTable();
-    if (table == 0 || !DatIsOpen(table) || !RecordChanged(table)) return true;
-    TempScope scope;
-    return WinConfirm(MessageText(StrLit("0018"))) != 0;
 }
 
 // A screen with a HELP$ topic has help of its own.
@@ -152,6 +154,11 @@ StrValue MantDialogHelp() {
         StrCString(ListField(captions, ',', 3)), StrCString(ListField(captions, ',', 4)),
         StrCString(ListField(captions, ',', 5)), StrCString(ListField(captions, ',', 6)),
         StrCString(ListField(captions, ',', 7)), StrCString(ListField(captions, ',', 8)));
+    ScreenInstance* inst = ScreenCurrentInstance();
+    if (inst != nullptr && inst->window != 0 && SerialScannerWindow() == inst->window)
+        text = StrJoin(text, StrLit("\r\n"),
+                       StrLit("A scanned code goes into the field with the cursor; in a key "
+                              "field it brings up the record of that key, or a new one."));
     return scope.Return(text);
 }
 
@@ -195,21 +202,22 @@ StatusCode MantDialogAction(u16 event) {
     u16 kind = EventKind(event);
     u16 argument = EventArgument(event);
     if (kind == EVENT_BUTTON && IsRecordCommand(argument)) return RecordCommand(argument);
+    if (kind == EVENT_SERIAL_POLL) return MantScan(argument);
     if (kind == EVENT_BUTTON && argument == kOkArgument) {
         StatusCode committed = CommitCurrentField();
         if (committed != 0) return committed;
-        u16 table = ScreenTable();
+        u16 table = MantScreenTable();
         if (table != 0 && DatIsOpen(table) && RecordChanged(table)) {
             StatusCode result = MantAction(table, ActionCodeOf(CMD_SVE));
             if (result != 0) {
-                TellResult(result);
+                MantTellResult(result);
                 return result >= USERCANCELED ? result : StatusCode{0};
             }
         }
         return ScreenActionWinDefault(event);
     }
     if ((kind == EVENT_ESCAPE || kind == EVENT_CLOSE_REQUEST) && CommitCurrentField() == 0 &&
-        !MayLeave())
+        !MantMayLeave())
         return 0;
     if (kind == EVENT_HELP && !HasHelpTopic()) {
         TempScope scope;

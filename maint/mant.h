@@ -2,9 +2,7 @@
 // commands (save part, refresh, move), the barcode-scanner check, and the maintenance dialog
 // with its button row and keys.
 #pragma once
-#include "core/hooks.h"
 #include "core/types.h"
-#include "platform/winsys/types.h"
 
 // Flags of MantOpen (the dialog passes 0x52).
 enum : u16 {
@@ -26,19 +24,19 @@ StatusCode MantOpen(StrValue parameters, u16 flags);
 // refused the save (no move then, so the record stays on screen), or a status.
 StatusCode MantAction(u16 table, u16 code);
 
-// The barcode scanner of the current screen: when "CHKSCAN" names a variable and the screen's
-// SCANDEF$ is not empty, its serial port is opened through ScannerPortHook (148 without one)
-// and _SERIAL gets the port with 0x100; 172 with the SCANDEF$ text when it cannot be opened.
+// The barcode scanner of the current screen: when "CHKSCAN" exists (the expression in the
+// variable CHKSCAN$, or an entry point CHKSCAN of a loaded procedure) and the screen's
+// SCANDEF$ (else the variable SCANDEF$) is not empty, any open scanner port is closed, the
+// port SCANDEF$ describes is opened and polled on the screen's window, and _SERIAL gets the
+// port with 0x100; the port closes with that window. 172 with the SCANDEF$ text when it
+// cannot be opened.
 StatusCode ScannerCheck();
-// Opens the scanner port described by a SCANDEF$ text for a window (closing any open one
-// first) and starts its polling; the port number in *port. Set by the serial layer.
-inline Hook<StatusCode(StrValue definition, WinHandle window, u16* port)> ScannerPortHook{
-    "scanner port"};
 
 // The action handler of a maintenance dialog: record commands from its buttons (identifiers
 // 3000 + command position) and keys (PgUp previous, PgDn next, F9 insert, F8 delete, F6
 // search), a confirmation before a delete and before leaving unsaved changes, F1 the list of
-// keys and buttons; everything else goes to the default window action.
+// keys and buttons, the scans of its barcode scanner; everything else goes to the default
+// window action.
 StatusCode MantDialogAction(u16 event);
 // T: the help text of a maintenance dialog (its buttons and keys).
 StrValue MantDialogHelp();

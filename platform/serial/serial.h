@@ -43,6 +43,8 @@ inline constexpr u16 SERIAL_SCANNER_FLAG = 0x100;
 StatusCode SerialScannerStart(WinHandle window, StrValue scanDefinition);
 // The scanner's port (from _SERIAL), or 0xffff when no scanner is open.
 u16 SerialScannerPort();
+// The window that polls the scanner's port, 0 when no scanner is open.
+WinHandle SerialScannerWindow();
 void SerialScannerStop();
 
 // The host device of a port name ("COM1"): the environment setting VELMORA_COM<n> when it is

@@ -4,13 +4,18 @@
 #include "core/status.h"
 #include "core/status_codes.h"
 #include "core/sysvars.h"
-#include "platform/serial/serial.h"
+#include "platform/serial/serial_internal.h"
 
 u16 SerialScannerPort() {
     u16 word = static_cast<u16>(WordGet(SV_SERIAL));
     if ((word & SERIAL_SCANNER_FLAG) == 0) return kNotFound;
     u16 port = word & 0xff;
     return SerialIsOpen(port) ? port : kNotFound;
+}
+
+WinHandle SerialScannerWindow() {
+    u16 port = SerialScannerPort();
+    return port == kNotFound ? 0 : SerialPortAt(port)->pollWindow;
 }
 
 void SerialScannerStop() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
@@ -25,7 +26,7 @@ std::string AppFolder() {
     return self.substr(0, self.rfind("/tests/data/")) + "/apps/velmora";
 }
 
-enum : u16 { kProducts = 1, kAccounts = 2, kOrders = 3 };
+enum : u16 { kProducts = 1, kAccounts = 2, kOrders = 3, kDaily = 4 };
 
 struct TableShape {
     u16 table;
@@ -38,7 +39,7 @@ struct TableShape {
 
 const std::vector<TableShape>& Shapes() {
     static const std::vector<TableShape> shapes = {
-        {kProducts, "products", {"CODE", "NAME", "PRICE", "VAT"}, 37, {{1}, {2, 1}}, 39},
+        {kProducts, "products", {"CODE", "NAME", "PRICE", "VAT"}, 37, {{1}, {2, 1}}, 45},
         {kAccounts, "accounts", {"CODE", "NAME", "KIND"}, 25, {{1}, {2}}, 10},
         {kOrders,
          "orders",
@@ -46,6 +47,7 @@ const std::vector<TableShape>& Shapes() {
          85,
          {{1, 2}, {3, 1, 2}},
          22},
+        {kDaily, "daily", {"DAY", "NORDERS", "ITEMS", "TOTAL"}, 29, {{1}}, 3},
     };
     return shapes;
 }
@@ -200,7 +202,7 @@ TEST_F(DemoAppTest, FindsProductsByKeyAndThroughExpressions) {
     // By name (key 2), and keys that are not there.
     ASSERT_EQ(DatFind(kProducts, 2, V("Croissant"), 0), RESULT_FOUND);
     EXPECT_EQ(S(FieldRead(kProducts, 1)), "0401");
-    EXPECT_EQ(DatFind(kProducts, 1, V("0108"), 0), RESULT_NOTFOUND);
+    EXPECT_EQ(DatFind(kProducts, 1, V("0109"), 0), RESULT_NOTFOUND);
     EXPECT_EQ(DatFind(kProducts, 1, V("0999"), 0), RESULT_END);
 }
 
@@ -292,69 +294,74 @@ TEST_F(DemoAppTest, OrdersAreConsistentDocuments) {
     EXPECT_EQ(Trim(S(FieldRead(kOrders, 1))), std::to_string(lastNumber));
 }
 
-// The two settings files evaluate at start-up and give the order entry its product tree.
-TEST_F(DemoAppTest, SettingsFilesEvaluate) {
-    ASSERT_EQ(VariablesInit(), 0);
-    DataRegisterWithExpr();
-    for (const char* file : {"VLCLCFIX.DAT", "VLCLCUSR.DAT"})
-        EXPECT_EQ(EvaluateFile(V(file), true), 0) << file << ": " << S(StatusDetail());
-    EXPECT_EQ(S(EvaluateString(V("MENU$"))), "2,4");
-    EXPECT_EQ(EvaluateInteger(V("SOURCEFILE")), kProducts);
-    EXPECT_EQ(EvaluateInteger(V("MAXLIN")), 48);
-    EXPECT_EQ(S(EvaluateString(V("SHOP$"))), "Caf\xe9 Velmora");
-
-    // The accounts offered for a new order are the account names, in code order.
-    std::vector<std::string> names;
-    for (const std::string& r : Records(kAccounts)) names.push_back(Trim(Field(kAccounts, r, 2)));
-    EXPECT_EQ(Lines(Caseless(S(EvaluateString(V("IDEFS_FILE$"))))), names);
+// The parameters of screen `number` of a parameter file, by name.
+std::map<std::string, std::string> ScreenParameters(const std::vector<std::string>& lines,
+                                                    int number) {
+    std::map<std::string, std::string> params;
+    char key[4];
+    std::snprintf(key, sizeof key, "%02d ", number);
+    for (const std::string& line : lines) {
+        if (line.compare(0, 3, key) != 0) continue;
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) params[line.substr(3, eq - 3)] = line.substr(eq + 1);
+    }
+    return params;
 }
 
-// The order menu's screen parameters (VLMENU.PPN screen 2) name existing tables and agree
-// with the start-up variables that stand in for parameters missing from a set.
-TEST_F(DemoAppTest, OrderMenuParametersAgreeWithTheSettings) {
-    ASSERT_EQ(VariablesInit(), 0);
-    ASSERT_EQ(EvaluateFile(V("VLCLCFIX.DAT"), true), 0);
-    std::map<std::string, std::string> params;
-    for (const std::string& line : Lines("VLMENU.PPN")) {
-        ASSERT_GE(line.size(), 4u) << line;
-        if (line.substr(0, 2) != "02") continue;
-        size_t eq = line.find('=');
-        ASSERT_NE(eq, std::string::npos) << line;
-        params[line.substr(3, eq - 3)] = line.substr(eq + 1);
-    }
+// The order menu's screen (VLMENU.PPN screen 2) names existing tables, a product tree whose
+// key lengths are those of the product codes, and a line-entry screen that exists.
+TEST_F(DemoAppTest, OrderMenuParametersNameTheTreeAndTheLineScreen) {
+    std::map<std::string, std::string> params = ScreenParameters(Lines("VLMENU.PPN"), 2);
     std::stringstream open(params["OPEN$"]);
     for (std::string table; std::getline(open, table, ',');)
         EXPECT_NE(DictFileByName(V(table)), 0) << table;
     EXPECT_EQ(std::stoi(params["SOURCEFILE%"]), kProducts);
-    for (const auto& [name, value] : params) {
-        if (name == "OPEN$") continue;
-        std::string variable = name;
-        variable.erase(std::remove(variable.begin(), variable.end(), '%'), variable.end());
-        EXPECT_EQ(S(EvaluateString(V(variable))), value) << name;
-    }
+    EXPECT_EQ(params["MENU$"], "2,4");
+    std::string windows = params["WINDOWS$"];
+    EXPECT_EQ(std::count(windows.begin(), windows.end(), ','), 3) << "a maintenance dialog";
+    std::string screen = windows.substr(0, windows.find(','));
+    EXPECT_FALSE(ScreenParameters(Lines(screen + ".PPN"), 1).empty()) << screen;
+    EXPECT_FALSE(Lines(screen + ".PAN").empty()) << screen;
 }
 
-// The menu file: levels grow one TAB at a time, each entry is a submenu or a known module,
-// and the tables its calls name exist.
-TEST_F(DemoAppTest, MenuFileIsWellFormed) {
+// The day totals are those the related updates keep for the orders shipped.
+TEST_F(DemoAppTest, DayTotalsAgreeWithTheOrders) {
+    std::map<std::string, std::vector<long>> days;  // orders, items, cents
+    auto cents = [](const std::string& s) {
+        std::string t = Trim(s);
+        return std::stol(t.erase(t.find('.'), 1));
+    };
+    for (const std::string& r : Records(kOrders)) {
+        std::vector<long>& day = days[Field(kOrders, r, 3)];
+        day.resize(3);
+        if (std::stol(Field(kOrders, r, 2)) == 0) {
+            ++day[0];
+            day[2] += cents(Field(kOrders, r, 9));
+        } else {
+            day[1] += std::stol(Field(kOrders, r, 5));
+        }
+    }
+    std::map<std::string, std::vector<long>> kept;
+    for (const std::string& r : Records(kDaily))
+        kept[Field(kDaily, r, 1)] = {std::stol(Field(kDaily, r, 2)), std::stol(Field(kDaily, r, 3)),
+                                     cents(Field(kDaily, r, 4))};
+    EXPECT_EQ(kept, days);
+    EXPECT_NE(Lines("VLRELUP.DAT").size(), 0u);
+}
+
+// The menu file has one level: the order entry takes over the Menu module, so an entry
+// without a call (a submenu) would open the order choice. Every entry names a known module,
+// and the tables and screens its call names exist.
+TEST_F(DemoAppTest, MenuFileIsOneLevelOfModuleCalls) {
     const std::string modules =
         ",Menu,Accept,AcceptRun,MantAux,MantMain,MantAuto,MantMovs,LnManMain,LnNavMain,PrcExec,"
         "Report,Reorg,Copy,FileTrans,Help,Perform,FontSet,WizzSelect,ExpEval,";
     std::vector<std::string> lines = Lines("VLMENU.PMT");
     ASSERT_FALSE(lines.empty());
-    size_t previousLevel = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const std::string& line = lines[i];
-        size_t level = line.find_first_not_of('\t');
-        ASSERT_NE(level, std::string::npos) << i;
-        EXPECT_LE(level, i == 0 ? 0 : previousLevel + 1) << line;
-        previousLevel = level;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find('\t'), std::string::npos) << line;
         size_t comma = line.find(',');
-        if (comma == std::string::npos) {  // a submenu: its children follow, one level deeper
-            ASSERT_LT(i + 1, lines.size()) << line;
-            EXPECT_EQ(lines[i + 1].find_first_not_of('\t'), level + 1) << line;
-            continue;
-        }
+        ASSERT_NE(comma, std::string::npos) << "an entry without a call: " << line;
         std::string call = line.substr(comma + 1);
         size_t cut = call.find_first_of(" ,");
         std::string module = call.substr(0, cut);
@@ -364,6 +371,7 @@ TEST_F(DemoAppTest, MenuFileIsWellFormed) {
         for (std::string f; std::getline(params, f, ',');) fields.push_back(f);
         if (fields.size() >= 5) {
             EXPECT_NE(DictFileByName(V(fields[4])), 0) << line;
+            EXPECT_FALSE(Lines(fields[0] + ".PAN").empty()) << line;
         }
     }
 }

@@ -123,8 +123,11 @@ wait_for "exit=0"
 
 # 8. velmora: a menu whose entry, clicked with the mouse, opens an Accept dialog; Ok goes back
 # to the menu, and Escape on the menu ends the program.
+# In velmora a Menu call is the order entry's; the end-to-end driver (built next to it) keeps
+# the framework's menu window.
 printf "DEVICE\$='CON'\r\nCOPIES=1\r\n_AUXSTAT=16\r\n" >"$app/VLCLCUSR.DAT"
-run "clear; cd '$app' && '$velmora' /UI:TERMINAL /RUN:Menu,SCRMENU,1; echo exit=\$?"
+driver="$(dirname "$velmora")/velmora-e2e-driver"
+run "clear; cd '$app' && '$driver' /UI:TERMINAL /RUN:Menu,SCRMENU,1; echo exit=\$?"
 wait_for "Order line"
 # A click as xterm reports it (SGR mouse mode): button 0 pressed and released at a cell.
 click_on() {

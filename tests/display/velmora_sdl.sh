@@ -48,7 +48,9 @@ check accept_filled.png accept_filled.png
 # its row (the first 26 pixels) is left out of the comparison.
 printf "DEVICE\$='CON'\r\nCOPIES=1\r\n_AUXSTAT=16\r\n" >VLCLCUSR.DAT
 printf 'screenshot menu.png\nclick Order line\nscreenshot menu_accept.png\nkey Esc\nkey Esc\n' >menu.script
-"$velmora" /UI:SDL /SCRIPT:menu.script /RUN:Menu,SCRMENU,1 >out.txt 2>err.txt ||
+# (In velmora a Menu call is the order entry's; the end-to-end driver keeps the framework's.)
+"$(dirname "$velmora")/velmora-e2e-driver" /UI:SDL /SCRIPT:menu.script /RUN:Menu,SCRMENU,1 \
+    >out.txt 2>err.txt ||
     { echo "velmora ended with $? on the menu" >&2; cat err.txt >&2; status=1; }
 check menu.png menu.png 26
 check menu_accept.png menu_accept.png 26

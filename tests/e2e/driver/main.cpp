@@ -1,7 +1,8 @@
 // main.cpp - velmora-e2e-driver: the velmora program with one module more, for end-to-end
 // scripts of framework parts that the order-entry layer does not reach by itself. A menu
-// entry "ExpEval TITLE;ITEMS;MODE" shows the selection pop-up and then a box "Chosen: N";
-// every other module goes to the order-entry module handler.
+// entry "ExpEval TITLE;ITEMS;MODE" shows the selection pop-up and then a box "Chosen: N"; a
+// Menu call (a submenu, a RUN option) opens the framework's own menu window, which the order
+// entry takes over in velmora; every other module goes to the order-entry module handler.
 #include <string>
 
 #include "app/entry.h"
@@ -32,6 +33,7 @@ StatusCode Choose(StrValue parameters) {
 
 StatusCode DriverModuleHandler(ModuleCode code, StrValue parameters) {
     if (ModuleNumber(code) == MODULE_EXPEVAL) return Choose(parameters);
+    if (ModuleNumber(code) == MODULE_MENU) return DefaultModuleHandler(code, parameters);
     return OrderModuleHandler(code, parameters);
 }
 
