@@ -61,34 +61,69 @@ u32 PieceLength(const ReadState& s, u16 count, u16 size) {
     return piece;
 }
 
-// Whether the byte after a CR at the end of the buffer is LF (consumed from a stream when it
-// is, pushed back when it is not).
-bool NextIsLineFeed(ReadState& s) {
-    if (AtEnd(s)) return false;
+// Consumes the byte after a CR from a stream when it is LF; pushes it back when it is not.
+void ConsumeLineFeed(ReadState& s) {
+    if (AtEnd(s)) return;
     int c = std::fgetc(s.f);
-    if (c == '\n') return true;
-    if (s.stream && c != EOF) std::ungetc(c, s.f);
-    return false;
+    if (c != '\n' && c != EOF) std::ungetc(c, s.f);
 }
 
-// Line mode: looks for the first CR or LF among the `fresh` newest bytes. On a terminator,
-// positions the file after it and returns the line length; otherwise kNotFound.
+// Line mode on a standard stream, read a byte at a time: looks for the first CR or LF among
+// the `fresh` newest bytes; a LF right after a CR is consumed with it. On a terminator,
+// returns the line length; otherwise kNotFound.
 u16 FindLineEnd(ReadState& s, char* buffer, u16 fresh) {
     for (u16 i = static_cast<u16>(s.got - fresh); i < s.got; ++i) {
         char c = buffer[i];
         if (c != '\r' && c != '\n') continue;
-        u32 terminator = 1;
-        if (c == '\r') {
-            if (i + 1 < s.got) {
-                terminator = buffer[i + 1] == '\n' ? 2 : 1;
-            } else if (NextIsLineFeed(s)) {
-                terminator = 2;
-            }
-        }
-        if (!s.stream) std::fseek(s.f, static_cast<long>(s.start + i + terminator), SEEK_SET);
+        if (c == '\r' && i + 1 == s.got) ConsumeLineFeed(s);
         return i;
     }
     return kNotFound;
+}
+
+// Line mode on a file: the same pieces and rules as the loop of FileRead, but the bytes are
+// taken one at a time from the stream's buffer and the reading stops at the line end, so the
+// stream is left just after it without a seek (a seek costs a system call per line).
+u16 ReadFileLine(ReadState& s, char* buffer, u16 size) {
+    u16 result = kNotFound;
+    flockfile(s.f);
+    for (;;) {
+        u32 remaining = s.fileSize > s.start + s.got ? s.fileSize - s.start - s.got : 0;
+        if (remaining == 0) break;
+        u32 piece = std::min({static_cast<u32>(size) - s.got, kPiece, remaining});
+        if (piece == 0) break;  // the buffer is full
+        u32 k = 0;
+        for (; k < piece; ++k) {
+            int c = getc_unlocked(s.f);
+            if (c == EOF) break;
+            if (c == '\r' || c == '\n') {
+                // A CR followed by LF ends the line with both; any other byte after it stays.
+                if (c == '\r' && s.start + s.got + 1 < s.fileSize) {
+                    int next = getc_unlocked(s.f);
+                    if (next != '\n' && next != EOF) ungetc(next, s.f);
+                }
+                funlockfile(s.f);
+                return s.got;
+            }
+            buffer[s.got++] = static_cast<char>(c);
+        }
+        if (k < piece) break;  // a read error ends the read as at end of file
+        bool atEnd = s.start + s.got >= s.fileSize;
+        if (s.got == 1 && buffer[0] == kCtrlZ) {  // a lone end-of-file mark is skipped
+            s.got = 0;
+            s.start += 1;
+            continue;
+        }
+        // A Ctrl-Z closing the file is the end-of-file mark, not part of the last line.
+        if (atEnd && s.got > 0 && buffer[s.got - 1] == kCtrlZ) --s.got;
+        if (atEnd && s.got > 0) {
+            result = s.got;
+            break;
+        }
+    }
+    funlockfile(s.f);
+    if (result != kNotFound) return result;
+    return s.got < size ? kNotFound : size;
 }
 
 }  // namespace
@@ -98,6 +133,7 @@ u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size) {
     s.f = FileStream(slot);
     s.lineMode = count == kReadLine;
     if (s.f == nullptr || buffer == nullptr || !ReadBegin(s, slot, pos)) return kNotFound;
+    if (s.lineMode && !s.stream) return ReadFileLine(s, buffer, size);
     if (!s.lineMode && count == 0) return 0;
     bool done = false;
     while (!done && !AtEnd(s)) {

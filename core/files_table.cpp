@@ -79,7 +79,13 @@ FILE* OpenForReading(const std::string& host, OpenRefusal* why) {
     }
     fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was the only status flag the open set
     FILE* f = fdopen(fd, "rb");
-    if (f == nullptr) close(fd);
+    if (f == nullptr) {
+        close(fd);
+        return nullptr;
+    }
+    // Once placed, the stream keeps its position itself, and asking for it before every line
+    // costs no system call.
+    std::fseek(f, 0, SEEK_SET);
     return f;
 }
 

@@ -1,6 +1,5 @@
 // os_files.cpp - file copy, directory listing, file status, folders and temporary names on
 // the host, all taking Windows path texts.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/os/os_internal.h"
 
 namespace {
 
@@ -121,14 +121,13 @@ std::vector<std::string> OsDirList(std::string_view pattern, bool* found) {
     SplitPattern(pattern, &folder, &last);
     std::vector<std::string> names;
     std::string host = folder.empty() ? std::string(".") : OsHostPath(folder);
-    DIR* dir = opendir(host.c_str());
-    if (found != nullptr) *found = dir != nullptr;
-    if (dir == nullptr) return names;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = OsAnsiFromUtf8(entry->d_name);
+    OsNames hostNames = OsFolderNames(host);
+    if (found != nullptr) *found = hostNames != nullptr;
+    if (!hostNames) return names;
+    for (const std::string& hostName : *hostNames) {
+        std::string name = OsAnsiFromUtf8(hostName);
         if (last.empty() || OsWildcardMatch(last, name)) names.push_back(name);
     }
-    closedir(dir);
     std::sort(names.begin(), names.end(), ListOrder);
     return names;
 }

@@ -14,7 +14,6 @@
 //     used instead, so "DATA\PRODUCTS.DAT" finds "data/products.dat". A component with no
 //     match is kept as written (a file about to be created keeps its name, inside the
 //     folder that was found under another case).
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/os/os_internal.h"
 
 namespace {
 
@@ -71,24 +71,19 @@ std::string ResolveComponent(const std::string& folder, std::string_view compone
     if (component == "." || component == "..") return exact;
     std::string probe = folder.empty() ? exact : folder + exact;
     if (!missing && Exists(probe)) return exact;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return exact;
-    std::string found = exact;
-    while (dirent* entry = readdir(dir)) {
-        std::string ansi = OsAnsiFromUtf8(entry->d_name);
+    OsNames names = OsFolderNames(folder);
+    if (!names) return exact;
+    for (const std::string& name : *names) {
+        std::string ansi = OsAnsiFromUtf8(name);
         if (ansi.size() != component.size()) continue;
         bool same = true;
         for (size_t k = 0; k < ansi.size() && same; ++k) {
             same = OsUpperAnsi(static_cast<unsigned char>(ansi[k])) ==
                    OsUpperAnsi(static_cast<unsigned char>(component[k]));
         }
-        if (same) {
-            found = entry->d_name;
-            break;
-        }
+        if (same) return name;
     }
-    closedir(dir);
-    return found;
+    return exact;
 }
 
 }  // namespace
