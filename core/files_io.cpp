@@ -35,7 +35,7 @@ bool AtEnd(const ReadState& s) {
 bool ReadBegin(ReadState& s, FileSlot slot, u32 pos) {
     s.stream = slot < 3;
     if (s.stream) return true;
-    s.fileSize = FileSize(slot);
+    if (!s.lineMode) s.fileSize = FileSize(slot);  // a line read finds the end as it reads
     if (pos == kFileCurrent) {
         // Reading on from where the stream is needs no seek (which would cost a system call
         // for every line); only the end-of-file mark a seek clears is cleared.
@@ -81,24 +81,35 @@ u16 FindLineEnd(ReadState& s, char* buffer, u16 fresh) {
     return kNotFound;
 }
 
+// Whether the stream is at the end of its file: the next byte is looked at and put back.
+bool AtFileEnd(FILE* f) {
+    int c = getc_unlocked(f);
+    if (c == EOF) return true;
+    ungetc(c, f);
+    return false;
+}
+
 // Line mode on a file: the same pieces and rules as the loop of FileRead, but the bytes are
-// taken one at a time from the stream's buffer and the reading stops at the line end, so the
-// stream is left just after it without a seek (a seek costs a system call per line).
+// taken one at a time from the stream's buffer, the reading stops at the line end and the
+// file's end is where the stream meets it. The stream is so left just after the line with
+// no seek and no look at the file's size, each of which would cost a system call per line.
 u16 ReadFileLine(ReadState& s, char* buffer, u16 size) {
     u16 result = kNotFound;
     flockfile(s.f);
     for (;;) {
-        u32 remaining = s.fileSize > s.start + s.got ? s.fileSize - s.start - s.got : 0;
-        if (remaining == 0) break;
-        u32 piece = std::min({static_cast<u32>(size) - s.got, kPiece, remaining});
+        u32 piece = std::min<u32>(static_cast<u32>(size) - s.got, kPiece);
         if (piece == 0) break;  // the buffer is full
         u32 k = 0;
+        bool ended = false;
         for (; k < piece; ++k) {
             int c = getc_unlocked(s.f);
-            if (c == EOF) break;
+            if (c == EOF) {
+                ended = true;
+                break;
+            }
             if (c == '\r' || c == '\n') {
                 // A CR followed by LF ends the line with both; any other byte after it stays.
-                if (c == '\r' && s.start + s.got + 1 < s.fileSize) {
+                if (c == '\r') {
                     int next = getc_unlocked(s.f);
                     if (next != '\n' && next != EOF) ungetc(next, s.f);
                 }
@@ -107,11 +118,10 @@ u16 ReadFileLine(ReadState& s, char* buffer, u16 size) {
             }
             buffer[s.got++] = static_cast<char>(c);
         }
-        if (k < piece) break;  // a read error ends the read as at end of file
-        bool atEnd = s.start + s.got >= s.fileSize;
+        if (ended && k == 0) break;  // nothing was left
+        bool atEnd = ended || AtFileEnd(s.f);
         if (s.got == 1 && buffer[0] == kCtrlZ) {  // a lone end-of-file mark is skipped
             s.got = 0;
-            s.start += 1;
             continue;
         }
         // A Ctrl-Z closing the file is the end-of-file mark, not part of the last line.

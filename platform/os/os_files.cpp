@@ -124,17 +124,17 @@ std::vector<std::string> OsDirList(std::string_view pattern, bool* found) {
     OsNames hostNames = OsFolderNames(host);
     if (found != nullptr) *found = hostNames != nullptr;
     if (!hostNames) return names;
-    for (const std::string& hostName : *hostNames) {
-        std::string name = OsAnsiFromUtf8(hostName);
-        if (last.empty() || OsWildcardMatch(last, name)) names.push_back(name);
-    }
+    for (const OsFolderName& name : *hostNames)
+        if (last.empty() || OsWildcardMatch(last, name.ansi)) names.push_back(name.ansi);
     std::sort(names.begin(), names.end(), ListOrder);
     return names;
 }
 
 OsFileStat OsStat(std::string_view name) {
     OsFileStat result;
-    std::string host = OsHostPath(name);
+    bool absent = false;
+    std::string host = OsHostPathOf(name, &absent);
+    if (absent) return result;  // its folder was read: it is not there under any case
 #ifdef STATX_BTIME
     // One call gives the status and the creation time together.
     struct statx sx;

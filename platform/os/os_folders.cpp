@@ -1,8 +1,9 @@
 // os_folders.cpp - the names in a folder, for the case-insensitive lookup of names that do
-// not exist exactly and for listings. A folder is read once and its names kept while the
-// kernel reports no change to them (inotify), so that looking for several missing names in
-// one folder reads it once. Names are kept only on local file systems, where every change
-// passes through this kernel and is reported; a folder elsewhere is read at every call.
+// not exist exactly and for listings. A folder is read once and its names kept up to date
+// from the kernel's reports of the names that come and go (inotify), so that looking for
+// several missing names in one folder reads it once. Names are kept only on local file
+// systems, where every change passes through this kernel and is reported; a folder elsewhere
+// is read at every call.
 #include <dirent.h>
 #include <linux/magic.h>
 #include <pthread.h>
@@ -10,9 +11,11 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
+#include "platform/os/os.h"
 #include "platform/os/os_internal.h"
 
 namespace {
@@ -60,8 +63,47 @@ bool LocalFileSystem(const char* folder) {
     }
 }
 
-// Takes the reports of changes that arrived since the last call: the names of a folder that
-// changed are read again at the next call; a full report queue forgets every folder's names.
+OsFolderName Named(const char* host) {
+    return OsFolderName{host, OsAnsiFromUtf8(host)};
+}
+
+// A name that came or went is put in or taken out of the kept names. A name that comes
+// beside another differing only by case, or a name that goes without having been kept,
+// makes the folder be read again, so that a lookup always finds what reading it would find
+// first.
+void Apply(Watch& watch, const inotify_event& event) {
+    if (!watch.names) return;
+    bool comes = event.mask & (IN_CREATE | IN_MOVED_TO);
+    bool goes = event.mask & (IN_DELETE | IN_MOVED_FROM);
+    if (event.len == 0 || (!comes && !goes)) {  // the folder itself moved or went
+        watch.names.reset();
+        return;
+    }
+    OsFolderName name = Named(event.name);
+    auto names = std::make_shared<std::vector<OsFolderName>>(*watch.names);
+    auto at = std::find_if(names->begin(), names->end(),
+                           [&](const OsFolderName& kept) { return kept.host == name.host; });
+    if (comes) {
+        if (at != names->end()) return;
+        for (const OsFolderName& kept : *names) {
+            if (OsSameButCase(kept.ansi, name.ansi)) {
+                watch.names.reset();
+                return;
+            }
+        }
+        names->push_back(std::move(name));
+    } else {
+        if (at == names->end()) {
+            watch.names.reset();
+            return;
+        }
+        names->erase(at);
+    }
+    watch.names = std::move(names);
+}
+
+// Takes the reports of changes that arrived since the last call into the kept names; a full
+// report queue forgets every folder's names.
 void TakeReports(Watcher& w) {
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -79,7 +121,7 @@ void TakeReports(Watcher& w) {
             if (event->mask & IN_IGNORED)
                 w.watches.erase(it);  // the folder is gone: its watch ended
             else
-                it->second.names.reset();
+                Apply(it->second, *event);
         }
     }
 }
@@ -112,8 +154,8 @@ int WatchOf(Watcher& w, const char* path) {
 OsNames ReadNames(const char* path) {
     DIR* dir = opendir(path);
     if (dir == nullptr) return nullptr;
-    auto names = std::make_shared<std::vector<std::string>>();
-    while (dirent* entry = readdir(dir)) names->emplace_back(entry->d_name);
+    auto names = std::make_shared<std::vector<OsFolderName>>();
+    while (dirent* entry = readdir(dir)) names->push_back(Named(entry->d_name));
     closedir(dir);
     return names;
 }

@@ -64,31 +64,41 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
 
 // The host name of `component` inside `folder`: the exact name when it exists, else the
 // first case-insensitive match, else the name as written. `missing`: the exact name is
-// already known not to exist.
+// already known not to exist. *absent: the folder was read and holds no match.
 std::string ResolveComponent(const std::string& folder, std::string_view component,
-                             bool missing = false) {
+                             bool missing = false, bool* absent = nullptr) {
     std::string exact = OsUtf8FromAnsi(component);
     if (component == "." || component == "..") return exact;
     std::string probe = folder.empty() ? exact : folder + exact;
     if (!missing && Exists(probe)) return exact;
     OsNames names = OsFolderNames(folder);
     if (!names) return exact;
-    for (const std::string& name : *names) {
-        std::string ansi = OsAnsiFromUtf8(name);
-        if (ansi.size() != component.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < ansi.size() && same; ++k) {
-            same = OsUpperAnsi(static_cast<unsigned char>(ansi[k])) ==
-                   OsUpperAnsi(static_cast<unsigned char>(component[k]));
-        }
-        if (same) return name;
-    }
+    for (const OsFolderName& name : *names)
+        if (OsSameButCase(name.ansi, component)) return name.host;
+    if (absent) *absent = true;
     return exact;
 }
 
 }  // namespace
 
+bool OsSameButCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (OsUpperAnsi(static_cast<unsigned char>(a[i])) !=
+            OsUpperAnsi(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 std::string OsHostPath(std::string_view windowsPath) {
+    return OsHostPathOf(windowsPath, nullptr);
+}
+
+std::string OsHostPathOf(std::string_view windowsPath, bool* absent) {
+    bool ignored = false;
+    if (!absent) absent = &ignored;
+    *absent = false;
     std::string host;  // the prefix already resolved, ending in '/' unless empty
     std::string_view rest = windowsPath;
     if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') {
@@ -119,8 +129,9 @@ std::string OsHostPath(std::string_view windowsPath) {
         lastMissing = true;
     }
     for (size_t i = first; i < parts.size(); ++i) {
-        host += ResolveComponent(host, parts[i], lastMissing && i + 1 == parts.size());
-        if (i + 1 < parts.size() || trailing) host += '/';
+        bool last = i + 1 == parts.size();
+        host += ResolveComponent(host, parts[i], lastMissing && last, last ? absent : nullptr);
+        if (!last || trailing) host += '/';
     }
     return host;
 }
