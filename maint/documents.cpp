@@ -138,14 +138,18 @@ StatusCode WriteLines(u16 table, const std::string& header, LineTable& lines,
     return status;
 }
 
-// The current key's segments end with the N_LINE field: its width, else 0.
+// The current key's text ends with the N_LINE field: its width, else 0. N_LINE is a segment
+// of its own, or the end of the last segment (the default key of a document table is the
+// record up to the end of N_LINE, one segment).
 u16 LineKeyWidth(u16 table, u16 key) {
     u16 field = DictLineField(table);
     KeyDef def = DictKey(table, key);
     if (field == kNotFound || def.count == 0) return 0;
     const KeySegment& last = def.segments[def.count - 1];
     FieldDef f = DictField(table, field);
-    return last.position == f.offset && last.length == f.width ? f.width : 0;
+    bool endsWithLine =
+        last.position <= f.offset && last.position + last.length == f.offset + f.width;
+    return endsWithLine ? f.width : 0;
 }
 
 }  // namespace

@@ -246,8 +246,10 @@ StatusCode ReportModuleRun(u16 mode, StrValue device, StrValue document, StrValu
         return ReportRun(request);
     }
     // DEVICE$: its first item evaluated when it is a text expression, the others options.
+    // Commas in the evaluated text are options as well ('LPT1,LP=66' gives "LPT1 /LP=66").
     StrValue deviceList = CurrentParamRaw(PARM_DEVICE, 0);
     StrValue first = EvaluateIfString(StrTrim(ListField(deviceList, ',', 1), TrimBoth));
+    if (first.defined()) first = StrReplace(first, StrLit(","), StrLit(" /"), Plain);
     u16 comma = StrFindChar(deviceList, ',', QuoteAware);
     StrValue options = comma == kNotFound
                            ? StrLit("")

@@ -108,6 +108,37 @@ ButtonGrid ButtonGridLayout(const ButtonGridRequest& r) {
     return out;
 }
 
+ButtonGrid ButtonGridCells(const ButtonGrid& grid, const ButtonGridRequest& r, u16 longestCaption) {
+    WsSize cell = CharCell();
+    i32 across = std::max<i32>(r.width / std::max(cell.width, 1), 1);
+    i32 down = std::max<i32>(r.height / std::max(cell.height, 1), 1);
+    i32 n = std::max<i32>(r.count, 1);
+    i32 need = std::min<i32>(longestCaption + 4, across);
+    auto rowWidth = [&](i32 columns) { return columns * need + columns - 1; };
+    i32 columns = std::clamp<i32>(grid.columns, 1, n);
+    while (columns > 1 && rowWidth(columns) > across) --columns;
+    // More columns while the rows overflow and the captions still fit.
+    while ((n + columns - 1) / columns > down && columns < n && rowWidth(columns + 1) <= across)
+        ++columns;
+    i32 rows = (n + columns - 1) / columns;
+    // A blank column at the left where it fits (the focus shows there in a dump), and at the
+    // right where it fits too.
+    i32 margin = rowWidth(columns) + 1 <= across ? 1 : 0;
+    i32 right = rowWidth(columns) + 2 <= across ? 1 : 0;
+    i32 width = (across - margin - right - (columns - 1)) / columns;
+    i32 pitch = std::clamp<i32>(down / rows, 1, 2);
+    ButtonGrid out;
+    out.columns = Narrow(columns);
+    out.rows = Narrow(rows);
+    out.buttonWidth = Narrow(width * cell.width);
+    out.buttonHeight = Narrow(cell.height);
+    out.gapX = Narrow(cell.width);
+    out.gapY = Narrow((pitch - 1) * cell.height);
+    out.offsetX = Narrow(margin * cell.width);
+    out.offsetY = 0;
+    return out;
+}
+
 WsPoint ButtonGridPosition(const ButtonGrid& grid, u16 k, u16 flags) {
     i32 columns = std::max<i32>(grid.columns, 1);
     i32 i = k % columns, j = k / columns;

@@ -46,6 +46,13 @@ struct ButtonGrid {
     i16 offsetX = 0, offsetY = 0;  // half the gaps
 };
 ButtonGrid ButtonGridLayout(const ButtonGridRequest& request);
+// A laid-out grid fitted to the screen's character cells, where the displays draw it: buttons
+// one cell high and of one width, wide enough for the longest caption ("[ caption ]") when the
+// room allows (fewer columns than laid out when not), a blank column between them and at the
+// sides, and a blank row between rows when there is room for it. The sizes are whole cells,
+// in pixels.
+ButtonGrid ButtonGridCells(const ButtonGrid& grid, const ButtonGridRequest& request,
+                           u16 longestCaption);
 // The top-left corner of button k (0-based) filled row by row; the layout's left margin
 // (unless GRID_NO_LEFT_OFFSET) and top margin are added as pixels.
 WsPoint ButtonGridPosition(const ButtonGrid& grid, u16 k, u16 flags);

@@ -1,6 +1,11 @@
 // winprocs.cpp - the window procedures of screen and maintenance windows, of Dialogx windows
-// and of the main menu window: close requests, clicks and scrolling become screen events.
+// and of the main menu window: close requests, clicks and scrolling become screen events; a
+// menu window keeps the keyboard's focus on its buttons.
+#include <string>
+#include <vector>
+
 #include "platform/winsys/constants.h"
+#include "platform/winsys/navigate.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/controls.h"
@@ -10,6 +15,51 @@
 namespace {
 
 constexpr u16 kMenuCommandOffset = 36;  // (id + 36) mod 256 is id - 1500 for the menu buttons
+constexpr u16 kMenuButtonIds = 200;     // 1500..1699
+
+// A menu window that has the focus itself (it has just opened, or a window above it has
+// closed) gives it to the control that had it last, else to its first menu button, so that the
+// keys move between its buttons at once. A window borrowed by another procedure (a selection
+// pop-up showing its items in it) keeps it.
+void FocusAButton(WinHandle window) {
+    if (WsFocus() != window || WsProc(window) != MainWindowProc) return;
+    WinHandle button = WsLastFocusIn(window);
+    if (button == 0) button = WsChildById(window, ID_MENU_BUTTONS);
+    if (button != 0 && WsAcceptsInput(button)) WsSetFocus(button);
+}
+
+bool IsMenuButton(WinHandle control) {
+    return WsClassName(control) == kButtonClass && WsId(control) >= ID_MENU_BUTTONS &&
+           WsId(control) < ID_MENU_BUTTONS + kMenuButtonIds && WsAcceptsInput(control);
+}
+
+char FirstLetter(WinHandle button) {
+    std::string caption = WsText(button);
+    size_t at = caption.find_first_not_of(' ');
+    if (at == std::string::npos) return 0;
+    char c = caption[at];
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A letter or a digit pressed on a menu moves the focus to the next button whose caption
+// begins with it (round to the first), so a long menu is crossed in a key or two.
+void JumpToCaption(WinHandle window, WParam key) {
+    bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!letter || WsKeyDown(KEY_CONTROL) || WsProc(window) != MainWindowProc) return;
+    std::vector<WinHandle> buttons;
+    for (WinHandle k : WsChildren(window))
+        if (IsMenuButton(k)) buttons.push_back(k);
+    size_t n = buttons.size(), at = n;
+    for (size_t i = 0; i < n; ++i)
+        if (buttons[i] == WsFocus()) at = i;
+    for (size_t step = 1; step <= n; ++step) {
+        WinHandle b = buttons[(at == n ? step - 1 : at + step) % n];
+        if (FirstLetter(b) == static_cast<char>(key)) {
+            WsSetFocus(b);
+            return;
+        }
+    }
+}
 
 }  // namespace
 
@@ -57,5 +107,8 @@ LResult MainWindowProc(WinHandle window, u32 message, WParam wParam, LParam lPar
             ScreenEvent(window, static_cast<EventCode>((argument << 8) | 16));
         }
     }
-    return FrameWindowProc(window, message, wParam, lParam);
+    if (message == MSG_KEYDOWN) JumpToCaption(window, wParam);
+    LResult result = FrameWindowProc(window, message, wParam, lParam);
+    if (message == MSG_SETFOCUS) FocusAButton(window);
+    return result;
 }

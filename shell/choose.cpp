@@ -2,6 +2,7 @@
 // grid of buttons), its window procedure and the modal loop that waits for the choice.
 #include "shell/choose.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/sysvars.h"
 #include "core/tempstack.h"
 #include "platform/winsys/controls.h"
+#include "platform/winsys/navigate.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/controls.h"
@@ -98,9 +100,23 @@ void Enter() {
     if (answer != 0) Finish(answer);
 }
 
+// Tab and Right press the next button, Shift+Tab and Left the previous one, wrapping round;
+// with none pressed they start at the first (the last going back).
+void Step(bool back) {
+    i16 last = static_cast<i16>(gChoice.count - 1);
+    i16 at = gChoice.pressed;
+    if (at < 0)
+        at = back ? last : 0;
+    else if (back)
+        at = at == 0 ? last : static_cast<i16>(at - 1);
+    else
+        at = at == last ? 0 : static_cast<i16>(at + 1);
+    Press(at);
+}
+
 bool HandleKey(WParam key) {
     u16 keyClass = KeyClassOf(static_cast<u16>(key));
-    if (keyClass == KEYCLASS_ENTER) {
+    if (keyClass == KEYCLASS_ENTER || (!gChoice.listBox && key == KEY_SPACE)) {
         Enter();
         return true;
     }
@@ -108,8 +124,13 @@ bool HandleKey(WParam key) {
         Finish(0);
         return true;
     }
-    if (!gChoice.listBox && (keyClass == KEYCLASS_UP || keyClass == KEYCLASS_DOWN)) {
+    if (gChoice.listBox || gChoice.count == 0) return false;
+    if (keyClass == KEYCLASS_UP || keyClass == KEYCLASS_DOWN) {
         Move(keyClass == KEYCLASS_UP);
+        return true;
+    }
+    if (key == KEY_TAB || key == KEY_LEFT || key == KEY_RIGHT) {
+        Step(key == KEY_LEFT || (key == KEY_TAB && WsKeyDown(KEY_SHIFT)));
         return true;
     }
     return false;
@@ -232,7 +253,12 @@ void AddButtons(WinHandle parent, StrList items) {
     request.count = count;
     request.rows = LayoutGet().rows;
     request.columns = static_cast<i16>((count + request.rows - 1) / request.rows);
-    ButtonGrid grid = ButtonGridLayout(request);
+    u16 longest = 0;
+    for (u16 k = 1; k <= count; ++k) {
+        TempScope scope;
+        longest = std::max(longest, StrUnquote(ListItem(items, k)).length);
+    }
+    ButtonGrid grid = ButtonGridCells(ButtonGridLayout(request), request, longest);
     for (u16 k = 0; k < count; ++k) {
         TempScope scope;
         WsPoint at = ButtonGridPosition(grid, k, request.flags);
@@ -289,7 +315,9 @@ void RunLoop(WinHandle below) {
         if (control != 0) WsDestroyWindow(control);
     for (WinHandle control : gChoice.hidden) WsShowWindow(control, SHOW_SHOW);
     WsSetProc(gChoice.window, gChoice.borrowedProc);
-    if (WsIsWindow(gChoice.window)) WsSetFocus(gChoice.window);
+    // The focus goes back where it was in the window before the choice (one of its buttons).
+    WinHandle before = WsLastFocusIn(gChoice.window);
+    if (WsIsWindow(gChoice.window)) WsSetFocus(before != 0 ? before : gChoice.window);
 }
 
 // The top window shows the items instead of its own controls (whose identifiers may be the

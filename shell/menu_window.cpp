@@ -1,5 +1,6 @@
 // menu_window.cpp - the Menu module: the menu window with its screen and its grid of entry
 // buttons, and MenuAction, which dispatches the entries and closes the window.
+#include <algorithm>
 #include <vector>
 
 #include "core/modparams.h"
@@ -75,7 +76,12 @@ void LayOutButtons(WinHandle window, StrValue captions) {
     request.width = static_cast<i16>(client.width());
     request.height = static_cast<i16>(client.height());
     request.count = count;
-    ButtonGrid grid = ButtonGridLayout(request);
+    u16 longest = 0;
+    for (u16 k = 0; k < count; ++k) {
+        TempScope each;
+        longest = std::max(longest, StrUnquote(ListField(captions, ',', k + 1)).length);
+    }
+    ButtonGrid grid = ButtonGridCells(ButtonGridLayout(request), request, longest);
     for (u16 k = 0; k < count; ++k) {
         TempScope each;
         StrValue caption = StrUnquote(ListField(captions, ',', k + 1));
@@ -120,8 +126,11 @@ StatusCode DispatchEntry(const MenuWindow& menu, u16 entry) {
     TempScope scope;
     StrValue call = StrCopy(AreaGet(AREA_MENU_CALLS, static_cast<u16>(menu.base + entry)));
     StatusCode status = DispatchModule(call, DefaultModuleHandler);
-    // The window takes the keys again (Escape closes it) unless a window opened above it.
-    if (WsIsWindow(window) && WinTop() == window && WsAcceptsInput(window)) WsSetFocus(window);
+    // The window takes the keys again (Escape closes it) unless a window opened above it; its
+    // button keeps the focus when it has it still.
+    if (WsIsWindow(window) && WinTop() == window && WsAcceptsInput(window) &&
+        WsTopLevelOf(WsFocus()) != window)
+        WsSetFocus(window);
     return status;
 }
 
@@ -201,5 +210,10 @@ StatusCode MenuReplaceButtons(StrValue captions) {
     u16 count = ListFieldCount(captions, ',');
     menu.count = count > kMenuMaxEntries ? kMenuMaxEntries : count;
     LayOutButtons(menu.window, captions);
+    // The focus the old buttons had goes to the first new one.
+    WinHandle focus = WsFocus();
+    WinHandle first = WsChildById(menu.window, kMenuFirstButton);
+    if ((focus == 0 || focus == menu.window) && first != 0 && WsAcceptsInput(first))
+        WsSetFocus(first);
     return 0;
 }

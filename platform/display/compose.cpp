@@ -4,6 +4,7 @@
 #include "platform/display/compose.h"
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -243,8 +244,8 @@ void DrawChild(Painter& paint, WinHandle k, int originRow, int originCol, const 
     WsPoint origin = WsClientToScreen(WsParent(k), WsPoint{0, 0});
     Placed p;
     p.window = k;
-    int col = originCol + (outer.left - origin.x) / cell.width;
-    int row = originRow + (outer.top - origin.y) / cell.height;
+    int col = originCol + NearestCell(outer.left - origin.x, cell.width);
+    int row = originRow + NearestCell(outer.top - origin.y, cell.height);
     p.area = Box{col, row, col + CeilDiv(outer.width(), cell.width),
                  row + std::max(1, CeilDiv(outer.height(), cell.height))};
     p.view = WsDescribe(k);
@@ -276,9 +277,9 @@ void DrawFrame(Painter& paint, WinHandle w, const Box& outer, const Box& all) {
     paint.Put(outer.top, outer.right - 1, kTopRight, CellRole::Frame, all);
     paint.Put(outer.bottom - 1, outer.left, kBottomLeft, CellRole::Frame, all);
     paint.Put(outer.bottom - 1, outer.right - 1, kBottomRight, CellRole::Frame, all);
-    std::string title = WsText(w);
+    std::string title = FitTitle(WsText(w), width - 4);
     if (title.empty() || width < 5) return;
-    title = " " + title.substr(0, size_t(width - 4)) + " ";
+    title = " " + title + " ";
     if (!WsIsEnabled(w)) {  // a window under a modal one: its title on the frame line
         paint.Text(outer.top, outer.left + 1, title, CellRole::Disabled, all);
         return;
@@ -326,14 +327,42 @@ void DrawWindow(Painter& paint, WinHandle w, const Box& all) {
 }  // namespace
 
 WsSize ScreenExtent() {
+    return ScreenExtent(WsRect{INT_MIN, INT_MIN, INT_MAX, INT_MAX});
+}
+
+WsSize ScreenExtent(WsRect within) {
     WsSize extent{0, 0};
     for (WinHandle w : WsTopLevelWindows()) {
-        if (!WsIsVisible(w)) continue;
+        WsRect r = WsWindowRect(w);
+        if (!WsIsVisible(w) || r.left < within.left || r.top < within.top ||
+            r.right > within.right || r.bottom > within.bottom)
+            continue;
         Box b = OuterCells(w);
         extent.width = std::max(extent.width, b.right);
         extent.height = std::max(extent.height, b.bottom);
     }
     return extent;
+}
+
+int NearestCell(int pixels, int cell) {
+    if (cell <= 0) return pixels;
+    int shifted = pixels + cell / 2;
+    return shifted >= 0 ? shifted / cell : -((cell - 1 - shifted) / cell);
+}
+
+std::string FitTitle(std::string_view title, int room) {
+    std::string text;
+    for (char c : title)
+        if (c != ' ' || (!text.empty() && text.back() != ' ')) text += c;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (room <= 0) return std::string();
+    while (static_cast<int>(text.size()) > room) {
+        size_t bar = text.rfind('|');
+        if (bar == std::string::npos || bar == 0) break;
+        text.erase(bar);
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+    }
+    return text.substr(0, size_t(room));
 }
 
 char32_t CellCharOf(unsigned char ansi) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/winsys/types.h"
@@ -60,8 +62,20 @@ struct CellGrid {
 // The visible top-level windows, bottom first, over a desktop of columns x rows cells.
 CellGrid ComposeScreen(int columns, int rows);
 
-// The cells it takes to show every visible top-level window whole (columns x rows).
+// The cells it takes to show every visible top-level window whole (columns x rows); with an
+// area (pixels), only the windows that lie inside it count.
 WsSize ScreenExtent();
+WsSize ScreenExtent(WsRect within);
+
+// The cell a control's edge at `pixels` (from its parent's client origin) stands in: the
+// nearest cell boundary, so that a control set a pixel or two before a column (a field
+// beside its label) starts in that column. Shared by the drawing displays and the dump.
+int NearestCell(int pixels, int cell);
+
+// A window title fitted to `room` characters: runs of blanks become one and, when it is still
+// too long, trailing fields of a title made of fields separated by '|' are left out whole
+// before the rest is cut. Windows-1252 bytes.
+std::string FitTitle(std::string_view title, int room);
 
 // The character a Windows-1252 byte shows as: its Unicode form, or '?' for a control byte.
 char32_t CellCharOf(unsigned char ansi);

@@ -3,6 +3,7 @@
 // on top covers what lies below it.
 #include <algorithm>
 
+#include "platform/display/compose.h"
 #include "platform/display/display.h"
 #include "platform/winsys/controls.h"
 #include "platform/winsys/queue.h"
@@ -123,14 +124,16 @@ void DrawChild(Canvas& canvas, WinHandle k, int originRow, int originCol, const 
     WsSize cell = WsScreenCell();
     WsRect outer = WsWindowRect(k);
     WsPoint origin = WsClientToScreen(WsParent(k), WsPoint{0, 0});
-    int col = originCol + (outer.left - origin.x) / cell.width;
-    int row = originRow + (outer.top - origin.y) / cell.height;
+    int col = originCol + NearestCell(outer.left - origin.x, cell.width);
+    int row = originRow + NearestCell(outer.top - origin.y, cell.height);
     int widthCells = CeilDiv(outer.width(), cell.width);
     WsControlView v = WsDescribe(k);
     if (WsFocus() == k)
         canvas.Put(row, col - 1, ">", clip);
     else if (!WsIsEnabled(k))
         canvas.Put(row, col - 1, "~", clip);
+    else if (v.kind == WsViewKind::PushButton && v.pressed)
+        canvas.Put(row, col - 1, "*", clip);
     DrawView(canvas, v, row, col, widthCells, clip);
     DrawPainted(canvas, k, row, col, widthCells, clip);
     Box inner{std::max(clip.left, col), std::max(clip.top, row),
@@ -144,8 +147,9 @@ void DrawChildren(Canvas& canvas, WinHandle parent, int row, int col, const Box&
 }
 
 std::string TitleLine(WinHandle w, int width) {
-    std::string title = (WsFocus() == w ? ">" : " ") + WsText(w);
-    if (!WsIsEnabled(w)) title += " (disabled)";
+    std::string suffix = WsIsEnabled(w) ? "" : " (disabled)";
+    int room = std::max(1, width - 5 - static_cast<int>(suffix.size()));
+    std::string title = (WsFocus() == w ? ">" : " ") + FitTitle(WsText(w), room) + suffix;
     title += " ";
     std::string line = "+-" + title;
     if (static_cast<int>(line.size()) < width - 1)

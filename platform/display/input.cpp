@@ -18,16 +18,14 @@ std::vector<WinHandle> VisibleTopLevel() {
 
 }  // namespace
 
-void InputTyped(uint8_t ansi) {
-    if (ansi >= 'a' && ansi <= 'z') {
-        WsDeliverKey(WsKeyInput{static_cast<uint16_t>(ansi - 'a' + 'A'), false, false});
-    } else if (ansi >= 'A' && ansi <= 'Z') {
-        WsDeliverKey(WsKeyInput{ansi, true, false});
-    } else if ((ansi >= '0' && ansi <= '9') || ansi == ' ') {
-        WsDeliverKey(WsKeyInput{ansi == ' ' ? uint16_t(KEY_SPACE) : uint16_t(ansi), false, false});
-    } else {
-        WsDeliverChar(ansi);
-    }
+bool InputTyped(uint8_t ansi) {
+    if (ansi >= 'a' && ansi <= 'z')
+        return WsDeliverKey(WsKeyInput{static_cast<uint16_t>(ansi - 'a' + 'A'), false, false});
+    if (ansi >= 'A' && ansi <= 'Z') return WsDeliverKey(WsKeyInput{ansi, true, false});
+    if ((ansi >= '0' && ansi <= '9') || ansi == ' ')
+        return WsDeliverKey(
+            WsKeyInput{ansi == ' ' ? uint16_t(KEY_SPACE) : uint16_t(ansi), false, false});
+    return WsDeliverChar(ansi);
 }
 
 void InputClick(WsPoint at, ClickKind kind) {

@@ -1,5 +1,6 @@
 // input.h - what the drawing displays share in turning a person's input into the window
-// system's events: typed characters, clicks, and Escape on the main window.
+// system's events: typed characters, clicks, and Escape on the main window. Scripts type
+// through the same path, so that a script's typing is a person's.
 #pragma once
 #include <cstdint>
 
@@ -7,7 +8,8 @@
 
 // A typed character (a Windows-1252 byte): letters, digits and the blank arrive as the key
 // that types them (so key handlers see them, as on a keyboard), any other as the character.
-void InputTyped(uint8_t ansi);
+// False when no window takes input.
+bool InputTyped(uint8_t ansi);
 // A click of the left button at a screen pixel; a double click is a click, then the double.
 enum class ClickKind { Single, Double };
 void InputClick(WsPoint at, ClickKind kind);

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/display/display.h"
+#include "platform/display/input.h"
 #include "platform/display/keynames.h"
 #include "platform/os/os.h"
 #include "platform/winsys/controls.h"
@@ -136,6 +137,23 @@ WinHandle FindControl(const std::string& target, bool buttonsOnly) {
     for (WinHandle k : all)
         if ((!buttonsOnly || IsButton(k)) && SameCaption(WsText(k), target)) return k;
     return 0;
+}
+
+// A text a visible label shows over several lines (a message box's, wrapped to its width),
+// read with its lines joined by blanks.
+bool InSomeLabel(const std::string& text) {
+    std::vector<WinHandle> all;
+    for (WinHandle top : WsTopLevelWindows())
+        if (WsIsVisible(top)) Descendants(top, &all);
+    for (WinHandle k : all) {
+        WsControlView v = WsDescribe(k);
+        if (v.kind != WsViewKind::Static) continue;
+        std::string joined;
+        for (char ch : v.text)
+            if (ch != '\r') joined += ch == '\n' ? ' ' : ch;
+        if (joined.find(text) != std::string::npos) return true;
+    }
+    return false;
 }
 
 WsPoint Centre(WinHandle w) {
@@ -281,8 +299,9 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
                 Fail(where + "key " + c.argument + ": no window takes input");
             return true;
         case ScriptOp::Type:
+            // As a keyboard types them: letters, digits and the blank as their keys.
             for (char ch : c.argument)
-                if (!WsDeliverChar(static_cast<uint8_t>(ch))) {
+                if (!InputTyped(static_cast<uint8_t>(ch))) {
                     Fail(where + "type: no window takes input");
                     break;
                 }
@@ -342,7 +361,7 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
             return true;
         }
         case ScriptOp::Expect:
-            if (ScreenDump().find(c.argument) == std::string::npos)
+            if (ScreenDump().find(c.argument) == std::string::npos && !InSomeLabel(c.argument))
                 Fail(where + "expect: the screen does not show '" + c.argument + "'");
             return true;
         case ScriptOp::Sleep: {

@@ -1,6 +1,7 @@
 // button.cpp - the "BUTTON" class: push buttons (plain, default, owner-drawn, image) and the
 // dispatch to check boxes, which share the class. A click notifies the parent last, because
 // the parent may destroy the button while it handles the click.
+#include "platform/winsys/navigate.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window_record.h"
 
@@ -15,6 +16,22 @@ struct ButtonData : WsControlData {
 void Clicked(WinHandle w) {
     if (WsIsCheckBox(WsStyle(w))) WsCheckBoxClicked(w);
     WsNotifyParent(w, BUTTON_CLICKED);
+}
+
+bool IsModifier(uint16_t vk) {
+    return vk == KEY_SHIFT || vk == KEY_CONTROL;
+}
+
+// The keys of a focused push button: Enter presses it, Tab and the arrows move the focus on,
+// and every other key is the window's (Escape closes it), as if the window had the focus.
+LResult PushButtonKey(WinHandle w, uint16_t vk, LParam lp) {
+    if (vk == KEY_RETURN) {
+        Clicked(w);
+        return 0;
+    }
+    if (IsModifier(vk) || WsNavigateFrom(w, vk, WsKeyDown(KEY_SHIFT))) return 0;
+    if (WinHandle top = WsTopLevelOf(w); top != w) WsSendMessage(top, MSG_KEYDOWN, vk, lp);
+    return 0;
 }
 
 }  // namespace
@@ -70,7 +87,12 @@ LResult WsButtonProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
             Clicked(w);
             return 0;
         case MSG_KEYDOWN:
-            if (wp == KEY_SPACE) d->pressed = true;
+            if (wp == KEY_SPACE) {
+                d->pressed = true;
+                WsNotifyDisplay();
+                return 0;
+            }
+            if (!WsIsCheckBox(WsStyle(w))) return PushButtonKey(w, static_cast<uint16_t>(wp), lp);
             return 0;
         case MSG_KEYUP:
             if (wp != KEY_SPACE || !d->pressed) return 0;

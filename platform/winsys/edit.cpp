@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/winsys/edit_data.h"
+#include "platform/winsys/fonts.h"
 #include "platform/winsys/queue.h"
 
 namespace {
@@ -18,10 +19,23 @@ int Length(WinHandle w) {
     return static_cast<int>(TextOf(w).size());
 }
 
-void KeepCaretVisible(WinHandle w, EditData& d) {
+// The characters the edit shows: as many as its client area holds in cells, or its whole
+// text limit when the limit fits the client area in the font's own character width. A font is
+// narrower than its cell, so a field sized for n characters shows all n of them.
+int Columns(WinHandle w, const EditData& d) {
     int columns = WsVisibleColumns(w);
+    int glyph = WsFontMetrics(WsFontOf(w)).averageWidth;
+    int fitting = WsClientRect(w).width() / (glyph > 0 ? glyph : 1);
+    return d.limit > columns && d.limit <= fitting ? d.limit : columns;
+}
+
+void KeepCaretVisible(WinHandle w, EditData& d) {
+    int columns = Columns(w, d);
+    // The caret after the last character of a full edit stays on its last column, so that the
+    // whole text remains in view; otherwise a free column is kept for it.
+    int last = d.caret == Length(w) && Length(w) >= d.limit ? columns : columns - 1;
     if (d.caret < d.scroll) d.scroll = d.caret;
-    if (d.caret > d.scroll + columns - 1) d.scroll = d.caret - columns + 1;
+    if (d.caret > d.scroll + last) d.scroll = d.caret - last;
     d.scroll = std::clamp(d.scroll, 0, std::max(0, Length(w)));
     WsNotifyDisplay();
 }
@@ -44,7 +58,7 @@ bool Replace(WinHandle w, EditData& d, std::string_view text) {
     int from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
     int room = d.limit - (Length(w) - (to - from));
     if (!HasStyle(w, EDIT_AUTOHSCROLL | EDIT_MULTILINE))
-        room = std::min(room, WsVisibleColumns(w) - (Length(w) - (to - from)));
+        room = std::min(room, Columns(w, d) - (Length(w) - (to - from)));
     if (room < 0) room = 0;
     if (text.size() > static_cast<size_t>(room)) text = text.substr(0, room);
     if (text.empty() && from == to) return false;
@@ -191,7 +205,7 @@ WsControlView WsEditView(WinHandle w) {
     if (!d) return v;
     std::string shown = TextOf(w);
     if (d->passwordChar) shown.assign(shown.size(), d->passwordChar);
-    int columns = WsVisibleColumns(w);
+    int columns = Columns(w, *d);
     v.columns = columns;
     int n = static_cast<int>(shown.size());
     int first = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/winsys/controls.h"
 #include "platform/winsys/queue.h"
@@ -30,96 +31,119 @@ class OpenBoxScope {
     OpenBoxScope& operator=(const OpenBoxScope&) = delete;
 };
 
+// Escape on the box (its buttons pass on the keys they do not take): Cancel when the box has
+// it, No for a question without it, OK for a plain notice.
+int EscapeAnswer(uint32_t type) {
+    WsBoxButtons b = WsBoxButtonsOf(type);
+    for (int i = 0; i < b.count; ++i)
+        if (b.answers[i] == ANSWER_CANCEL) return ANSWER_CANCEL;
+    for (int i = 0; i < b.count; ++i)
+        if (b.answers[i] == ANSWER_NO) return ANSWER_NO;
+    return b.count == 1 && b.answers[0] == ANSWER_OK ? ANSWER_OK : ANSWER_NONE;
+}
+
 LResult BoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (m == MSG_COMMAND) {
         CommandMessage c = CommandMessage::From(wp, lp);
         if (c.notification == BUTTON_CLICKED && c.id != kTextId) WsSetUserData(w, c.id);
         return 0;
     }
+    if (m == MSG_KEYDOWN && wp == KEY_ESCAPE) {
+        for (const OpenBox& open : gOpenBoxes)
+            if (open.window == w && EscapeAnswer(open.request.type) != ANSWER_NONE)
+                WsSetUserData(w, EscapeAnswer(open.request.type));
+        return 0;
+    }
     if (m == MSG_CLOSE) return 0;  // only a button ends the box
     return WsDefaultProc(w, m, wp, lp);
 }
 
-std::vector<std::string> TextLines(std::string_view text) {
-    std::vector<std::string> lines(1);
+// The text's lines, each broken at blanks (a longer word at the width) to at most `width`.
+std::vector<std::string> TextLines(std::string_view text, size_t width) {
+    std::vector<std::string> lines;
+    std::string line;
+    auto flush = [&] {
+        while (line.size() > width) {
+            size_t cut = line.rfind(' ', width);
+            size_t take = cut == std::string::npos || cut == 0 ? width : cut;
+            lines.push_back(line.substr(0, take));
+            line.erase(0, line[take] == ' ' ? take + 1 : take);
+        }
+        lines.push_back(line);
+        line.clear();
+    };
     for (char c : text) {
         if (c == '\r') continue;
         if (c == '\n')
-            lines.emplace_back();
+            flush();
         else
-            lines.back() += c;
+            line += c;
     }
+    flush();
     return lines;
 }
 
-// Builds the box window centred on the work area; returns it with its buttons.
+// The room a box has: the program's screen area when it fixes one (the box stands over the
+// program's windows on every display), else the desktop.
+WsRect BoxArea() {
+    WsSize screen = WsScreenArea();
+    return screen.width > 0 ? WsRect{0, 0, screen.width, screen.height} : WsWorkArea();
+}
+
+constexpr int kWidestBox = 60;  // columns of the widest box on a large desktop
+
+// Builds the box window centred on the screen area; returns it with its buttons. It is laid
+// out on the screen's grid, as every display draws it: its text wrapped to the room there is
+// (a frame cell on each side of the client area), its buttons centred below.
 WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     WsRegisterClass(WsClassInfo{kBoxClass, BoxProc, 0, BRUSH_BUTTONFACE});
-    WsSize cell = WsScreenCell();  // laid out on the screen's grid, as every display draws it
-    std::vector<std::string> lines = TextLines(req.text);
-    WsBoxButtons b = WsBoxButtonsOf(req.type);
-    size_t columns = req.caption.size() + 4;
-    for (auto& l : lines) columns = std::max(columns, l.size() + 2);
-    columns = std::max<size_t>(columns, size_t(b.count) * 10 + 2);
-    int clientW = static_cast<int>(columns) * cell.width;
-    int clientH = (static_cast<int>(lines.size()) + 3) * cell.height;
+    WsSize cell = WsScreenCell();
+    WsRect area = BoxArea();
     uint32_t style = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | STYLE_MODAL;
+    int frame = WsAdjustRect(WsRect{}, style, false, EXSTYLE_DLGMODALFRAME).width();
+    int room = std::clamp((area.width() - frame) / cell.width, 12, kWidestBox);
+    WsBoxButtons b = WsBoxButtonsOf(req.type);
+    int row = -1;  // the buttons' row: "[ Caption ]" each, a blank between them
+    for (int i = 0; i < b.count; ++i)
+        row += static_cast<int>(std::strlen(WsAnswerCaption(b.answers[i]))) + 5;
+    int gap = row + 2 <= room ? 1 : 0;
+    if (gap == 0) row -= b.count - 1;
+    int buttonsNeed = row + 2 <= room ? row + 2 : row;  // a blank each side when it fits
+    std::vector<std::string> lines = TextLines(req.text, size_t(room - 2));
+    int columns = std::max(static_cast<int>(req.caption.size()) + 4, buttonsNeed);
+    for (auto& l : lines) columns = std::max(columns, static_cast<int>(l.size()) + 2);
+    columns = std::min(columns, std::max(room, buttonsNeed));
+    int clientW = columns * cell.width;
+    int clientH = (static_cast<int>(lines.size()) + 3) * cell.height;
     WsRect outer =
         WsAdjustRect(WsRect{0, 0, clientW, clientH}, style, false, EXSTYLE_DLGMODALFRAME);
-    WsRect area = WsWorkArea();
     // Centred, with the client area on the screen's character grid so that every display
     // draws the text and the buttons in whole cells.
     int insetX = -outer.left, insetY = -outer.top;
     int x = std::max(0, (area.width() - outer.width()) / 2),
         y = std::max(0, (area.height() - outer.height()) / 2);
-    x = std::max(0, (x + insetX) / cell.width * cell.width - insetX);
-    y = std::max(0, (y + insetY) / cell.height * cell.height - insetY);
+    x = std::max(0, (x + insetX + cell.width / 2) / cell.width * cell.width - insetX);
+    y = std::max(0, (y + insetY + cell.height / 2) / cell.height * cell.height - insetY);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += (i ? "\n" : "") + lines[i];
     WinHandle box =
         WsCreateWindow(WsCreateParams{kBoxClass, req.caption, style, EXSTYLE_DLGMODALFRAME, x, y,
                                       outer.width(), outer.height(), req.owner, 0});
     if (!box) return 0;
-    WsCreateWindow(WsCreateParams{kStaticClass, req.text, STYLE_CHILD | STYLE_VISIBLE, 0,
-                                  cell.width, 0, clientW - 2 * cell.width,
+    WsCreateWindow(WsCreateParams{kStaticClass, text, STYLE_CHILD | STYLE_VISIBLE, 0, cell.width, 0,
+                                  clientW - 2 * cell.width,
                                   static_cast<int>(lines.size()) * cell.height, box, kTextId});
     int top = (static_cast<int>(lines.size()) + 1) * cell.height;
+    int left = (columns - row) / 2;
     for (int i = 0; i < b.count; ++i) {
-        int width = 9 * cell.width;
-        int left = cell.width + i * 10 * cell.width;
-        buttons->push_back(
-            WsCreateWindow(WsCreateParams{kButtonClass, WsAnswerCaption(b.answers[i]),
-                                          STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP, 0, left, top,
-                                          width, cell.height, box, uint16_t(b.answers[i])}));
+        const char* caption = WsAnswerCaption(b.answers[i]);
+        int width = static_cast<int>(std::strlen(caption)) + 4;
+        buttons->push_back(WsCreateWindow(WsCreateParams{
+            kButtonClass, caption, STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP, 0,
+            left * cell.width, top, width * cell.width, cell.height, box, uint16_t(b.answers[i])}));
+        left += width + gap;
     }
     return box;
-}
-
-// The keys of a box: Enter answers with the focused button, Escape cancels when the box can,
-// Tab and the arrows move between the buttons. True when the key was the box's.
-bool BoxKey(WinHandle box, const std::vector<WinHandle>& buttons, const Message& m,
-            const WsBoxRequest& req) {
-    if (m.code != MSG_KEYDOWN || !WsIsDescendant(m.window, box)) return false;
-    auto at = std::find(buttons.begin(), buttons.end(), WsFocus());
-    int i = at == buttons.end() ? 0 : int(at - buttons.begin());
-    int n = static_cast<int>(buttons.size());
-    switch (m.wParam) {
-        case KEY_RETURN:
-            WsSetUserData(box, WsId(buttons[i]));
-            return true;
-        case KEY_ESCAPE:
-            for (WinHandle b : buttons)
-                if (WsId(b) == ANSWER_CANCEL) WsSetUserData(box, ANSWER_CANCEL);
-            if (req.type == MBOX_OK) WsSetUserData(box, ANSWER_OK);
-            return true;
-        case KEY_TAB:
-        case KEY_RIGHT:
-            WsSetFocus(buttons[(i + 1) % n]);
-            return true;
-        case KEY_LEFT:
-            WsSetFocus(buttons[(i + n - 1) % n]);
-            return true;
-        default:
-            return false;
-    }
 }
 
 int RunBox(const WsBoxRequest& req) {
@@ -140,7 +164,6 @@ int RunBox(const WsBoxRequest& req) {
             answer = req.defaultAnswer;
             break;
         }
-        if (BoxKey(box, buttons, m, req)) continue;
         WsTranslateMessage(m);
         WsDispatchMessage(m);
     }

@@ -112,6 +112,17 @@ WinHandle Deepest(WinHandle window, WsPoint screen) {
     return window;
 }
 
+// A window that gets the focus back while it is still handling its arrival is not told again:
+// its handler may have shown a box, which gives the focus back when it closes, and telling the
+// window again would show the box again, without end.
+void TellFocusArrived(WinHandle window, WinHandle old) {
+    WsWindowRecord* r = WsFind(window);
+    if (!r || r->takingFocus) return;
+    r->takingFocus = true;
+    WsSendMessage(window, MSG_SETFOCUS, old, 0);
+    if ((r = WsFind(window))) r->takingFocus = false;
+}
+
 }  // namespace
 
 // --- the display ---
@@ -240,7 +251,8 @@ WinHandle WsSetFocus(WinHandle window) {
         auto& z = s.zorder;
         std::erase(z, top);
         z.push_back(top);
-        WsSendMessage(window, MSG_SETFOCUS, old, 0);
+        if (WsWindowRecord* t = WsFind(top); t && top != window) t->lastFocus = window;
+        TellFocusArrived(window, old);
     }
     WsNotifyDisplay();
     return old;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/winsys/navigate.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window_record.h"
 
@@ -69,6 +70,15 @@ void Erase(WinHandle window) {
     WsForgetQueued(window);
     Unlink(*r);
     WsGlobal().windows.erase(window);
+}
+
+// Tab or an arrow on a top-level window that holds the focus itself: the focus goes to its
+// first control (the last one for Shift+Tab, Up and Left), so the keyboard reaches its buttons.
+void EnterControls(WinHandle window, uint16_t vk) {
+    bool backward = (vk == KEY_TAB && WsKeyDown(KEY_SHIFT)) || vk == KEY_UP || vk == KEY_LEFT;
+    if (vk != KEY_TAB && vk != KEY_UP && vk != KEY_DOWN && vk != KEY_LEFT && vk != KEY_RIGHT)
+        return;
+    if (WinHandle to = WsNextTabStop(window, backward)) WsSetFocus(to);
 }
 
 }  // namespace
@@ -248,6 +258,9 @@ LResult WsDefaultProc(WinHandle window, uint32_t message, WParam w, LParam l) {
             return static_cast<LResult>(r->font);
         case MSG_PAINT:
             r->invalid = false;
+            return 0;
+        case MSG_KEYDOWN:
+            if (!r->parent && WsFocus() == window) EnterControls(window, static_cast<uint16_t>(w));
             return 0;
         default:
             return 0;

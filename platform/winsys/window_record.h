@@ -45,6 +45,8 @@ struct WsWindowRecord {
     WsPoint scrolled;
     bool invalid = false;
     bool destroying = false;
+    bool takingFocus = false;  // inside its handling of MSG_SETFOCUS
+    WinHandle lastFocus = 0;   // top-level: the descendant that had the focus last
     WsPaintedText painted;
     uint32_t background = BRUSH_BUTTONFACE;
     std::unique_ptr<WsControlData> data;

@@ -7,7 +7,9 @@
 
 #include <string>
 
+#include "platform/display/display.h"
 #include "platform/os/os.h"
+#include "platform/winsys/window.h"
 #include "support/demo_windows.h"
 
 namespace {
@@ -95,6 +97,46 @@ TEST_F(ComposeTest, ABoxOnTopCoversTheCaretAndDisablesTheTitle) {
     EXPECT_EQ(g.at(0, 2).role, CellRole::TitleActive);  // the top window that takes input
     EXPECT_EQ(Row(g, 5).rfind("# Café", 0), 0u);        // below the box
     EXPECT_EQ(g.at(5, 0).role, CellRole::Frame);
+}
+
+// A field set a few pixels before its column, as screens place them beside their labels,
+// starts in that column: the label keeps its last character, in the drawn cells and the dump.
+TEST_F(ComposeTest, AFieldBesideItsLabelLeavesTheLabelWhole) {
+    WinHandle w = demo::Frame("Order", 20, 3);
+    demo::Control(w, kStaticClass, 0, "Name:", 1, 1, 5, 4001);
+    WinHandle field = WsCreateWindow(
+        WsCreateParams{kEditClass, "Bob", STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP,
+                       EXSTYLE_CLIENTEDGE, 6 * demo::kCellWidth - demo::kCellWidth / 4,
+                       demo::kCellHeight, 8 * demo::kCellWidth, demo::kCellHeight, w, 2001});
+    WsSendMessage(field, EDIT_SETLIMITTEXT, 8);
+    CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    int row = 2;  // the frame's row, then the client's first row
+    EXPECT_EQ(Row(g, row).find("Name:Bob"), 2u) << Row(g, row);
+    EXPECT_EQ(g.at(row, 6).role, CellRole::Client);  // the colon
+    EXPECT_EQ(g.at(row, 7).role, CellRole::Field);
+    EXPECT_EQ(g.at(row, 14).role, CellRole::Field);  // all 8 characters of the field
+    EXPECT_NE(ScreenDump().find("| Name:Bob_____"), std::string::npos) << ScreenDump();
+}
+
+TEST_F(ComposeTest, TitlesAreFittedToTheirFrame) {
+    struct Case {
+        const char* title;
+        int room;
+        const char* shown;
+    } cases[] = {
+        {"Order line", 20, "Order line"},
+        {" Velmora  |  12-18-26  |   shop |  velmora.example  ", 24, "Velmora | 12-18-26"},
+        {" Velmora  |  12-18-26  |   shop |  velmora.example  ", 40, "Velmora | 12-18-26 | shop"},
+        {"A very long title without fields", 10, "A very lon"},
+        {"Velmora | 12-18-26", 3, "Vel"},
+        {"x", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitTitle(c.title, c.room), c.shown) << c.title;
+    demo::Frame(" Velmora  |  12-18-26  |  shop |  velmora.example  ", 24, 2);
+    WsSetFocus(0);
+    EXPECT_EQ(ScreenDump().substr(0, 23), "+- Velmora | 12-18-26 -");
+    std::string bar = Row(ComposeScreen(demo::kAreaColumns, demo::kAreaRows), 0);
+    EXPECT_EQ(bar.substr(0, 22), "# Velmora | 12-18-26  ") << bar;
 }
 
 TEST_F(ComposeTest, ControlBytesShowAsAQuestionMarkAndChangesAreSpans) {

@@ -253,6 +253,37 @@ TEST_F(DocumentsTest, HeaderAndLineExpressions) {
     EXPECT_EQ(Sales(), "9/0:* 9/0:* 9/1:A*21 9/2:B*12 10/0:* 10/0:* ");
 }
 
+// A document table without a key line has the default key: one segment, the record up to
+// the end of N_LINE. Its key still ends with N_LINE, so its documents are written and deleted.
+TEST_F(DocumentsTest, DocumentsOfATableWithTheDefaultKey) {
+    const u16 notes = 4;
+    ASSERT_EQ(DictAddFile(4, V("notes"), V("")), 0);
+    ASSERT_EQ(DictAddField(V("DOC"), 4, 'A'), 0);
+    ASSERT_EQ(DictAddField(V("N_LINE"), 2, 'N'), 0);
+    ASSERT_EQ(DictAddField(V("TEXT"), 6, 'A'), 0);
+    ASSERT_EQ(DictDefaultKeys(notes), 0);
+    ASSERT_EQ(DictKey(notes, 1).count, 1);
+    ASSERT_LT(DatOpen(notes, 8), USERCANCELED);
+    NewRecord(notes, {{"DOC", "D1"}});
+    EXPECT_EQ(S(DocumentKey(-1)), "D1  ");
+    EXPECT_EQ(S(DocumentKey(3)), "D1   3");
+
+    LineTable table = LineTableMake(1, 10, LINE_MODE_DOCUMENT);
+    LineAddColumn(table, 6, DictFieldByName(notes, V("TEXT")));
+    LineCellSet(table, 1, 1, V("first"));
+    LineCellSet(table, 2, 1, V("second"));
+    DocumentSpec spec;
+    spec.table = notes;
+    ASSERT_EQ(DocumentWrite(table, spec), 0);
+    LineTableFree(table);
+    std::string stored;
+    for (StatusCode r = DatMove(notes, MOVE_TOP); r == RESULT_FOUND; r = DatMove(notes, MOVE_NEXT))
+        stored += S(RecordCopy(notes, COPY_WORK)) + "|";
+    EXPECT_EQ(stored, "D1   0      |D1   1first |D1   2second|");
+    ASSERT_EQ(DocumentDelete(notes, 1, V("D1  "), V("")), 0);
+    EXPECT_EQ(DatMove(notes, MOVE_TOP), RESULT_END);
+}
+
 TEST_F(DocumentsTest, DocumentRefusals) {
     ThreeItems();
     ASSERT_EQ(WriteSale("7", {{"A", 2}}), 0);

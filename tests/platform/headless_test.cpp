@@ -128,6 +128,28 @@ TEST_F(HeadlessTest, ScriptClicksTypesAndPressesKeysOnTheTopWindow) {
     EXPECT_TRUE(gFailures.empty());
 }
 
+// A script types as a keyboard does: letters, digits and the blank reach a control as key
+// presses (which its key handlers see) before their characters; other characters come alone.
+std::vector<uint16_t> gKeysDown;
+WindowProc gEditProc = nullptr;
+LResult KeyWatch(WinHandle w, uint32_t m, WParam wp, LParam lp) {
+    if (m == MSG_KEYDOWN) gKeysDown.push_back(static_cast<uint16_t>(wp));
+    return WsCallProc(gEditProc, w, m, wp, lp);
+}
+
+TEST_F(HeadlessTest, ScriptTypesLettersDigitsAndBlanksAsKeys) {
+    WinHandle w = Window("Main", 0, 0, 246, 127);
+    WinHandle edit = Control(w, kEditClass, EDIT_AUTOHSCROLL, "", 1, 1, 12, 2000);
+    gKeysDown.clear();
+    gEditProc = WsSetProc(edit, KeyWatch);
+    WsSetFocus(edit);
+    Script("type aB 4.5\n");
+    Run();
+    EXPECT_EQ(WsText(edit), "aB 4.5");
+    EXPECT_EQ(gKeysDown, (std::vector<uint16_t>{'A', KEY_SHIFT, 'B', KEY_SPACE, '4', '5'}));
+    EXPECT_TRUE(gFailures.empty());
+}
+
 TEST_F(HeadlessTest, InputNeverReachesADisabledWindowAndTheScriptSaysSo) {
     WinHandle w = Window("Main", 0, 0, 246, 127);
     WinHandle b = Control(w, kButtonClass, 0, "Orders", 1, 0, 8, 1500);
@@ -168,7 +190,7 @@ TEST_F(HeadlessTest, MessageBoxesAreWindowsTheScriptSeesAndAnswers) {
     EXPECT_NE(gFailures[0].find("does not show 'Nowhere'"), std::string::npos);
     EXPECT_NE(dump.find("+- Confirm"), std::string::npos) << dump;
     EXPECT_NE(dump.find("| Delete order?"), std::string::npos) << dump;
-    EXPECT_NE(dump.find(">[ Yes ]   [ No ]"), std::string::npos) << dump;
+    EXPECT_NE(dump.find(">[ Yes ] [ No ]"), std::string::npos) << dump;
     EXPECT_NE(dump.find("+- Main (disabled)"), std::string::npos) << dump;
     EXPECT_NE(gFailures[1].find("not 'Nothing'"), std::string::npos);
     EXPECT_NE(gFailures[2].find("no such button"), std::string::npos);
@@ -181,6 +203,52 @@ TEST_F(HeadlessTest, MessageBoxesAreWindowsTheScriptSeesAndAnswers) {
     EXPECT_EQ(WsMessageBox(w, "Unattended", "Info", MBOX_RETRYCANCEL), ANSWER_RETRY);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "message box: Info: Unattended\n");
     EXPECT_EQ(WsOpenMessageBox(), 0u);
+}
+
+// On a program's screen area of 24 x 14 cells a box stands in its middle whatever the
+// desktop, its long text wrapped inside it, its buttons centred; Escape answers a question
+// without Cancel with No.
+TEST_F(HeadlessTest, MessageBoxesStandCentredOnTheScreenAreaWithTheirTextWrapped) {
+    WsSetScreenArea(240, 280);
+    WinHandle w = Window("Main", 0, 0, 240, 280);
+    const std::string text =
+        "Error File Opening: the table PRODUCTS could not be opened in the data folder";
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("velmora-box-"));
+    folder.Enter();
+    // `expect` reads the wrapped text as one.
+    Script("expect " + text + "\ndump box.txt\nkey Esc\n");
+    EXPECT_EQ(WsMessageBox(w, text, "Fatal Error Ocurred", MBOX_YESNO), ANSWER_NO);
+    EXPECT_TRUE(gFailures.empty()) << gFailures.front();
+    std::string dump = ReadFile("box.txt");
+    folder.Remove();
+    WsSetScreenArea(0, 0);
+    int written = 0;
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < dump.size(); at = end + 1) {
+        end = dump.find('\n', at);
+        lines.push_back(dump.substr(at, end - at));
+    }
+    // The box: its frame's left and right columns, and the rows between them.
+    int top = -1, left = -1, right = -1;
+    for (size_t r = 0; r < lines.size(); ++r)
+        if (size_t at = lines[r].find("+- Fatal"); at != std::string::npos && top < 0) {
+            top = static_cast<int>(r);
+            left = static_cast<int>(at);
+            right = static_cast<int>(lines[r].find('+', at + 1));
+        }
+    ASSERT_GE(top, 0) << dump;
+    EXPECT_LE(right, 24 + 1) << dump;  // within the screen area's 24 columns (and its frame)
+    EXPECT_LE(std::abs(left - (25 - right)), 1) << dump;
+    int r = top + 1;
+    for (; lines[size_t(r)].find("[ Yes ]") == std::string::npos; ++r) {
+        ASSERT_LT(r + 1, static_cast<int>(lines.size())) << dump;
+        EXPECT_EQ(lines[size_t(r)][size_t(right)], '|') << dump;  // no text runs past the frame
+        if (lines[size_t(r)].find_first_not_of(' ', size_t(left + 1)) < size_t(right)) ++written;
+    }
+    EXPECT_GE(written, 4) << dump;  // the text over several lines
+    size_t yes = lines[size_t(r)].find("[ Yes ]"), no = lines[size_t(r)].find("[ No ]");
+    EXPECT_LE(std::abs((int(yes) - left) - (right - int(no + 6))), 2) << dump;
 }
 
 TEST_F(HeadlessTest, DoubleClickOnAListItemAndSleepDrivesTimers) {

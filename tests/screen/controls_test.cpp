@@ -180,6 +180,55 @@ TEST_F(Controls, WindowProceduresTurnClicksAndCloseRequestsIntoEvents) {
     EXPECT_TRUE(WsIsWindow(main));
 }
 
+// A display that shows every box as a window and presses Enter for the user, a few times.
+class PatientUser : public WsDisplay {
+  public:
+    int boxes = 0, polls = 0;
+    WsRect WorkArea() const override { return WsRect{0, 0, 640, 480}; }
+    bool PollInput() override {
+        if (++polls > 8) return false;
+        WsDeliverKey(WsKeyInput{KEY_RETURN});
+        return true;
+    }
+    std::optional<int> AnswerBox(const WsBoxRequest&) override {
+        ++boxes;
+        return std::nullopt;
+    }
+};
+
+// The focus reaching a window (a framework window without a screen of its own, a field whose
+// arrival is refused) may show a box; the box gives the focus back when it closes, which must
+// not show the box again.
+TEST_F(Controls, AFocusArrivalShowsItsBoxOnce) {
+    PatientUser user;
+    WsSetDisplay(&user);
+    // A framework window opening over a screen whose handler fails its focus events.
+    OpenScreen("FD$=\"_A$\"", {Field('A', 3, 1)});
+    gAnswer = BADINPUTDATA;
+    WinHandle plain = WinOpen(KIND_GRID, 0, StrLit("P"), 0, 10, 2, FrameWindowProc);
+    ASSERT_NE(plain, 0u);
+    WinShow();
+    EXPECT_EQ(user.boxes, 1);
+    EXPECT_EQ(WsFocus(), plain);
+    gAnswer = 0;
+    WsDestroyWindow(plain);
+    // A click on the second field while the first one refuses to be left.
+    user.boxes = user.polls = 0;
+    WinHandle w = OpenScreen("FD$=\"_Q#,_N$\":ALARM$=\"'Quantity required';_Q#>0\"",
+                             {Field('2', 4, 1), Field('A', 4, 2)});
+    ScreenActionSet(ScreenActionWinDefault, nullptr);
+    WsSetFocus(Control(1));
+    WsRect second = WsWindowRect(Control(2));
+    WsDeliverMouse(WsMouseAction::Down, WsPoint{second.left + 3, second.top + 3});
+    WsDeliverMouse(WsMouseAction::Up, WsPoint{second.left + 3, second.top + 3});
+    Pump();
+    EXPECT_EQ(user.boxes, 1);
+    EXPECT_EQ(WsFocus(), Control(1));
+    EXPECT_EQ(ScreenCurrentInstance()->currentField, 1);
+    WsSetDisplay(&display);
+    WsDestroyWindow(w);
+}
+
 TEST_F(Controls, FinishingRunsOneOfOnConfirmAndOnCancelOnce) {
     std::string params = "FD$=\"_A$\":ON_CONFIRM$=\"OKS=OKS+1\":ON_CANCEL$=\"NOS=NOS+1\"";
     WinHandle w = OpenScreen(params, {Field('A', 3, 1)});
@@ -286,6 +335,41 @@ TEST_F(Controls, ButtonGridLayouts) {
     EXPECT_EQ(ButtonGridPosition(g, 3, 0).x, 106 + 3 + 2);
     EXPECT_EQ(ButtonGridPosition(g, 3, 0).y, 46 + 3 + 1);
     EXPECT_EQ(ButtonGridPosition(g, 3, GRID_NO_LEFT_OFFSET).x, 109);
+}
+
+// The grids the menus show, fitted to the 9 x 26 character cells the displays draw.
+TEST_F(Controls, ButtonGridsFittedToTheCharacterCells) {
+    struct Case {
+        const char* what;
+        u16 count, longest;
+        i16 columnsLaidOut;
+        i16 columns, rows, widthCells, gapRows, marginCells;
+    } cases[] = {
+        {"captions too wide for two columns", 10, 9, 2, 1, 10, 24, 0, 1},
+        {"one column, a row each", 6, 13, 1, 1, 6, 24, 0, 1},
+        {"two columns with a blank row between", 4, 6, 2, 2, 2, 11, 1, 1},
+        {"rows that overflow take more columns", 30, 4, 1, 3, 10, 8, 0, 0},
+        {"room for a blank at the left only", 1, 21, 1, 1, 1, 25, 1, 1},
+        {"a caption wider than the room", 1, 40, 1, 1, 1, 26, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonGridRequest request;
+        request.width = 234;  // the menu window's client area: 26 x 10 cells
+        request.height = 270;
+        request.count = c.count;
+        ButtonGrid laidOut;
+        laidOut.columns = c.columnsLaidOut;
+        ButtonGrid g = ButtonGridCells(laidOut, request, c.longest);
+        EXPECT_EQ(g.columns, c.columns);
+        EXPECT_EQ(g.rows, c.rows);
+        EXPECT_EQ(g.buttonWidth, c.widthCells * 9);
+        EXPECT_EQ(g.buttonHeight, 26);
+        EXPECT_EQ(g.gapX, 9);
+        EXPECT_EQ(g.gapY, c.gapRows * 26);
+        EXPECT_EQ(g.offsetX, c.marginCells * 9);
+        EXPECT_EQ(g.offsetY, 0);
+    }
 }
 
 TEST_F(Controls, ButtonGridColumnsMarker) {

@@ -99,6 +99,34 @@ TEST_F(ScreenSet, EditWidthInPixels) {
     for (const Case& c : cases) EXPECT_EQ(FieldEditPixels(c.characters), c.pixels) << c.characters;
 }
 
+// A field of n characters shows all n, full or not, although its control's client area is
+// narrower than n cells for most n (the font is narrower than its cell).
+TEST_F(ScreenSet, EveryFieldShowsAllItsCharacters) {
+    const u16 widths[] = {1, 6, 10, 16, 25};
+    std::vector<ScreenField> fields;
+    std::string names;
+    for (u16 i = 0; i < std::size(widths); ++i) {
+        fields.push_back(Field('A', widths[i], static_cast<u16>(i + 1), 1));
+        names += std::string(i ? "," : "") + "_F" + std::to_string(i) + "$";
+    }
+    WinHandle w = Open("FD$=\"" + names + "\":BEGINFLD%=0", fields);
+    ASSERT_EQ(ScreenSetWin(0), 0);
+    const std::string digits = "1234567890abcdefghijklmnopqrstuvwxyz";
+    for (u16 i = 0; i < std::size(widths); ++i) {
+        SCOPED_TRACE(widths[i]);
+        WinHandle control = WsChildById(w, static_cast<u16>(ID_FIELD_FIRST + i));
+        ASSERT_NE(control, 0u);
+        std::string full = digits.substr(0, widths[i]);
+        WsSetFocus(control);
+        WsSetText(control, full);
+        WsEditSelect(control, widths[i], widths[i]);  // the caret after the last character
+        WsControlView v = WsDescribe(control);
+        EXPECT_EQ(v.columns, widths[i]);
+        EXPECT_EQ(v.text, full);
+        EXPECT_EQ(v.caret, widths[i]);
+    }
+}
+
 TEST_F(ScreenSet, FirstFieldIsReadOnlyAndLogicalFieldsBecomeCheckBoxes) {
     WordSet(SV_AUXSTAT, AUXSTAT_CHECKBOXES);
     WinHandle w = Open("FD$=\"_K$,_L\":BEGINFLD%=2", {Field('A', 4, 1), Field('L', 1, 2)});

@@ -45,6 +45,10 @@ TEST_F(ChooseTest, KeysClicksAndDoubleClicksChooseInBothForms) {
         {"buttons: Up presses the first, Up again wraps", 1, "key Up\nkey Up\nkey Enter", 3},
         {"buttons: Down from the last wraps", 1, "key Down\nkey Down\nkey Enter", 1},
         {"buttons: Enter with none pressed waits", 1, "key Enter\nexpect [ A ]\nkey Esc", 0},
+        {"buttons: Tab presses the first, then the next", 1, "key Tab\nkey Tab\nkey Enter", 2},
+        {"buttons: Shift+Tab presses the last, Space chooses", 1, "key ShiftTab\nkey Space", 3},
+        {"buttons: Right, Left, the pressed one marked", 1,
+         "key Right\nkey Right\nkey Left\nexpect *[ A ]\nkey Enter", 1},
         {"the input ends", 3, "", 0},
     };
     for (const Case& c : cases) {

@@ -123,6 +123,42 @@ TEST_F(MenuWindowTest, ReplacingTheButtonsOfTheNewestMenu) {
     EXPECT_EQ(WsText(WsChildById(menu, kMenuFirstButton + 1)), "Tea");
     EXPECT_EQ(WsChildById(menu, kMenuFirstButton + 2), 0u);
     EXPECT_EQ(MenuEntryCount(), 2);
+    EXPECT_EQ(WsFocus(), WsChildById(menu, kMenuFirstButton));  // the keys reach the new ones
+}
+
+// Without a mouse: the first button has the focus, the arrows and the captions' first letters
+// move it, Enter opens an entry, and Escape in the submenu brings the focus back to the entry
+// that opened it.
+TEST_F(MenuWindowTest, TheKeyboardWalksTheMenuAndComesBackToTheEntry) {
+    ModuleHandlerHook.set(&Recording);
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1")), 0);
+    WinHandle top = WinTop();
+    EXPECT_EQ(WsFocus(), WsChildById(top, kMenuFirstButton));
+    Script(
+        "expect >[ Orders ]\n"
+        "key Down\n"
+        "expect >[ Close day ]\n"
+        "key Up\n"
+        "key Enter\n"
+        "expect >[ New order ]\n"
+        "key Down\n"
+        "expect >[ More ]\n"
+        "key Esc\n"
+        "expect >[ Orders ]\n"
+        "key B\n"
+        "expect >[ Broken ]\n"
+        "key O\n"
+        "expect >[ Orders ]\n"
+        "key O\n"
+        "expect >[ Orders ]\n"
+        "key Up\n"
+        "expect >[ Broken ]\n"
+        "key Up\n"
+        "key Space\n"
+        "quit\n");
+    WinModalLoop(0);
+    EXPECT_TRUE(failures().empty()) << failures().front();
+    EXPECT_EQ(gDispatched, (std::vector<std::string>{"1 VLMENU,1,(0)", "12 "}));
 }
 
 }  // namespace

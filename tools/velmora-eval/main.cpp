@@ -160,8 +160,15 @@ void PrintStartFailure(const Options& options, StatusCode status) {
         std::fprintf(stderr, "velmora-eval: the runtime did not start: status %u %.*s\n", status,
                      static_cast<int>(name.length), name.text);
     else
-        std::fprintf(stderr, "velmora-eval: the application in %s did not load: status %u %.*s\n",
+        std::fprintf(stderr, "velmora-eval: the application in %s did not load: status %u %.*s",
                      options.appFolder.c_str(), status, static_cast<int>(name.length), name.text);
+    if (!options.appFolder.empty()) {
+        // What failed: the missing dictionary file, the line that did not load.
+        StrValue detail = StatusDetail();
+        if (detail.defined() && detail.length > 0)
+            std::fprintf(stderr, ": %.*s", static_cast<int>(detail.length), detail.text);
+        std::fprintf(stderr, "\n");
+    }
 }
 
 // With --reorganize every table of the dictionary is rebuilt; the results of a table's first

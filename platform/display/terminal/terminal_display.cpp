@@ -5,6 +5,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -180,12 +181,14 @@ class TerminalDisplay : public Display {
   private:
     enum class InputUse { All, ResizeOnly };
 
-    // The cells the screen area needs.
+    // The cells the screen area needs: its own, and those of the frames drawn round the
+    // windows that fill it (a window larger than the area, a long box, is not waited for).
     WsSize Needed() const {
         WsRect area = WorkArea();
         WsSize cell = WsScreenCell();
-        return WsSize{(area.width() + cell.width - 1) / cell.width,
-                      (area.height() + cell.height - 1) / cell.height};
+        WsSize extent = ScreenExtent(area);
+        return WsSize{std::max((area.width() + cell.width - 1) / cell.width, extent.width),
+                      std::max((area.height() + cell.height - 1) / cell.height, extent.height)};
     }
 
     void Repaint() {
