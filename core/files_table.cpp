@@ -26,6 +26,11 @@ struct FileTable {
 
 FileTable gTable;
 
+// Each slot's stream buffer: given to the stream when it opens, so that the C library does not
+// ask the file for its block size to make one.
+constexpr size_t kStreamBuffer = 4096;
+char gBuffers[FILE_SLOTS][kStreamBuffer];
+
 struct WriteFaults {
     i32 okWrites = 0;  // host writes still allowed before the failures start
     i32 failures = 0;  // host writes that will fail
@@ -79,13 +84,7 @@ FILE* OpenForReading(const std::string& host, OpenRefusal* why) {
     }
     fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was the only status flag the open set
     FILE* f = fdopen(fd, "rb");
-    if (f == nullptr) {
-        close(fd);
-        return nullptr;
-    }
-    // Once placed, the stream keeps its position itself, and asking for it before every line
-    // costs no system call.
-    std::fseek(f, 0, SEEK_SET);
+    if (f == nullptr) close(fd);
     return f;
 }
 
@@ -177,6 +176,10 @@ u16 FileOpen(StrValue name, u16 flags) {
     OpenRefusal why = OpenRefusal::None;
     FILE* f = OpenStream(FileHostPath(name), flags, &why);
     if (f == nullptr) return OpenFailure(FILENOTFOUND, name, flags, why);
+    std::setvbuf(f, gBuffers[slot], _IOFBF, kStreamBuffer);
+    // Once placed, a stream keeps its position itself, and telling it (as every line read
+    // does) costs no system call.
+    if (flags & FILE_READONLY) std::fseek(f, 0, SEEK_SET);
     gTable.streams[slot] = f;
     return slot;
 }

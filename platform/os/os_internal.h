@@ -18,6 +18,8 @@ OsNames OsFolderNames(const std::string& folder);
 // Two Windows-1252 names that differ at most by case.
 bool OsSameButCase(std::string_view a, std::string_view b);
 
+// The host path of a Windows path text with every component as written (no lookup).
+std::string OsExactHostPath(std::string_view windowsPath);
 // OsHostPath, and *absent true when the name is known not to exist: its folder was read and
 // holds it under no case.
 std::string OsHostPathOf(std::string_view windowsPath, bool* absent);

@@ -79,6 +79,45 @@ std::string ResolveComponent(const std::string& folder, std::string_view compone
     return exact;
 }
 
+// A path text split up: the host prefix its drive or leading separator gives, its components,
+// and the host path of the components as written.
+struct PathParts {
+    std::string root;  // "", "/" or a drive's folder, ending in '/' unless empty
+    std::vector<std::string_view> parts;
+    bool trailing = false;  // the text ends in a separator
+    std::string exact;      // root + the components as written, without the trailing '/'
+    std::string folder;     // the part of `exact` before the last component
+};
+
+PathParts Split(std::string_view windowsPath) {
+    PathParts p;
+    std::string_view rest = windowsPath;
+    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') {
+        bool rooted = rest.size() > 2 && IsSeparator(rest[2]);
+        if (rooted) p.root = DriveRoot(rest[0]);
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && IsSeparator(rest[0])) {
+        p.root.push_back('/');
+    }
+    p.trailing = !rest.empty() && IsSeparator(rest.back());
+    p.parts = SplitComponents(rest);
+    p.exact = p.root;
+    for (size_t i = 0; i < p.parts.size(); ++i) {
+        if (i + 1 == p.parts.size()) p.folder = p.exact;
+        p.exact += OsUtf8FromAnsi(p.parts[i]);
+        if (i + 1 < p.parts.size()) p.exact += '/';
+    }
+    return p;
+}
+
+// The host path of components that all exist as written.
+std::string AsWritten(const PathParts& p) {
+    if (p.parts.empty()) return p.root.empty() ? std::string(".") : p.root;
+    std::string path = p.exact;
+    if (p.trailing) path.push_back('/');
+    return path;
+}
+
 }  // namespace
 
 bool OsSameButCase(std::string_view a, std::string_view b) {
@@ -95,32 +134,23 @@ std::string OsHostPath(std::string_view windowsPath) {
     return OsHostPathOf(windowsPath, nullptr);
 }
 
+std::string OsExactHostPath(std::string_view windowsPath) {
+    return AsWritten(Split(windowsPath));
+}
+
 std::string OsHostPathOf(std::string_view windowsPath, bool* absent) {
     bool ignored = false;
     if (!absent) absent = &ignored;
     *absent = false;
-    std::string host;  // the prefix already resolved, ending in '/' unless empty
-    std::string_view rest = windowsPath;
-    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') {
-        bool rooted = rest.size() > 2 && IsSeparator(rest[2]);
-        if (rooted) host = DriveRoot(rest[0]);
-        rest.remove_prefix(2);
-    } else if (!rest.empty() && IsSeparator(rest[0])) {
-        host = "/";
-    }
-    bool trailing = !rest.empty() && IsSeparator(rest.back());
-    std::vector<std::string_view> parts = SplitComponents(rest);
-    if (parts.empty()) return host.empty() ? std::string(".") : host;
+    PathParts p = Split(windowsPath);
+    const std::vector<std::string_view>& parts = p.parts;
+    bool trailing = p.trailing;
+    if (parts.empty()) return AsWritten(p);
     // Most names exist as written: one look at the whole path then settles every component.
     // A name missing in a folder that exists as written needs only its own last component
     // looked for.
-    std::string exact = host, folder;
-    for (size_t i = 0; i < parts.size(); ++i) {
-        if (i + 1 == parts.size()) folder = exact;
-        exact += OsUtf8FromAnsi(parts[i]);
-        if (i + 1 < parts.size()) exact += '/';
-    }
-    if (Exists(exact)) return trailing ? exact + '/' : exact;
+    if (Exists(p.exact)) return AsWritten(p);
+    std::string host = p.root, folder = p.folder;  // host: the prefix already resolved
     size_t first = 0;
     bool lastMissing = false;
     if (parts.size() == 1 || Exists(folder)) {
