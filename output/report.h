@@ -30,7 +30,8 @@ struct ReportRequest {
 StatusCode ReportRun(const ReportRequest& request);
 
 // The Report module's run: mode 0 takes DEVICE$, DOCNAME$ and OPEN$ from the current
-// parameter set; mode 1 the texts given. `condition` is the caller's record condition.
+// parameter set; mode 1 the texts given. `condition` is the caller's record condition. As
+// ReportRun, but a run that ended with "Out of Data" (shown) gives 0.
 StatusCode ReportModuleRun(u16 mode, StrValue device, StrValue document, StrValue docSets,
                            StrValue files, StrValue condition);
 

@@ -209,6 +209,13 @@ StatusCode RunOnce(const ReportRequest& request, ReportDocument& document, bool*
     return status;
 }
 
+// A run that found no record at or after its lower limit has shown "Out of Data" and ended:
+// the module is done, and its callers (the RUN option, the order's ticket) do not show the
+// same box a second time.
+StatusCode Told(StatusCode status) {
+    return status == OUTOFDATA ? StatusCode{0} : status;
+}
+
 }  // namespace
 
 StatusCode ReportRun(const ReportRequest& request) {
@@ -243,7 +250,7 @@ StatusCode ReportModuleRun(u16 mode, StrValue device, StrValue document, StrValu
         request.device = device;
         request.document = document;
         request.openList = files;
-        return ReportRun(request);
+        return Told(ReportRun(request));
     }
     // DEVICE$: its first item evaluated when it is a text expression, the others options.
     // Commas in the evaluated text are options as well ('LPT1,LP=66' gives "LPT1 /LP=66").
@@ -258,7 +265,7 @@ StatusCode ReportModuleRun(u16 mode, StrValue device, StrValue document, StrValu
     request.device = StrConcat(first.defined() ? first : StrLit(""), options);
     request.document = CurrentParamRaw(PARM_DOCNAME, 0);
     request.openList = CurrentParamRaw(PARM_OPEN, 0);
-    return ReportRun(request);
+    return Told(ReportRun(request));
 }
 
 StrValue ReportTarget(StrValue deviceText) {

@@ -68,11 +68,13 @@ void LocateEntries(StrValue params, ScreenField& f, u16 n) {
     f.alarm = EntrySpan(params, ParamSpanOf(params, PARM_ALARM), n);
     f.window = EntrySpan(params, ParamSpanOf(params, PARM_WINDOWS), n);
     ParamSpan perform = ParamSpanOf(params, PARM_PERFORM);
+    f.update = EntrySpan(params, ParamSpanOf(params, PARM_UPDFIELDS), n);
     if (SpanPresent(perform)) {
         f.perform = EntrySpan(params, perform, n);
-        f.update = EntrySpan(params, ParamSpanOf(params, PARM_UPDFIELDS), n);
     } else {
-        // "<name>$=..." holds the perform entry and the update list of the field <name>.
+        // "<name>$=..." holds the perform entry and the update list of the field <name>; it
+        // replaces the field's UPDFIELDS$ entry. A screen that gives update lists without any
+        // perform statement keeps them.
         TempScope scope;
         StrValue own = StrConcat(SpanText(params, f.name), StrLit("$"));
         ParamSpan both = f.name.length > 0 ? ParamSpanByName(params, own) : ParamSpan{};
@@ -80,6 +82,7 @@ void LocateEntries(StrValue params, ScreenField& f, u16 n) {
         if (value.length > 0 && value.text[0] == '_') {
             f.update = both;
         } else if (value.length > 0) {
+            f.update = ParamSpan{};
             f.perform = EntrySpan(params, both, 1);
             u16 after = static_cast<u16>(f.perform.length + 1);
             if (after < both.length)

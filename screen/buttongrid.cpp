@@ -120,6 +120,10 @@ ButtonGrid ButtonGridCells(const ButtonGrid& grid, const ButtonGridRequest& r, u
     // More columns while the rows overflow and the captions still fit.
     while ((n + columns - 1) / columns > down && columns < n && rowWidth(columns + 1) <= across)
         ++columns;
+    // Rows that still overflow the window take more columns with their captions cut: a button
+    // below the window's client area could never be pressed.
+    while ((n + columns - 1) / columns > down && columns < n && columns + 1 <= (across + 1) / 2)
+        ++columns;
     i32 rows = (n + columns - 1) / columns;
     // A blank column at the left where it fits (the focus shows there in a dump), and at the
     // right where it fits too.

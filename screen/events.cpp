@@ -120,6 +120,12 @@ StatusCode FocusArrives(WinHandle control) {
     if (inst != nullptr && inst->currentField != 0 && inst->currentField != n)
         status = ScreenCheck(PARM_ALARM, inst->currentField);
     if (status == BADUSERDATA) {
+        // The cursor stays in the field being left, and so does the focus: it goes back there
+        // before the notice opens, since closing the notice gives the focus back to whatever
+        // had it, and this control would be checked (and refused) again, without end.
+        ScreenField* left = CurrentField(inst->currentField);
+        if (left != nullptr && WsIsWindow(left->control) && WsFocus() != left->control)
+            WsSetFocus(left->control);
         DispatchRefusal();
         return status;
     }

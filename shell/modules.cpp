@@ -1,6 +1,7 @@
 // modules.cpp - module call parsing and dispatch through the installed module handler.
 #include "shell/modules.h"
 
+#include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
@@ -49,6 +50,10 @@ ModuleCall ParseModuleCall(StrValue text) {
 StatusCode DispatchModule(StrValue text, ModuleHandler defaultHandler) {
     if (!ModuleHandlerHook)
         ModuleHandlerHook.set(defaultHandler != nullptr ? defaultHandler : DefaultModuleHandler);
+    // A module run is an operation of its own: a failure that an earlier one latched, or the
+    // detail it left, would be shown as the cause of this one's failures.
+    ClearError();
+    StatusDetailClear();
     TempScope scope;
     ModuleCall call = ParseModuleCall(text);
     return ModuleHandlerHook(call.code, call.parameters);

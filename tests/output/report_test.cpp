@@ -295,6 +295,29 @@ TEST_F(ReportTest, TheModuleRunsFromTheParameterSetOrDirect) {
     EXPECT_EQ(ReadFile("prn.txt").substr(0, 4), "A012");
 }
 
+// "Out of Data" is shown once, by the report: the module ends without a status, so that
+// the callers that show a module's status (the RUN option, the order's ticket) do not show
+// it again.
+u16 gBoxes = 0;
+u16 CountBox(StrValue, StrValue, u16) {
+    ++gBoxes;
+    return 1;
+}
+
+TEST_F(ReportTest, AnEmptyRangeIsToldOnceAndEndsTheModule) {
+    TwelveItems();
+    WriteFile("CODES.DOC", kCodes);
+    MessageBoxHook.set(&CountBox);
+    gBoxes = 0;
+    PushSet("LIMITS$=\"'Z'\"");
+    EXPECT_EQ(Report("out.txt", "CODES.DOC"), OUTOFDATA);
+    EXPECT_EQ(gBoxes, 1);
+    EXPECT_EQ(ReportModuleRun(1, V("out.txt"), V("CODES.DOC"), V(""), V("items"), V("")), 0);
+    EXPECT_EQ(gBoxes, 2);
+    PopParameterSet();
+    EXPECT_FALSE(Exists("out.txt"));
+}
+
 TEST_F(ReportTest, ADocumentProcedureIsLoadedForTheReport) {
     Items({"A001|Apples|10|1.5"});
     WriteProc("R.PRC", {"DEF_FN BIG", "'big'", "END"});

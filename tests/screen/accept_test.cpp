@@ -144,6 +144,50 @@ TEST_F(AcceptTest, AlarmRefusalShowsItsMessageOnceAndKeepsTheCursor) {
     EXPECT_EQ(o.values, "'  3',''");
 }
 
+// A click into another field while the field being left is refused: the notice is shown once,
+// as a box the user closes, and the cursor is back in the refused field. (Closing the box
+// used to give the focus back to the clicked field, which checked again and opened the next
+// box: the user could never get out.)
+TEST_F(AcceptTest, ClickIntoAnotherFieldIsRefusedOnce) {
+    class OpenBoxes : public BoxDisplay {
+      public:
+        std::optional<int> AnswerBox(const WsBoxRequest& box) override {
+            boxes.push_back(box.caption + ": " + box.text);
+            return std::nullopt;  // shown: the user answers it with a key
+        }
+    } open;
+    auto click = [](u16 n) {
+        return [n] {
+            WsRect r = WsWindowRect(Control(n));
+            WsPoint at{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            WsDeliverMouse(WsMouseAction::Down, at);
+            WsDeliverMouse(WsMouseAction::Up, at);
+        };
+    };
+    bool focusBack = false;
+    size_t boxesAfterAnswer = 0;
+    open.steps = {click(2),
+                  Key(KEY_RETURN),
+                  Look([&] {
+                      focusBack = WsFocus() == Control(1);
+                      boxesAfterAnswer = open.boxes.size();
+                  }),
+                  Type("3"),
+                  Key(KEY_RETURN),
+                  Key(KEY_RETURN),
+                  [] { WsPostQuit(0, 0); }};  // ends a run that would wait for more
+    WsSetDisplay(&open);
+    TempMarkT mark = TempMark();
+    AcceptResult r =
+        Accept(V(""), V("'Qty:':'N3','Note:':'A4' /FD$=\"_Q#,_N$\":ALARM$=\"'Needed';_Q#>0\""));
+    EXPECT_EQ(boxesAfterAnswer, 1u);
+    ASSERT_FALSE(open.boxes.empty());
+    EXPECT_NE(open.boxes[0].find("Needed"), std::string::npos);
+    EXPECT_TRUE(focusBack);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(S(r.values), "'  3',''");
+    TempRelease(mark);
+}
 TEST_F(AcceptTest, DependentFieldsAreRecomputed) {
     const char* text =
         "'Kgs:':'26':,'Tot:':'26' /ASSIGN$=\"0,_SCRF1#+_SCRF2#\":_SCRF1#$=\"_SCRF2#,_SCRF1#\":"

@@ -349,6 +349,7 @@ TEST_F(Controls, ButtonGridsFittedToTheCharacterCells) {
         {"one column, a row each", 6, 13, 1, 1, 6, 24, 0, 1},
         {"two columns with a blank row between", 4, 6, 2, 2, 2, 11, 1, 1},
         {"rows that overflow take more columns", 30, 4, 1, 3, 10, 8, 0, 0},
+        {"rows that overflow take more columns, the captions cut", 11, 11, 1, 2, 6, 12, 0, 0},
         {"room for a blank at the left only", 1, 21, 1, 1, 1, 25, 1, 1},
         {"a caption wider than the room", 1, 40, 1, 1, 1, 26, 1, 0},
     };

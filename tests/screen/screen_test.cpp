@@ -283,6 +283,22 @@ TEST_F(ScreenObjects, CommittedValueRecomputesDependentFields) {
     EXPECT_EQ(Raw(2), "  8.50");
 }
 
+TEST_F(ScreenObjects, UpdateListsNeedNoPerformStatements) {
+    // No PERFORM$: UPDFIELDS$ gives the update lists, except where a field's own
+    // "<name>$" entry gives them (here _B's, which names nothing that changes).
+    ASSERT_EQ(Open({Field('N', 3), Field('N', 3), Field('N', 3)},
+                   "FD$=\"_A,_B,_C\":UPDFIELDS$=\"_C,_C,\":_B$=\"RUNS=RUNS+1\":"
+                   "ASSIGN$=\",,_A+_B\""),
+              0);
+    EXPECT_EQ(ScreenGetField(1).flags & (FIELD_UPDATE | FIELD_PERFORM), FIELD_UPDATE);
+    EXPECT_EQ(ScreenGetField(2).flags & (FIELD_UPDATE | FIELD_PERFORM), FIELD_PERFORM);
+    Put(1, "4");
+    EXPECT_EQ(Raw(3), "  4");
+    Put(2, "5");
+    EXPECT_EQ(EvalText("RUNS"), "1");
+    EXPECT_EQ(Raw(3), "  4");  // _B's own entry has no update list
+}
+
 TEST_F(ScreenObjects, PerformEntriesRunAndTheClosureFollowsEveryListOnce) {
     // A's list names B; B's list names C and A (a cycle); C has an ASSIGN$.
     ASSERT_EQ(Open({Field('N', 3), Field('N', 3), Field('N', 3), Field('N', 3)},

@@ -146,6 +146,15 @@ TEST_F(ModulesTest, DispatchInstallsTheDefaultOnlyOnce) {
     EXPECT_EQ(DispatchModule(StrLit("Help"), RecordingHandler), 99);
 }
 
+TEST_F(ModulesTest, EveryCallStartsWithoutTheFailureOfAnEarlierOne) {
+    // An earlier operation latched its failure (class ExpExec) and left its detail unshown.
+    RaiseStatus(1, EC_EXPEXEC, DATAOUTBOUND);
+    StatusMessage(DATAOUTBOUND, StrLit("old detail"), false);
+    EXPECT_EQ(DispatchModule(StrLit("AcceptRun PED.PPN,3"), DefaultModuleHandler), FILENOTFOUND);
+    EXPECT_EQ(LastError().code, 0);  // the missing file is no latched failure of its own
+    EXPECT_EQ(S(StatusText(FILENOTFOUND)), "Error File Not Found: PED.PPN");
+}
+
 TEST_F(ModulesTest, DefaultHandlerWithoutServices) {
     struct Case {
         const char* call;
