@@ -102,6 +102,7 @@ StatusCode OpenDialog(StrValue title, StrValue text, ScreenActionHandler action,
         ScreenActionSet(action != nullptr ? action : ScreenActionWinDefault, nullptr);
         SizeDialog(dialog);
         *screen = ScreenCurrentNumber();
+        ScreenCurrentInstance()->outlivesWindow = true;  // its values are read after the loop
         return 0;
     }
     if (ScreenCount() > before) ScreenClose(-1);

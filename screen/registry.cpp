@@ -187,6 +187,14 @@ StatusCode ScreenClose(i16 number) {
     return 0;
 }
 
+void ScreenCloseWithWindow(WinHandle window) {
+    for (u16 n = gRegistry.instanceCount; n-- > 0;) {
+        ScreenInstance* inst = ScreenInstanceAt(n);
+        if (inst != nullptr && inst->window == window && !inst->outlivesWindow)
+            ScreenClose(static_cast<i16>(n));
+    }
+}
+
 void ScreenActionSet(ScreenActionHandler action, ScreenFinishHandler finish) {
     ScreenInstance* inst = ScreenCurrentInstance();
     Assert(inst != nullptr, StrLit("ScreenActionSet"));

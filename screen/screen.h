@@ -84,6 +84,9 @@ struct ScreenInstance {
     char* values = nullptr;  // current, previous, file record A, file record B
     u16 recordLength = 0;
     bool finished = false;  // confirmed or cancelled: its window is closing
+    // Closed by its module after its window has gone (an Accept reads its values then), not
+    // together with the window.
+    bool outlivesWindow = false;
 };
 
 // --- events and results ---
@@ -151,6 +154,9 @@ u16 ScreenFindDefinition(StrValue screenName);  // newest of that name, kNotFoun
 StatusCode ScreenNewInstance();
 u16 ScreenSelect(i16 number);        // -1: the current number (0 when none)
 StatusCode ScreenClose(i16 number);  // -1: the current one; 177 when there is none
+// Closes the screens a window shows, newest first, as the window is destroyed (all but one
+// that outlives its window).
+void ScreenCloseWithWindow(WinHandle window);
 
 // --- fields and values ---
 ScreenField ScreenGetField(u16 n);  // status 168 (124 in quiet loads) when n is no field

@@ -79,6 +79,9 @@ LResult ScreenWindowProc(WinHandle window, u32 message, WParam wParam, LParam lP
         case MSG_VSCROLL:
             WinScroll(window, message, wParam);
             return 0;
+        case MSG_DESTROY:  // its screens go first, so the window below finds its own current
+            ScreenCloseWithWindow(window);
+            break;
         default:
             break;
     }
@@ -100,6 +103,7 @@ LResult DialogWindowProc(WinHandle window, u32 message, WParam wParam, LParam lP
 
 LResult MainWindowProc(WinHandle window, u32 message, WParam wParam, LParam lParam) {
     if (message == MSG_CLOSE && ScreenEvent(window, EVENT_MENU_CLOSE) == 0) return 0;
+    if (message == MSG_DESTROY) ScreenCloseWithWindow(window);
     if (message == MSG_COMMAND) {
         CommandMessage c = CommandMessage::From(wParam, lParam);
         if (c.notification == 0) {

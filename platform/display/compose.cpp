@@ -45,6 +45,11 @@ class Painter {
         if (row < clip.top || row >= clip.bottom || col < clip.left || col >= clip.right) return;
         if (!grid_.contains(row, col)) return;
         grid_.at(row, col) = Cell{ch, role};
+        if (owner_) {  // a click on the cell reaches the control drawn in it
+            WsPoint& at = grid_.points[size_t(row) * grid_.columns + col];
+            at.x = std::clamp(at.x, owner_->left, std::max(owner_->left, owner_->right - 1));
+            at.y = std::clamp(at.y, owner_->top, std::max(owner_->top, owner_->bottom - 1));
+        }
         if (row == grid_.caretRow && col == grid_.caretColumn)
             grid_.caretRow = grid_.caretColumn = -1;  // covered by what is drawn later
     }
@@ -60,6 +65,9 @@ class Painter {
     void Point(int row, int col, WsPoint at) {
         if (grid_.contains(row, col)) grid_.points[size_t(row) * grid_.columns + col] = at;
     }
+    // The screen rectangle of the control being drawn (null: none), which the points of the
+    // cells it takes are kept inside: a control's face may take a cell more than its pixels do.
+    void Owner(const WsRect* rect) { owner_ = rect; }
     void Caret(int row, int col, const Box& clip) {
         if (row < clip.top || row >= clip.bottom || col < clip.left || col >= clip.right) return;
         if (!grid_.contains(row, col)) return;
@@ -68,6 +76,7 @@ class Painter {
 
   private:
     CellGrid& grid_;
+    const WsRect* owner_ = nullptr;
 };
 
 std::vector<std::string> SplitLines(std::string_view text) {
@@ -251,8 +260,10 @@ void DrawChild(Painter& paint, WinHandle k, int originRow, int originCol, const 
     p.view = WsDescribe(k);
     p.focused = WsFocus() == k;
     p.enabled = WsIsEnabled(k);
+    paint.Owner(&outer);
     DrawControl(paint, p, clip);
     DrawPainted(paint, k, p.area, clip);
+    paint.Owner(nullptr);
     Box inner = p.area.Inside(clip);
     DrawChildren(paint, k, row, col, inner);
     DrawScrollBar(paint, k, BAR_VERT, p.area, clip);

@@ -118,6 +118,41 @@ TEST_F(ComposeTest, AFieldBesideItsLabelLeavesTheLabelWhole) {
     EXPECT_NE(ScreenDump().find("| Name:Bob_____"), std::string::npos) << ScreenDump();
 }
 
+// A button narrower than its face "[ Caption ]", and a field narrower than its characters, set
+// off the cell grid: a click on any cell either shows reaches that control.
+TEST_F(ComposeTest, EveryCellOfAControlLeadsAClickToIt) {
+    WinHandle w = demo::Frame("Order", 30, 3);
+    auto make = [&](const char* cls, const char* text, int x, int width, uint16_t id) {
+        return WsCreateWindow(WsCreateParams{cls, text, STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP,
+                                             0, x, demo::kCellHeight, width, demo::kCellHeight, w,
+                                             id});
+    };
+    const int cell = demo::kCellWidth;
+    WinHandle save = make(kButtonClass, "Save", 1 * cell + 3, 5 * cell, 3001);
+    WinHandle del = make(kButtonClass, "Delete", 9 * cell - 2, 6 * cell, 3002);
+    WinHandle field = make(kEditClass, "", 19 * cell + 4, 6 * cell, 2001);
+    WsSendMessage(field, EDIT_SETLIMITTEXT, 8);
+    CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    int row = 2;
+    struct Case {
+        const char* face;
+        WinHandle control;
+    };
+    for (Case c : {Case{"[ Save ]", save}, Case{"[ Delete ]", del}}) {
+        int col = Column(g, row, c.face);
+        ASSERT_GE(col, 0) << c.face << ": " << Row(g, row);
+        for (int i = 0; i < int(std::string(c.face).size()); ++i)
+            EXPECT_EQ(WsWindowAt(g.point(row, col + i)), c.control) << c.face << " cell " << i;
+    }
+    int fieldCells = 0;
+    for (int c = 0; c < g.columns; ++c) {
+        if (g.at(row, c).role != CellRole::Field) continue;
+        ++fieldCells;
+        EXPECT_EQ(WsWindowAt(g.point(row, c)), field) << "field cell " << c;
+    }
+    EXPECT_GE(fieldCells, 6);
+}
+
 TEST_F(ComposeTest, TitlesAreFittedToTheirFrame) {
     struct Case {
         const char* title;

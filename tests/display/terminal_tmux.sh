@@ -3,7 +3,8 @@
 # and compared. Moving through a form of 20 fields, a message box, a terminal too small and
 # resized back, Escape ending the program, and the terminal restored after Ctrl+C and after a
 # failed script; then velmora itself moving through an Accept dialog (a screen of fields), and
-# through a menu that opens one by a mouse click.
+# through a menu that opens one by a mouse click; and velmora's own menus, maintenance and
+# line-entry dialogs used with the mouse alone under tmux's own TERM, centred in a large pane.
 # Usage: terminal_tmux.sh <display_demo> <velmora>
 set -euo pipefail
 demo=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
@@ -136,7 +137,7 @@ click_on() {
     line=$(capture | sed -n "${row}p")
     prefix=${line%%"$1"*}
     col=$(LC_ALL=C.UTF-8 bash -c 'printf "%s" "${#1}"' _ "$prefix")
-    col=$((col + 1))
+    col=$((col + 1 + ${2:-0}))  # $2: cells right of the text's start
     tmux send-keys -t $session -l $'\e'"[<0;$col;${row}M"
     tmux send-keys -t $session -l $'\e'"[<0;$col;${row}m"
 }
@@ -147,6 +148,85 @@ wait_gone "Qty"
 wait_for "Show line"
 tmux send-keys -t $session Escape
 wait_for "exit=0"
+
+# 9. Under tmux's default TERM (whose terminfo knows only the older mouse reports) in a pane
+# larger than the screen area: the program is centred, and clicks in both report forms, slow
+# or quick, reach the buttons of the menus and dialogs; sequences of no use here (a wheel, an
+# unknown key) are not Escape.
+session=large  # a session of its own on the same server, which gives it its TERM
+tmux new-session -d -s $session -x 100 -y 35 "env PS1='ready$ ' bash --norc --noprofile"
+wait_for 'ready$'
+# A click in the older (X10) form, held for $2 seconds: the button's press, then its release.
+x10_click_on() {
+    local row line prefix col
+    row=$(capture | grep -n -F -- "$1" | head -1 | cut -d: -f1)
+    line=$(capture | sed -n "${row}p")
+    prefix=${line%%"$1"*}
+    col=$(($(LC_ALL=C.UTF-8 bash -c 'printf "%s" "${#1}"' _ "$prefix") + 1))
+    tmux send-keys -t $session -l "$(printf '\e[M %b%b' "\\x$(printf %x $((col + 32)))" \
+        "\\x$(printf %x $((row + 32)))")"
+    sleep "${2:-0}"
+    tmux send-keys -t $session -l "$(printf '\e[M#%b%b' "\\x$(printf %x $((col + 32)))" \
+        "\\x$(printf %x $((row + 32)))")"
+}
+# Waits until the maintenance dialog shows the record of a code.
+wait_code() {
+    for _ in $(seq 50); do
+        line_with "Code" | grep -qE "Code +$1( |\$)" && return 0
+        sleep 0.1
+    done
+    fail "the dialog does not show the code $1"
+}
+app2="$work/app2"
+mkdir -p "$app2"
+cp -R "$apps/." "$app2/"
+run "clear; echo TERM=\$TERM; cd '$app2' && '$velmora' /UI:TERMINAL; echo exit=\$?"
+wait_for "Products"
+top=$(capture | grep -n -F "Velmora |" | head -1 | cut -d: -f1)
+[ "${top:-0}" -gt 5 ] || fail "the menu is centred (its top row is $top)"
+line_with "Velmora |" | grep -q '^     ' || fail "the menu is centred (left)"
+tmux send-keys -t $session -l $'\e[<64;3;3M'  # the wheel
+tmux send-keys -t $session -l $'\e[99~'       # a key no one knows
+sleep 0.5
+capture | grep -qF "Products" || fail "a sequence of no use closed the menu"
+click_on "Products"
+wait_for "Data Capture"
+click_on "Next"
+wait_code "0101"
+x10_click_on "Next" 0.4
+wait_code "0102"
+click_on "Top"
+wait_code "01"
+x10_click_on "Ok"
+wait_gone "Data Capture"
+x10_click_on "Order"
+wait_for "New"
+click_on "New"
+click_on "New"  # a double click chooses
+wait_for "Mesa 2"
+click_on "Mesa 2"
+click_on "Mesa 2"
+wait_for "Bollería"
+click_on "Cafés"
+wait_for "Cortado"
+click_on "Cortado"
+wait_for "Quantity"
+click_on "+  ]"
+sleep 0.6  # no double click: two clicks
+click_on "+  ]"
+wait_for "Amount        3.90"
+click_on "-  ]"
+wait_for "Amount        2.60"
+click_on "[ OK ]" 2
+wait_gone "Quantity"
+wait_for "Espresso doppio"
+tmux send-keys -t $session Escape
+wait_for "Bollería"
+tmux send-keys -t $session Escape
+wait_for "Close day"
+tmux send-keys -t $session Escape
+wait_for "exit=0"
+grep -qF "Cortado" "$app2/lins_session.bin" || fail "the line entered by clicks is kept"
 
 if [ $failures -ne 0 ]; then
     echo "$failures failed" >&2

@@ -1,7 +1,9 @@
 // terminal_display.cpp - the terminal display (ncurses): the composed cell grid drawn in colour
-// pairs, only the cells that changed; keys, function keys and mouse clicks turned into the
-// window system's input; a terminal smaller than the screen area told how large it must be;
-// the terminal restored on every way out (end, failure, Ctrl+C, a fatal signal).
+// pairs, only the cells that changed, centred in a terminal larger than the screen area; keys,
+// function keys and mouse clicks turned into the window system's input (escape sequences that
+// ncurses does not know read here, never taken for Escape); a terminal smaller than the screen
+// area told how large it must be; the terminal restored on every way out (end, failure, Ctrl+C,
+// a fatal signal).
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/display/backend_entry.h"
@@ -26,16 +29,34 @@
 
 namespace {
 
-constexpr int kWaitMs = 30;  // how long a poll waits for a key when there is none
+constexpr int kWaitMs = 30;          // how long a poll waits for a key when there is none
+constexpr int kSequenceWaitMs = 50;  // for the next byte of an escape sequence begun
+constexpr int64_t kDoubleClickNs = 500'000'000;  // a second press sooner is a double click
+
+// Mouse reports in the SGR form (any column, the released button named), asked for whatever
+// TERM says: a terminal that has it reports in it, and the reports ncurses does not take are
+// read here. Switched off again with the terminal's restoring.
+constexpr char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr char kMouseOff[] = "\033[?1006l\033[?1000l";
 
 // --- restoring the terminal ---
 
-SCREEN* gScreen = nullptr;  // the curses screen while the display is up
+SCREEN* gScreen = nullptr;     // the curses screen while the display is up
+std::FILE* gOutput = nullptr;  // the terminal it draws on
+
+// A control sequence written straight to the terminal, past curses.
+void WriteSequence(const char* sequence) {
+    if (!gOutput) return;
+    std::fputs(sequence, gOutput);
+    std::fflush(gOutput);
+}
 
 void RestoreTerminal() {
     if (!gScreen) return;
+    WriteSequence(kMouseOff);
     endwin();
     gScreen = nullptr;
+    gOutput = nullptr;
 }
 
 // A signal that ends the process restores the terminal first, then ends it as it would have.
@@ -127,7 +148,11 @@ class TerminalDisplay : public Display {
         nonl();
         keypad(stdscr, TRUE);
         set_escdelay(25);
-        mousemask(BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED, nullptr);
+        // Presses and releases as they come: clicks and double clicks are made of them here.
+        mouseinterval(0);
+        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
+        gOutput = out;
+        WriteSequence(kMouseOn);
         colours_ = has_colors();
         if (colours_) {
             start_color();
@@ -181,6 +206,12 @@ class TerminalDisplay : public Display {
   private:
     enum class InputUse { All, ResizeOnly };
 
+    // One thing get_wch read: a special key's code or a character.
+    struct Read {
+        bool key = false;
+        wint_t value = 0;
+    };
+
     // The cells the screen area needs: its own, and those of the frames drawn round the
     // windows that fill it (a window larger than the area, a long box, is not waited for).
     WsSize Needed() const {
@@ -199,20 +230,25 @@ class TerminalDisplay : public Display {
             return;
         }
         if (!dirty_ && !tooSmall_) return;
-        CellGrid grid = ComposeScreen(COLS, LINES);
-        bool whole = tooSmall_ || grid.columns != shown_.columns || grid.rows != shown_.rows;
+        // The screen area in the middle of the terminal; what lies right of or below it (a box
+        // larger than the area) is still shown.
+        int top = (LINES - need.height) / 2, left = (COLS - need.width) / 2;
+        CellGrid grid = ComposeScreen(COLS - left, LINES - top);
+        bool whole = tooSmall_ || top != top_ || left != left_ || grid.columns != shown_.columns ||
+                     grid.rows != shown_.rows;
         tooSmall_ = false;
+        top_ = top, left_ = left;
         cellsDrawn_ = 0;
         if (whole) erase();
         for (int r = 0; r < grid.rows; ++r)
             for (int c = 0; c < grid.columns; ++c)
                 if (whole || !(grid.at(r, c) == shown_.at(r, c))) {
-                    Draw(r, c, grid.at(r, c));
+                    Draw(top + r, left + c, grid.at(r, c));
                     ++cellsDrawn_;
                 }
         if (grid.caretRow >= 0) {
             curs_set(1);
-            move(grid.caretRow, grid.caretColumn);
+            move(top + grid.caretRow, left + grid.caretColumn);
         } else {
             curs_set(0);
         }
@@ -248,23 +284,85 @@ class TerminalDisplay : public Display {
         refresh();
     }
 
-    // Takes what the terminal has: waits up to waitMs for the first key, then takes the rest.
-    void ReadInput(int waitMs, InputUse use) {
+    // The next thing the terminal has, waiting up to waitMs; what was read ahead comes first.
+    bool Next(int waitMs, Read* out) {
+        if (readAhead_) {
+            *out = *readAhead_;
+            readAhead_.reset();
+            return true;
+        }
         timeout(waitMs);
         wint_t ch = 0;
-        int got;
-        while ((got = get_wch(&ch)) != ERR) {
-            TermInput in = got == KEY_CODE_YES ? TermSpecialKey(int(ch), keyname(int(ch)))
-                                               : TermCharacter(uint32_t(ch));
+        int got = get_wch(&ch);
+        if (got == ERR) return false;
+        *out = Read{got == KEY_CODE_YES, ch};
+        return true;
+    }
+
+    // Takes what the terminal has: waits up to waitMs for the first key, then takes the rest.
+    void ReadInput(int waitMs, InputUse use) {
+        Read read;
+        while (Next(waitMs, &read)) {
+            waitMs = 0;
+            TermInput in = Interpret(read);
             if (in.kind == TermInputKind::Resize) {
                 dirty_ = true;
                 Repaint();
             } else if (use == InputUse::All && !tooSmall_ && in.kind != TermInputKind::None) {
-                if (in.kind == TermInputKind::Mouse) ReadMouse(&in);
                 pending_.push_back(in);
+                if (in.kind == TermInputKind::Mouse && clickRead_) {  // a click: its release too
+                    in.mouse = TermMouseAction::Release;
+                    pending_.push_back(in);
+                }
             }
-            timeout(0);
+            clickRead_ = false;
         }
+    }
+
+    TermInput Interpret(const Read& read) {
+        if (!read.key) return read.value == 27 ? ReadEscape() : TermCharacter(uint32_t(read.value));
+        TermInput in = TermSpecialKey(int(read.value), keyname(int(read.value)));
+        if (in.kind == TermInputKind::Mouse) ReadMouse(&in);
+        return in;
+    }
+
+    // An Escape that ncurses did not make a key of: the Escape key when nothing follows it (or
+    // a key or character that is not the rest of a sequence), else the rest of the sequence
+    // read and made sense of. A sequence cut short is dropped.
+    TermInput ReadEscape() {
+        std::u32string rest;
+        Read read;
+        while (Next(rest.empty() ? 0 : kSequenceWaitMs, &read)) {
+            if (read.key) {
+                readAhead_ = read;
+                break;
+            }
+            rest.push_back(char32_t(read.value));
+            TermSequence state = TermSequenceScan(rest);
+            if (state == TermSequence::Complete) return TermEscapeSequence(rest);
+            if (state == TermSequence::NotASequence) {
+                readAhead_ = read;
+                rest.pop_back();
+                break;
+            }
+        }
+        if (!rest.empty()) return TermInput{};
+        TermInput in;
+        in.kind = TermInputKind::Escape;
+        return in;
+    }
+
+    // The left button as ncurses reports it, on a terminal cell.
+    void ReadMouse(TermInput* in) {
+        MEVENT event;
+        in->kind = TermInputKind::None;
+        if (getmouse(&event) != OK) return;
+        mmask_t state = event.bstate;
+        if (!(state & (BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED))) return;
+        in->kind = TermInputKind::Mouse;
+        in->mouse = (state & BUTTON1_RELEASED) ? TermMouseAction::Release : TermMouseAction::Press;
+        in->row = event.y, in->column = event.x;
+        clickRead_ = (state & BUTTON1_CLICKED) != 0;
     }
 
     void Deliver(const TermInput& in) {
@@ -279,23 +377,29 @@ class TerminalDisplay : public Display {
                 InputEscape();
                 break;
             case TermInputKind::Mouse:
-                InputClick(in.at, in.doubleClick ? ClickKind::Double : ClickKind::Single);
+                DeliverMouse(in);
                 break;
             default:
                 break;
         }
     }
 
-    // A click in a cell is a click at the pixel the cell stands for.
-    void ReadMouse(TermInput* in) {
-        MEVENT event;
-        in->kind = TermInputKind::None;
-        if (getmouse(&event) != OK) return;
-        if (!(event.bstate & (BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))) return;
-        if (!shown_.contains(event.y, event.x)) return;
-        in->kind = TermInputKind::Mouse;
-        in->at = shown_.point(event.y, event.x);
-        in->doubleClick = (event.bstate & BUTTON1_DOUBLE_CLICKED) != 0;
+    // A press on a cell is the button going down at the pixel the cell stands for (a double
+    // click when it follows a press on the same cell soon enough); a release, its going up.
+    void DeliverMouse(const TermInput& in) {
+        int row = in.row - top_, column = in.column - left_;
+        if (!shown_.contains(row, column)) return;
+        WsPoint at = shown_.point(row, column);
+        if (in.mouse == TermMouseAction::Release) {
+            WsDeliverMouse(WsMouseAction::Up, at);
+            return;
+        }
+        int64_t now = DisplayClockNs();
+        bool again = pressed_ && pressRow_ == row && pressColumn_ == column &&
+                     now - pressNs_ < kDoubleClickNs;
+        WsDeliverMouse(again ? WsMouseAction::DoubleClick : WsMouseAction::Down, at);
+        pressed_ = !again;  // a third press begins a new click
+        pressRow_ = row, pressColumn_ = column, pressNs_ = now;
     }
 
     uint64_t frames_ = 0;
@@ -305,8 +409,14 @@ class TerminalDisplay : public Display {
     bool dirty_ = true;
     bool tooSmall_ = false;
     int shownCols_ = 0, shownRows_ = 0;
+    int top_ = 0, left_ = 0;  // where the screen area's first cell is on the terminal
     CellGrid shown_;
     std::deque<TermInput> pending_;
+    std::optional<Read> readAhead_;  // read after an Escape, not part of a sequence
+    bool clickRead_ = false;         // ncurses reported a whole click
+    bool pressed_ = false;           // a press to pair a double click with
+    int pressRow_ = 0, pressColumn_ = 0;
+    int64_t pressNs_ = 0;
 };
 
 }  // namespace

@@ -1,0 +1,128 @@
+// dialog_close_test.cpp - the screens of dialogs close together with their windows, newest
+// first, however the window goes (Escape, Ok, its owner closing, a failed open), and an Accept
+// opened over a maintenance dialog keeps its screen until it has read its values: dialogs
+// opened and closed over and over leave no screen behind.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/modparams.h"
+#include "maint/mant.h"
+#include "maint_fixture.h"
+#include "platform/winsys/constants.h"
+#include "platform/winsys/queue.h"
+#include "platform/winsys/window.h"
+#include "platform/winsys_fake_display.h"
+#include "screen/accept.h"
+#include "screen/controls.h"
+#include "screen/screen.h"
+#include "ui/fonts.h"
+#include "ui/geometry.h"
+#include "ui/uisystem.h"
+#include "ui/window.h"
+
+namespace {
+
+class DialogCloseTest : public MaintTest {
+  protected:
+    void SetUp() override {
+        MaintTest::SetUp();
+        display.boxAnswer = ANSWER_YES;
+        WsSetDisplay(&display);
+        WsUseVirtualClock(true);
+        WinSystemInit();
+        LayoutSetDefault(26, 8);
+        SetFixedScreenSize(240, 294);
+        FontSlotAdd(26, 9, 700, StrLit("System"));
+        ScreenRegister();
+        MaintRegister();
+        ParamVariableHook.set(&VariableParameter);
+    }
+    void TearDown() override {
+        MaintTest::TearDown();
+        WsSetDisplay(nullptr);
+    }
+    static StrValue VariableParameter(StrValue name) { return StrCopy(StringVariable(name)); }
+
+    // Opens the maintenance dialog of ITEMS with screen `screen`; its window.
+    WinHandle Open(int screen) {
+        std::string text = "ITEMS," + std::to_string(screen) + ",26,8,ITEMS";
+        StatusCode status = MantDialogOpen(V(text), 0x52, -1);
+        WinPump(0);
+        return status == 0 ? WinTop() : 0;
+    }
+    static void Escape(WinHandle dialog) {
+        WsSendMessage(dialog, MSG_CLOSE);
+        WinPump(0);
+    }
+    static void Ok(WinHandle dialog) {
+        WsSendMessage(dialog, MSG_COMMAND, MakeWParam(ID_OK_BUTTON, 0), 0);
+        WinPump(0);
+    }
+    static void ExpectNoScreen(const char* after) {
+        EXPECT_EQ(ScreenCount(), 0) << after;
+        EXPECT_EQ(ScreenDefinitionCount(), 0) << after;
+        EXPECT_EQ(WinCount(), 0) << after;
+    }
+
+    StepDisplay display;
+};
+
+TEST_F(DialogCloseTest, ScreensCloseWithTheirWindowsNewestFirst) {
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        WinHandle dialog = Open(1);
+        ASSERT_NE(dialog, 0u);
+        EXPECT_EQ(ScreenCount(), 1);
+        Escape(dialog);
+        ExpectNoScreen("Escape");
+
+        dialog = Open(1);
+        ASSERT_NE(dialog, 0u);
+        Ok(dialog);
+        EXPECT_FALSE(WsIsWindow(dialog));
+        ExpectNoScreen("Ok");
+
+        // One dialog over another: the top one's screen goes with it, the one below stays
+        // current; then the lower one.
+        WinHandle lower = Open(1);
+        WinHandle upper = Open(3);
+        ASSERT_NE(lower, 0u);
+        ASSERT_NE(upper, 0u);
+        EXPECT_EQ(ScreenCount(), 2);
+        Escape(upper);
+        EXPECT_EQ(ScreenCount(), 1);
+        ASSERT_NE(ScreenCurrentInstance(), nullptr);
+        EXPECT_EQ(ScreenCurrentInstance()->window, lower);
+        Escape(lower);
+        ExpectNoScreen("two dialogs");
+
+        // An owner destroyed under its owned dialog: both screens, the newest first.
+        lower = Open(1);
+        upper = Open(3);
+        WsDestroyWindow(lower);
+        WinPump(0);
+        EXPECT_FALSE(WsIsWindow(upper));
+        ExpectNoScreen("owner destroyed");
+
+        // An Accept over a maintenance dialog reads its values after its window is gone, then
+        // closes its screen; the dialog's screen stays until the dialog closes.
+        dialog = Open(1);
+        display.steps = {[] { WsDeliverChar('7'); }, [] { WsDeliverKey({KEY_RETURN}); }};
+        display.polls = 0;
+        WsSetDisplay(&display);  // input starts again
+        AcceptResult r = Accept(StrLit("Count"), StrLit("'Qty:':'N5':QTY"));
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(S(r.values), "'    7'");
+        EXPECT_EQ(ScreenCount(), 1);
+        EXPECT_EQ(WinTop(), dialog);
+        Escape(dialog);
+        ExpectNoScreen("Accept over a dialog");
+
+        // A dialog that cannot open leaves nothing behind.
+        EXPECT_EQ(Open(2), 0u);
+        ExpectNoScreen("failed open");
+    }
+}
+
+}  // namespace
