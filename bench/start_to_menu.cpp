@@ -27,10 +27,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kRuns = 60;
-const char* kScript =
-    "# the main menu is shown: its first entry is on the screen\n"
-    "expect New order\n"
-    "crash\n";
+
+// The script: the main menu is shown (its first entry, the caption of the menu file's first
+// line, is on the screen), then the process ends at once.
+std::string Script(const fs::path& app) {
+    std::ifstream menu(app / "VLMENU.PMT", std::ios::binary);
+    std::string first;
+    std::getline(menu, first);
+    first = first.substr(0, first.find(','));
+    if (first.empty()) return std::string();
+    return "expect " + first + "\ncrash\n";
+}
 
 // Starts a program in `folder` with its output discarded and waits for it; false when it
 // could not be started, or (for velmora) did not end as the script ends it.
@@ -79,7 +86,13 @@ int main() {
                      error.message().c_str());
         return 1;
     }
-    std::ofstream(folder / "bench.script") << kScript;
+    std::string script = Script(folder);
+    if (script.empty()) {
+        std::fprintf(stderr, "start-to-menu: no menu entry in %s/VLMENU.PMT\n", VELMORA_APP);
+        fs::remove_all(folder, error);
+        return 1;
+    }
+    std::ofstream(folder / "bench.script") << script;
     std::vector<std::string> velmoraArgs = {"/UI:HEADLESS", "/SCRIPT:bench.script"};
     std::vector<double> ours, peer;
     for (int i = 0; i < kRuns; ++i) {

@@ -1,10 +1,14 @@
 # The print system's optional back-ends of platform/print: CUPS for the printer queues and
-# cairo for rendering pages as PDF. Each is used when found; without it the build goes on and
-# the printing calls report that the back-end is missing.
+# cairo for rendering pages as PDF, each a module next to the programs that platform/print
+# loads when a run first prints (print_backend.h). Each is built when found; without it the
+# build goes on and the printing calls report that the back-end is missing.
 find_package(Cups QUIET)
 if(Cups_FOUND)
+  velmora_module(velmora-print-cups)
+  target_sources(velmora-print-cups PRIVATE ${CMAKE_SOURCE_DIR}/platform/print/cups/cups_backend.cpp)
+  target_include_directories(velmora-print-cups PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(velmora-print-cups PRIVATE Cups::Cups)
   target_compile_definitions(platform_print PRIVATE VELMORA_HAVE_CUPS=1)
-  target_link_libraries(platform_print PRIVATE Cups::Cups)
   message(STATUS "Printing: CUPS ${CUPS_VERSION_STRING} found, printer queues are built")
 else()
   message(STATUS "Printing: CUPS not found (libcups2-dev), printer queues are not built")
@@ -15,8 +19,11 @@ if(PkgConfig_FOUND)
   pkg_check_modules(CAIRO_PDF QUIET IMPORTED_TARGET cairo-pdf)
 endif()
 if(CAIRO_PDF_FOUND)
+  velmora_module(velmora-print-pages)
+  target_sources(velmora-print-pages PRIVATE ${CMAKE_SOURCE_DIR}/platform/print/cairo/cairo_pages.cpp)
+  target_include_directories(velmora-print-pages PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(velmora-print-pages PRIVATE PkgConfig::CAIRO_PDF)
   target_compile_definitions(platform_print PRIVATE VELMORA_HAVE_CAIRO=1)
-  target_link_libraries(platform_print PRIVATE PkgConfig::CAIRO_PDF)
   message(STATUS "Printing: cairo ${CAIRO_PDF_VERSION} found, page printing is built")
 else()
   message(STATUS "Printing: cairo not found (libcairo2-dev), page printing is not built")

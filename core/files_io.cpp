@@ -35,10 +35,18 @@ bool AtEnd(const ReadState& s) {
 bool ReadBegin(ReadState& s, FileSlot slot, u32 pos) {
     s.stream = slot < 3;
     if (s.stream) return true;
-    s.fileSize = FileSize(slot);
-    long target = pos == kFileCurrent ? std::ftell(s.f) : static_cast<long>(pos);
-    if (target < 0 || std::fseek(s.f, target, SEEK_SET) != 0) return false;
-    s.start = static_cast<u32>(target);
+    if (!s.lineMode) s.fileSize = FileSize(slot);  // a line read finds the end as it reads
+    if (pos == kFileCurrent) {
+        // Reading on from where the stream is needs no seek (which would cost a system call
+        // for every line); only the end-of-file mark a seek clears is cleared.
+        std::clearerr(s.f);
+        long here = std::ftell(s.f);
+        if (here < 0) return false;
+        s.start = static_cast<u32>(here);
+        return true;
+    }
+    if (std::fseek(s.f, static_cast<long>(pos), SEEK_SET) != 0) return false;
+    s.start = pos;
     return true;
 }
 
@@ -53,34 +61,79 @@ u32 PieceLength(const ReadState& s, u16 count, u16 size) {
     return piece;
 }
 
-// Whether the byte after a CR at the end of the buffer is LF (consumed from a stream when it
-// is, pushed back when it is not).
-bool NextIsLineFeed(ReadState& s) {
-    if (AtEnd(s)) return false;
+// Consumes the byte after a CR from a stream when it is LF; pushes it back when it is not.
+void ConsumeLineFeed(ReadState& s) {
+    if (AtEnd(s)) return;
     int c = std::fgetc(s.f);
-    if (c == '\n') return true;
-    if (s.stream && c != EOF) std::ungetc(c, s.f);
-    return false;
+    if (c != '\n' && c != EOF) std::ungetc(c, s.f);
 }
 
-// Line mode: looks for the first CR or LF among the `fresh` newest bytes. On a terminator,
-// positions the file after it and returns the line length; otherwise kNotFound.
+// Line mode on a standard stream, read a byte at a time: looks for the first CR or LF among
+// the `fresh` newest bytes; a LF right after a CR is consumed with it. On a terminator,
+// returns the line length; otherwise kNotFound.
 u16 FindLineEnd(ReadState& s, char* buffer, u16 fresh) {
     for (u16 i = static_cast<u16>(s.got - fresh); i < s.got; ++i) {
         char c = buffer[i];
         if (c != '\r' && c != '\n') continue;
-        u32 terminator = 1;
-        if (c == '\r') {
-            if (i + 1 < s.got) {
-                terminator = buffer[i + 1] == '\n' ? 2 : 1;
-            } else if (NextIsLineFeed(s)) {
-                terminator = 2;
-            }
-        }
-        if (!s.stream) std::fseek(s.f, static_cast<long>(s.start + i + terminator), SEEK_SET);
+        if (c == '\r' && i + 1 == s.got) ConsumeLineFeed(s);
         return i;
     }
     return kNotFound;
+}
+
+// Whether the stream is at the end of its file: the next byte is looked at and put back.
+bool AtFileEnd(FILE* f) {
+    int c = getc_unlocked(f);
+    if (c == EOF) return true;
+    ungetc(c, f);
+    return false;
+}
+
+// Line mode on a file: the same pieces and rules as the loop of FileRead, but the bytes are
+// taken one at a time from the stream's buffer, the reading stops at the line end and the
+// file's end is where the stream meets it. The stream is so left just after the line with
+// no seek and no look at the file's size, each of which would cost a system call per line.
+u16 ReadFileLine(ReadState& s, char* buffer, u16 size) {
+    u16 result = kNotFound;
+    flockfile(s.f);
+    for (;;) {
+        u32 piece = std::min<u32>(static_cast<u32>(size) - s.got, kPiece);
+        if (piece == 0) break;  // the buffer is full
+        u32 k = 0;
+        bool ended = false;
+        for (; k < piece; ++k) {
+            int c = getc_unlocked(s.f);
+            if (c == EOF) {
+                ended = true;
+                break;
+            }
+            if (c == '\r' || c == '\n') {
+                // A CR followed by LF ends the line with both; any other byte after it stays.
+                if (c == '\r') {
+                    int next = getc_unlocked(s.f);
+                    if (next != '\n' && next != EOF) ungetc(next, s.f);
+                }
+                funlockfile(s.f);
+                return s.got;
+            }
+            buffer[s.got++] = static_cast<char>(c);
+        }
+        if (ended && k == 0) break;  // nothing was left
+        bool atEnd = ended || AtFileEnd(s.f);
+        if (s.got == 1 && buffer[0] == kCtrlZ) {  // a lone end-of-file mark is skipped
+            s.got = 0;
+            continue;
+        }
+        // A Ctrl-Z closing the file is the end-of-file mark, not part of the last line.
+        if (atEnd && s.got > 0 && buffer[s.got - 1] == kCtrlZ) --s.got;
+        if (atEnd && s.got > 0) {
+            result = s.got;
+            break;
+        }
+    }
+    funlockfile(s.f);
+    if (result != kNotFound) return result;
+    return s.got < size ? kNotFound : size;
 }
 
 }  // namespace
@@ -90,6 +143,7 @@ u16 FileRead(FileSlot slot, u32 pos, u16 count, char* buffer, u16 size) {
     s.f = FileStream(slot);
     s.lineMode = count == kReadLine;
     if (s.f == nullptr || buffer == nullptr || !ReadBegin(s, slot, pos)) return kNotFound;
+    if (s.lineMode && !s.stream) return ReadFileLine(s, buffer, size);
     if (!s.lineMode && count == 0) return 0;
     bool done = false;
     while (!done && !AtEnd(s)) {

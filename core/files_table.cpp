@@ -1,6 +1,7 @@
 // files_table.cpp - the file table of 40 slots (0..2 the standard streams), opening and
 // closing by Windows file name, positions and sizes, and the write-fault injection.
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,11 @@ struct FileTable {
 };
 
 FileTable gTable;
+
+// Each slot's stream buffer: given to the stream when it opens, so that the C library does not
+// ask the file for its block size to make one.
+constexpr size_t kStreamBuffer = 4096;
+char gBuffers[FILE_SLOTS][kStreamBuffer];
 
 struct WriteFaults {
     i32 okWrites = 0;  // host writes still allowed before the failures start
@@ -76,7 +82,7 @@ FILE* OpenForReading(const std::string& host, OpenRefusal* why) {
         *why = OpenRefusal::NotRegular;
         return nullptr;
     }
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was the only status flag the open set
     FILE* f = fdopen(fd, "rb");
     if (f == nullptr) close(fd);
     return f;
@@ -170,6 +176,10 @@ u16 FileOpen(StrValue name, u16 flags) {
     OpenRefusal why = OpenRefusal::None;
     FILE* f = OpenStream(FileHostPath(name), flags, &why);
     if (f == nullptr) return OpenFailure(FILENOTFOUND, name, flags, why);
+    std::setvbuf(f, gBuffers[slot], _IOFBF, kStreamBuffer);
+    // Once placed, a stream keeps its position itself, and telling it (as every line read
+    // does) costs no system call.
+    if (flags & FILE_READONLY) std::fseek(f, 0, SEEK_SET);
     gTable.streams[slot] = f;
     return slot;
 }
@@ -190,6 +200,11 @@ u32 FileSize(FileSlot slot) {
     if (slot < 3) return kStreamSize;
     FILE* f = FileStream(slot);
     if (f == nullptr) return 0;
+    // With nothing waiting in the stream's buffer the file's own size is the answer; it is
+    // asked before every line read, and seeking to the end would throw the buffer away.
+    struct stat st;
+    if (__fpending(f) == 0 && fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_size < 0 ? 0 : static_cast<u32>(st.st_size);
     long here = std::ftell(f);
     if (std::fseek(f, 0, SEEK_END) != 0) return 0;
     long size = std::ftell(f);

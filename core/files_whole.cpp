@@ -44,7 +44,12 @@ u32 LoadCount(FileSlot slot, u32 pos, u16 count) {
 // Reads exactly the bytes asked for (in 512-byte pieces); returns how many were read.
 u32 ReadRange(FileSlot slot, u32 pos, u32 count, char* buffer) {
     FILE* f = FileStream(slot);
-    if (f == nullptr || std::fseek(f, static_cast<long>(pos), SEEK_SET) != 0) return 0;
+    if (f == nullptr) return 0;
+    // A stream already there needs no seek (which costs a system call).
+    if (std::ftell(f) == static_cast<long>(pos))
+        std::clearerr(f);
+    else if (std::fseek(f, static_cast<long>(pos), SEEK_SET) != 0)
+        return 0;
     u32 got = 0;
     while (got < count) {
         u32 piece = std::min(kPiece, count - got);

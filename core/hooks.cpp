@@ -7,23 +7,23 @@
 namespace {
 HookHandler gTable[HOOK_COUNT] = {};
 
-// Slots enrol from static constructors in any order, so the list is made on first use. It
-// has no fixed capacity: a slot left out would survive every reset.
+// Slots enrol when first set, possibly from static constructors, so the list is made on
+// first use. It has no fixed capacity: a slot left out would survive every reset.
 std::vector<HookSlotBase*>& Slots() {
     static std::vector<HookSlotBase*> list;
     return list;
 }
 }  // namespace
 
-HookSlotBase::HookSlotBase(const char* name, u16 entry) : name_(name), entry_(entry) {
-    Slots().push_back(this);
-}
-
 HookHandler HookSlotBase::raw() const {
     return entry_ < HOOK_COUNT ? gTable[entry_] : raw_;
 }
 
 void HookSlotBase::set_raw(HookHandler handler) {
+    if (!enrolled_) {
+        enrolled_ = true;
+        Slots().push_back(this);
+    }
     if (entry_ < HOOK_COUNT)
         gTable[entry_] = handler;
     else

@@ -16,11 +16,12 @@ inline constexpr u16 kNoHookEntry = 0xffff;  // a slot outside the HookTable
 // A handler reference without its type, as the numbered HookTable holds it.
 using HookHandler = void (*)();
 
-// The untyped part of every slot: its name, its HookTable entry and its handler. Slots
-// enrol themselves when constructed, so that HookReset clears every one of them.
+// The untyped part of every slot: its name, its HookTable entry and its handler. A slot
+// enrols itself when a handler is first set in it, so that HookReset clears every slot that
+// holds one; it is built at compile time, so a start runs no code for its slots.
 class HookSlotBase {
   public:
-    HookSlotBase(const char* name, u16 entry);
+    constexpr HookSlotBase(const char* name, u16 entry) : name_(name), entry_(entry) {}
     HookSlotBase(const HookSlotBase&) = delete;
     HookSlotBase& operator=(const HookSlotBase&) = delete;
 
@@ -34,6 +35,7 @@ class HookSlotBase {
   private:
     const char* name_;
     u16 entry_;
+    bool enrolled_ = false;
     HookHandler raw_ = nullptr;
 };
 
@@ -50,7 +52,8 @@ template <typename R, typename... A>
 class Hook<R(A...)> : public HookSlotBase {
   public:
     using Fn = R (*)(A...);
-    explicit Hook(const char* name, u16 entry = kNoHookEntry) : HookSlotBase(name, entry) {}
+    explicit constexpr Hook(const char* name, u16 entry = kNoHookEntry)
+        : HookSlotBase(name, entry) {}
 
     void set(Fn fn) { set_raw(reinterpret_cast<HookHandler>(fn)); }
     Fn get() const { return reinterpret_cast<Fn>(raw()); }
@@ -71,6 +74,7 @@ HookHandler HookGet(u16 entry);
 u16 HookSet(u16 entry, HookHandler handler);
 // Clears every slot, numbered or not (part of every runtime reset).
 void HookReset();
-// Every slot enrolled so far, for diagnostics and tests; count and the i-th slot.
+// Every slot enrolled so far (each that was ever set), for diagnostics and tests; count and
+// the i-th slot.
 u16 HookSlotCount();
 const HookSlotBase* HookSlotAt(u16 i);

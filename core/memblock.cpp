@@ -85,9 +85,12 @@ StatusCode BlockTableInit() {
 u16 BlockAllocFill(u16 owner, u32 size, u8 fill) {
     u16 i = FirstFreeEntry();
     if (i == kNotFound) return kNotFound;
-    char* p = static_cast<char*>(std::malloc(static_cast<size_t>(size) + 4));
+    // A zero fill comes from calloc, which skips the writes for fresh pages of a large block
+    // (they are zero already), so a block is only touched where it is used.
+    size_t bytes = static_cast<size_t>(size) + 4;
+    char* p = static_cast<char*>(fill == 0 ? std::calloc(bytes, 1) : std::malloc(bytes));
     if (p == nullptr) return kNotFound;
-    if (fill != 255) std::memset(p, fill, size);
+    if (fill != 0 && fill != 255) std::memset(p, fill, size);
     std::memcpy(p + size, kGuard, 4);
     Table().entries[i] = BlockEntryInfo{owner, size, p};
     return i;

@@ -1,5 +1,6 @@
 // datindex.cpp - the index of an open table: loading the index file (the key texts taken
 // from the data file) and checking it, and writing it back.
+#include <algorithm>
 #include <cstring>
 
 #include "core/files.h"
@@ -36,7 +37,7 @@ StatusCode IndexFailure(const TableState& state, StatusCode status) {
 // Reads `count` integers from `pos` in pieces; false on a short read.
 bool ReadInts(const TableState& state, u32 pos, u32 count, std::vector<i32>& out) {
     out.resize(count);
-    std::vector<u8> bytes(static_cast<size_t>(kPiece) * 4);
+    std::vector<u8> bytes(static_cast<size_t>(std::min(count, kPiece)) * 4);
     for (u32 done = 0; done < count;) {
         u32 n = count - done < kPiece ? count - done : kPiece;
         u16 length = static_cast<u16>(n * 4);
@@ -50,7 +51,7 @@ bool ReadInts(const TableState& state, u32 pos, u32 count, std::vector<i32>& out
 }
 
 StatusCode WriteInts(const TableState& state, u32* pos, const i32* values, u32 count) {
-    std::vector<u8> bytes(static_cast<size_t>(kPiece) * 4);
+    std::vector<u8> bytes(static_cast<size_t>(std::min(count, kPiece)) * 4);
     for (u32 done = 0; done < count;) {
         u32 n = count - done < kPiece ? count - done : kPiece;
         for (u32 i = 0; i < n; ++i) EncodeInt(values[done + i], bytes.data() + i * 4);

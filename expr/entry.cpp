@@ -76,11 +76,11 @@ StatusCode EvaluateFile(StrValue fileName, bool required) {
     TempScope scope;
     StrValue path = FindInFolders(AreaGet(AREA_ENV, ENV_APPFOLDER), fileName);
     bool found = path.defined() && path.length > 0;
-    // A file longer than a text can hold cannot be read whole; evaluating the part that
-    // fits would run a cut expression, so the file is refused.
-    if (found && FileSizeOf(path) > kMaxTextLength)
-        return StatusMessage(STRINGTOOLONG, fileName, false);
     StrValue content = found ? FileLoad(path, 0, kToEnd) : StrUndefined(FILENOTFOUND);
+    // A file longer than a text can hold cannot be read whole (the load refuses it);
+    // evaluating the part that fits would run a cut expression, so the file is refused.
+    if (!content.defined() && content.length == STRINGTOOLONG)
+        return StatusMessage(STRINGTOOLONG, fileName, false);
     if (!content.defined() || content.length == 0) {
         if (!required) return 0;
         return StatusMessage(FILENOTFOUND, fileName, false);

@@ -71,16 +71,18 @@ StrValue NameList(VarKind kind) {
 u16 NameFind(VarKind kind, StrValue name) {
     if (!name.defined() || name.length == 0) return kNotFound;
     StrValue list = NameList(kind);
-    u16 index = 0;
-    u32 start = 0;
-    for (u32 i = 0; i <= list.length; ++i) {
-        if (i < list.length && list.text[i] != ',') continue;
-        if (i - start == name.length && std::memcmp(list.text + start, name.text, name.length) == 0)
+    if (list.length == 0) return kNotFound;
+    // Item by item, each found with memchr: the list holds every variable's name.
+    const char* item = list.text;
+    const char* end = list.text + list.length;
+    for (u16 index = 0;; ++index) {
+        const void* comma = std::memchr(item, ',', static_cast<size_t>(end - item));
+        const char* stop = comma ? static_cast<const char*>(comma) : end;
+        if (stop - item == name.length && std::memcmp(item, name.text, name.length) == 0)
             return index;
-        ++index;
-        start = i + 1;
+        if (stop == end) return kNotFound;
+        item = stop + 1;
     }
-    return kNotFound;
 }
 
 u16 NameCount(VarKind kind) {

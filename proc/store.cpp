@@ -1,6 +1,7 @@
 // store.cpp - the stack of loaded procedures (value register 10, one block pointer per
 // procedure) and the read access to a compiled procedure's tables.
 #include <cstring>
+#include <string_view>
 
 #include "core/memblock.h"
 #include "core/registers.h"
@@ -12,7 +13,8 @@
 
 namespace {
 
-constexpr const char* kKeywords[] = {
+// Views, so that a keyword's length is known without counting it at every comparison.
+constexpr std::string_view kKeywords[] = {
     "",           "GOTO",       "GOSUB",     "CALL",       "RETURN",    "ENDIF",     "LOOP",
     "LOOP_WHILE", "LOOP_UNTIL", "ELSE",      "IF",         "IF_TRUE",   "DO_WHILE",  "IF_FALSE",
     "DO_UNTIL",   "DO",         "DEF_FN",    "LOCALVARS",  "END",       "ACCEPT",    "BOUNDS",
@@ -34,7 +36,7 @@ const ProcStatement* StatementAt(u16 number, u16 statement) {
 
 StrValue ProcKeyword(u16 code) {
     if (code > STMT_LAST_EXTERNAL) return StrValue{"", 0};
-    return StrFromC(kKeywords[code]);
+    return StrValue{kKeywords[code].data(), static_cast<u16>(kKeywords[code].size())};
 }
 
 ProcHeader* ProcAt(u16 number) {

@@ -9,7 +9,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <thread>
 
 #include "core/reset.h"
@@ -361,9 +360,10 @@ bool ScriptRunner::Run(const ScriptCommand& c) {
                 std::fwrite(text.data(), 1, text.size(), stdout);
                 std::fflush(stdout);
             } else {
-                std::ofstream out(c.argument, std::ios::binary);
-                out << text;
-                if (!out) Fail(where + "dump: cannot write '" + c.argument + "'");
+                std::FILE* out = std::fopen(c.argument.c_str(), "wb");
+                bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+                if (out && std::fclose(out) != 0) written = false;
+                if (!written) Fail(where + "dump: cannot write '" + c.argument + "'");
             }
             return true;
         }

@@ -13,6 +13,14 @@ void OsSetArgs(int argc, char** argv);
 std::string OsCommandLine();
 std::string OsExecutableFolder();  // host path of the folder holding the executable
 
+// Optional back-ends are shared modules loaded when a run first uses them: `fileName` is looked
+// for in the executable's folder, then in the folder the build put the modules in. Returns the
+// address of the module's `entry` (the module stays loaded), or null with the reason in *error
+// (not installed, a library of its own missing, no such entry).
+void* OsModuleEntry(std::string_view fileName, const char* entry, std::string* error);
+// Tests: modules are looked for in `folder` alone (empty: in the usual places again).
+void OsSetModuleFolder(const std::string& folder);
+
 // Environment: Windows names mapped to POSIX equivalents when unset (TEMP -> TMPDIR or /tmp,
 // USERPROFILE and HOMEPATH -> HOME, ...). Empty when absent.
 std::string OsEnv(std::string_view name);

@@ -1,6 +1,5 @@
 // os_files.cpp - file copy, directory listing, file status, folders and temporary names on
 // the host, all taking Windows path texts.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/os/os_internal.h"
 
 namespace {
 
@@ -82,6 +82,39 @@ int64_t BirthTime(const std::string& host, const struct stat& st) {
     return st.st_mtime;  // hosts that keep no creation time: the last write
 }
 
+// The status of a host path (following links); false when it does not exist or cannot be
+// asked.
+bool StatHost(const std::string& host, OsFileStat* result) {
+#ifdef STATX_BTIME
+    // One call gives the status and the creation time together.
+    struct statx sx;
+    if (statx(AT_FDCWD, host.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) == 0) {
+        result->exists = true;
+        result->folder = S_ISDIR(sx.stx_mode);
+        result->regular = S_ISREG(sx.stx_mode);
+        result->readOnly = (sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+        result->size = result->folder ? 0 : sx.stx_size;
+        result->accessed = sx.stx_atime.tv_sec;
+        result->written = sx.stx_mtime.tv_sec;
+        result->created = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : result->written;
+        return true;
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return false;
+        // Any other refusal (a host without statx among them) asks stat.
+#endif
+    struct stat st;
+    if (stat(host.c_str(), &st) != 0) return false;
+    result->exists = true;
+    result->folder = S_ISDIR(st.st_mode);
+    result->regular = S_ISREG(st.st_mode);
+    result->readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    result->size = result->folder ? 0 : static_cast<uint64_t>(st.st_size);
+    result->accessed = st.st_atime;
+    result->written = st.st_mtime;
+    result->created = BirthTime(host, st);
+    return true;
+}
+
 }  // namespace
 
 OsCopyResult OsCopyFile(std::string_view from, std::string_view to) {
@@ -121,31 +154,25 @@ std::vector<std::string> OsDirList(std::string_view pattern, bool* found) {
     SplitPattern(pattern, &folder, &last);
     std::vector<std::string> names;
     std::string host = folder.empty() ? std::string(".") : OsHostPath(folder);
-    DIR* dir = opendir(host.c_str());
-    if (found != nullptr) *found = dir != nullptr;
-    if (dir == nullptr) return names;
-    while (dirent* entry = readdir(dir)) {
-        std::string name = OsAnsiFromUtf8(entry->d_name);
-        if (last.empty() || OsWildcardMatch(last, name)) names.push_back(name);
-    }
-    closedir(dir);
+    OsNames hostNames = OsFolderNames(host);
+    if (found != nullptr) *found = hostNames != nullptr;
+    if (!hostNames) return names;
+    for (const OsFolderName& name : *hostNames)
+        if (last.empty() || OsWildcardMatch(last, name.ansi)) names.push_back(name.ansi);
     std::sort(names.begin(), names.end(), ListOrder);
     return names;
 }
 
 OsFileStat OsStat(std::string_view name) {
+    // Most names exist as written: their status settles them with no look at their folders.
     OsFileStat result;
-    std::string host = OsHostPath(name);
-    struct stat st;
-    if (stat(host.c_str(), &st) != 0) return result;
-    result.exists = true;
-    result.folder = S_ISDIR(st.st_mode);
-    result.regular = S_ISREG(st.st_mode);
-    result.readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    result.size = result.folder ? 0 : static_cast<uint64_t>(st.st_size);
-    result.accessed = st.st_atime;
-    result.written = st.st_mtime;
-    result.created = BirthTime(host, st);
+    std::string exact = OsExactHostPath(name);
+    if (StatHost(exact, &result)) return result;
+    bool absent = false;
+    std::string host = OsHostPathOf(name, &absent);
+    // Not there under any case, or found as written (and already asked): it does not exist.
+    if (absent || host == exact) return result;
+    StatHost(host, &result);
     return result;
 }
 

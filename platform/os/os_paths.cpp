@@ -14,7 +14,6 @@
 //     used instead, so "DATA\PRODUCTS.DAT" finds "data/products.dat". A component with no
 //     match is kept as written (a file about to be created keeps its name, inside the
 //     folder that was found under another case).
-#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "platform/os/os.h"
+#include "platform/os/os_internal.h"
 
 namespace {
 
@@ -63,51 +63,106 @@ std::vector<std::string_view> SplitComponents(std::string_view text) {
 }
 
 // The host name of `component` inside `folder`: the exact name when it exists, else the
-// first case-insensitive match, else the name as written.
-std::string ResolveComponent(const std::string& folder, std::string_view component) {
+// first case-insensitive match, else the name as written. `missing`: the exact name is
+// already known not to exist. *absent: the folder was read and holds no match.
+std::string ResolveComponent(const std::string& folder, std::string_view component,
+                             bool missing = false, bool* absent = nullptr) {
     std::string exact = OsUtf8FromAnsi(component);
     if (component == "." || component == "..") return exact;
     std::string probe = folder.empty() ? exact : folder + exact;
-    if (Exists(probe)) return exact;
-    DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return exact;
-    std::string found = exact;
-    while (dirent* entry = readdir(dir)) {
-        std::string ansi = OsAnsiFromUtf8(entry->d_name);
-        if (ansi.size() != component.size()) continue;
-        bool same = true;
-        for (size_t k = 0; k < ansi.size() && same; ++k) {
-            same = OsUpperAnsi(static_cast<unsigned char>(ansi[k])) ==
-                   OsUpperAnsi(static_cast<unsigned char>(component[k]));
-        }
-        if (same) {
-            found = entry->d_name;
-            break;
-        }
+    if (!missing && Exists(probe)) return exact;
+    OsNames names = OsFolderNames(folder);
+    if (!names) return exact;
+    for (const OsFolderName& name : *names)
+        if (OsSameButCase(name.ansi, component)) return name.host;
+    if (absent) *absent = true;
+    return exact;
+}
+
+// A path text split up: the host prefix its drive or leading separator gives, its components,
+// and the host path of the components as written.
+struct PathParts {
+    std::string root;  // "", "/" or a drive's folder, ending in '/' unless empty
+    std::vector<std::string_view> parts;
+    bool trailing = false;  // the text ends in a separator
+    std::string exact;      // root + the components as written, without the trailing '/'
+    std::string folder;     // the part of `exact` before the last component
+};
+
+PathParts Split(std::string_view windowsPath) {
+    PathParts p;
+    std::string_view rest = windowsPath;
+    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') {
+        bool rooted = rest.size() > 2 && IsSeparator(rest[2]);
+        if (rooted) p.root = DriveRoot(rest[0]);
+        rest.remove_prefix(2);
+    } else if (!rest.empty() && IsSeparator(rest[0])) {
+        p.root.push_back('/');
     }
-    closedir(dir);
-    return found;
+    p.trailing = !rest.empty() && IsSeparator(rest.back());
+    p.parts = SplitComponents(rest);
+    p.exact = p.root;
+    for (size_t i = 0; i < p.parts.size(); ++i) {
+        if (i + 1 == p.parts.size()) p.folder = p.exact;
+        p.exact += OsUtf8FromAnsi(p.parts[i]);
+        if (i + 1 < p.parts.size()) p.exact += '/';
+    }
+    return p;
+}
+
+// The host path of components that all exist as written.
+std::string AsWritten(const PathParts& p) {
+    if (p.parts.empty()) return p.root.empty() ? std::string(".") : p.root;
+    std::string path = p.exact;
+    if (p.trailing) path.push_back('/');
+    return path;
 }
 
 }  // namespace
 
+bool OsSameButCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (OsUpperAnsi(static_cast<unsigned char>(a[i])) !=
+            OsUpperAnsi(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
 std::string OsHostPath(std::string_view windowsPath) {
-    std::string host;  // the prefix already resolved, ending in '/' unless empty
-    std::string_view rest = windowsPath;
-    if (rest.size() >= 2 && IsDriveLetter(rest[0]) && rest[1] == ':') {
-        bool rooted = rest.size() > 2 && IsSeparator(rest[2]);
-        if (rooted) host = DriveRoot(rest[0]);
-        rest.remove_prefix(2);
-    } else if (!rest.empty() && IsSeparator(rest[0])) {
-        host = "/";
+    return OsHostPathOf(windowsPath, nullptr);
+}
+
+std::string OsExactHostPath(std::string_view windowsPath) {
+    return AsWritten(Split(windowsPath));
+}
+
+std::string OsHostPathOf(std::string_view windowsPath, bool* absent) {
+    bool ignored = false;
+    if (!absent) absent = &ignored;
+    *absent = false;
+    PathParts p = Split(windowsPath);
+    const std::vector<std::string_view>& parts = p.parts;
+    bool trailing = p.trailing;
+    if (parts.empty()) return AsWritten(p);
+    // Most names exist as written: one look at the whole path then settles every component.
+    // A name missing in a folder that exists as written needs only its own last component
+    // looked for.
+    if (Exists(p.exact)) return AsWritten(p);
+    std::string host = p.root, folder = p.folder;  // host: the prefix already resolved
+    size_t first = 0;
+    bool lastMissing = false;
+    if (parts.size() == 1 || Exists(folder)) {
+        host = folder;
+        first = parts.size() - 1;
+        lastMissing = true;
     }
-    bool trailing = !rest.empty() && IsSeparator(rest.back());
-    std::vector<std::string_view> parts = SplitComponents(rest);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        host += ResolveComponent(host, parts[i]);
-        if (i + 1 < parts.size() || trailing) host += '/';
+    for (size_t i = first; i < parts.size(); ++i) {
+        bool last = i + 1 == parts.size();
+        host += ResolveComponent(host, parts[i], lastMissing && last, last ? absent : nullptr);
+        if (!last || trailing) host += '/';
     }
-    if (host.empty()) host = ".";
     return host;
 }
 

@@ -1,17 +1,13 @@
-// page_print.cpp - page printing: text laid out line by line on pages drawn with cairo into
-// a PDF document, which streams into a queue's job (or into a file). User space is in the
-// device units of print_internal.h, so the layout rules read as a printer's.
+// page_print.cpp - page printing: text laid out line by line on the pages of a PDF document
+// drawn by the page module, which streams into a queue's job (or into a file). User space is
+// in the device units of print_internal.h, so the layout rules read as a printer's.
+#include <algorithm>
+
 #include "core/reset.h"
 #include "core/status_codes.h"
 #include "platform/print/print.h"
+#include "platform/print/print_backend.h"
 #include "platform/print/print_internal.h"
-
-#if VELMORA_HAVE_CAIRO
-
-#include <cairo-pdf.h>
-#include <cairo.h>
-
-#include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig, under cairo, keeps its font caches for the life of the process and never frees
@@ -23,61 +19,43 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr const char kFontFamily[] = "monospace";  // the system's fixed-pitch face
 constexpr double kPointsPerInch = 72.0;
+constexpr const char kWhat[] = "page printing";
 
 struct PageDocument {
-    cairo_surface_t* surface = nullptr;
-    cairo_t* cr = nullptr;
+    const PageBackend* pages = nullptr;
+    void* doc = nullptr;  // of the page module
     PrintJob job;
     PageMetrics page;
     int x = 0, y = 0;
     int line = 0;  // of the current page
     bool pageStarted = false;
-    // The font's scale, so that a character is as wide and as high as the font asks.
     PageFont font;
-    double ascent = 0;
+    double ascent = 0;  // of the font, in device units
 };
 
 PageDocument gDoc;
 
-cairo_status_t WriteToJob(void* closure, const unsigned char* data, unsigned int length) {
-    auto* job = static_cast<PrintJob*>(closure);
-    return job->Write(data, length) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+bool WriteToJob(void* closure, const unsigned char* data, unsigned int length) {
+    return static_cast<PrintJob*>(closure)->Write(data, length);
 }
 
 bool Failed() {
-    return cairo_status(gDoc.cr) != CAIRO_STATUS_SUCCESS ||
-           cairo_surface_status(gDoc.surface) != CAIRO_STATUS_SUCCESS;
+    return gDoc.pages->failed(gDoc.doc);
 }
 
-// Makes the font: the fixed-pitch face at the weight and slant asked, scaled so that one
-// character is PageCharWidth wide and the face's ascent plus descent PageCharHeight high.
+// The font: the fixed-pitch face, one character PageCharWidth wide and PageCharHeight high.
 void SelectFont(const PageFont& font) {
-    cairo_t* cr = gDoc.cr;
-    cairo_select_font_face(cr, kFontFamily,
-                           font.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           font.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 1.0);
-    cairo_font_extents_t unit;
-    cairo_font_extents(cr, &unit);
-    cairo_text_extents_t glyph;
-    cairo_text_extents(cr, "0", &glyph);
-    double width = PageCharWidth(font, gDoc.page), height = PageCharHeight(gDoc.page);
-    double faceHeight = unit.ascent + unit.descent;
-    cairo_matrix_t matrix;
-    cairo_matrix_init_scale(&matrix, glyph.x_advance > 0 ? width / glyph.x_advance : width,
-                            faceHeight > 0 ? height / faceHeight : height);
-    cairo_set_font_matrix(cr, &matrix);
+    gDoc.ascent = gDoc.pages->selectFont(gDoc.doc, font.bold, font.italic,
+                                         PageCharWidth(font, gDoc.page), PageCharHeight(gDoc.page));
     gDoc.font = font;
-    gDoc.ascent = faceHeight > 0 ? unit.ascent * height / faceHeight : height;
 }
 
 // Step 1: a new page at the start and whenever the lines reached the bottom (97 % of H).
-// A page left empty at the end is not emitted (cairo drops a blank last page).
+// A page left empty at the end is not emitted (a blank last page is dropped).
 void BreakPage() {
     if (gDoc.pageStarted && gDoc.line < gDoc.page.lines) return;
-    if (gDoc.pageStarted) cairo_show_page(gDoc.cr);
+    if (gDoc.pageStarted) gDoc.pages->showPage(gDoc.doc);
     gDoc.pageStarted = true;
     gDoc.line = 0;
     gDoc.y = gDoc.page.top;
@@ -88,18 +66,13 @@ void BreakPage() {
 void DrawText(StrValue text) {
     if (text.length == 0) return;
     std::string utf8 = PrintUtf8(text);
-    cairo_t* cr = gDoc.cr;
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, utf8.c_str(), &extents);
-    cairo_move_to(cr, gDoc.x, gDoc.y + gDoc.ascent);
-    cairo_show_text(cr, utf8.c_str());
+    double advance = gDoc.pages->drawText(gDoc.doc, gDoc.x, gDoc.y + gDoc.ascent, utf8.c_str());
     if (gDoc.font.underline) {
         double thickness = std::max(1.0, PageCharHeight(gDoc.page) / 16.0);
         double base = gDoc.y + gDoc.ascent + 2 * thickness;
-        cairo_rectangle(cr, gDoc.x, base, extents.x_advance, thickness);
-        cairo_fill(cr);
+        gDoc.pages->fillRect(gDoc.doc, gDoc.x, base, advance, thickness);
     }
-    gDoc.x += static_cast<int>(std::lround(extents.x_advance));
+    gDoc.x += static_cast<int>(advance + 0.5);  // an advance is never negative
 }
 
 void WritePiece(StrValue piece) {
@@ -117,24 +90,22 @@ void NextLine() {  // step 4
 }
 
 void Discard() {
-    gDoc.job.Cancel();  // first, so that what the surface still writes goes nowhere
-    if (gDoc.cr) cairo_destroy(gDoc.cr);
-    if (gDoc.surface) cairo_surface_destroy(gDoc.surface);
-    gDoc.cr = nullptr;
-    gDoc.surface = nullptr;
+    gDoc.job.Cancel();  // first, so that what the document still writes goes nowhere
+    if (gDoc.doc) gDoc.pages->discard(gDoc.doc);
+    gDoc.doc = nullptr;
     gDoc.pageStarted = false;
     gDoc.x = gDoc.y = gDoc.line = 0;
 }
 const bool kPagesReset = ResetEnrol("page printing", ResetLayer::Platform, &Discard);
 
-// The drawing side of an open: user space in device units, the normal font, no page yet.
-StatusCode Begin(cairo_surface_t* surface, bool landscape) {
-    gDoc.surface = surface;
-    gDoc.cr = cairo_create(surface);
-    gDoc.page = PageMetricsFor(landscape);
-    double scale = kPointsPerInch / kPageDpi;
-    cairo_scale(gDoc.cr, scale, scale);
-    cairo_set_source_rgb(gDoc.cr, 0, 0, 0);
+double Points(int units) {
+    return units * kPointsPerInch / kPageDpi;
+}
+
+// The drawing side of an open: the normal font, no page yet.
+StatusCode Begin(void* doc, const PageMetrics& page) {
+    gDoc.doc = doc;
+    gDoc.page = page;
     SelectFont(PageFont{});
     gDoc.x = gDoc.y = gDoc.line = 0;
     gDoc.pageStarted = false;
@@ -143,39 +114,44 @@ StatusCode Begin(cairo_surface_t* surface, bool landscape) {
     return DEVICEIOERROR;
 }
 
-double Points(int units) {
-    return units * kPointsPerInch / kPageDpi;
+// The page module, or 148 when it is missing (and, for a queue, the CUPS module).
+StatusCode PageModule(bool toQueue) {
+    std::string why;
+    gDoc.pages = PrintPages(&why);
+    if (!gDoc.pages) return PrintBackendMissing(kWhat, why);
+    if (toQueue && PrintCupsBuilt() && !PrintCups(&why)) return PrintBackendMissing(kWhat, why);
+    return 0;
 }
 
 }  // namespace
 
 bool PagePrintBuilt() {
-    return true;
+    return PrintPages() != nullptr;
 }
 
 StatusCode PagePrintOpen(StrValue queue, PageOrientation orientation, StrValue document) {
     PagePrintClose();
+    if (StatusCode status = PageModule(true)) return status;
     std::string name;
     if (StatusCode status = PrintQueueFor(queue, &name)) return status;
     if (StatusCode status = gDoc.job.Start(name, PrintUtf8(document), kFormatPdf)) return status;
-    bool landscape = orientation == PageOrientation::Landscape;
-    PageMetrics page = PageMetricsFor(landscape);
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(
-        &WriteToJob, &gDoc.job, Points(page.width), Points(page.height));
-    return Begin(surface, landscape);
+    PageMetrics page = PageMetricsFor(orientation == PageOrientation::Landscape);
+    return Begin(gDoc.pages->openStream(&WriteToJob, &gDoc.job, Points(page.width),
+                                        Points(page.height), Points(1)),
+                 page);
 }
 
 StatusCode PagePrintOpenFile(const std::string& hostPath, PageOrientation orientation) {
     PagePrintClose();
-    bool landscape = orientation == PageOrientation::Landscape;
-    PageMetrics page = PageMetricsFor(landscape);
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create(hostPath.c_str(), Points(page.width), Points(page.height));
-    return Begin(surface, landscape);
+    if (StatusCode status = PageModule(false)) return status;
+    PageMetrics page = PageMetricsFor(orientation == PageOrientation::Landscape);
+    return Begin(
+        gDoc.pages->openFile(hostPath.c_str(), Points(page.width), Points(page.height), Points(1)),
+        page);
 }
 
 StatusCode PagePrintWrite(StrValue text) {
-    if (!gDoc.cr || !text.defined()) return DEVICEIOERROR;
+    if (!gDoc.doc || !text.defined()) return DEVICEIOERROR;
     u16 start = 0;
     for (u16 i = 0; i + 1 < text.length; ++i) {
         if (text.at(i) != '\r' || text.at(i + 1) != '\n') continue;
@@ -189,13 +165,9 @@ StatusCode PagePrintWrite(StrValue text) {
 }
 
 StatusCode PagePrintClose() {
-    if (!gDoc.cr) return 0;
-    cairo_destroy(gDoc.cr);
-    gDoc.cr = nullptr;
-    cairo_surface_finish(gDoc.surface);  // the last page and the document's end
-    bool written = cairo_surface_status(gDoc.surface) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(gDoc.surface);
-    gDoc.surface = nullptr;
+    if (!gDoc.doc) return 0;
+    bool written = gDoc.pages->finish(gDoc.doc);
+    gDoc.doc = nullptr;
     StatusCode status = written ? gDoc.job.Finish() : DEVICEIOERROR;
     Discard();  // cancels the job when it was not handed over
     return status;
@@ -204,32 +176,3 @@ StatusCode PagePrintClose() {
 void PagePrintCancel() {
     Discard();
 }
-
-#else  // built without cairo
-
-#include "core/status.h"
-
-namespace {
-StatusCode Missing() {
-    return StatusMessage(FEATUREREMOVED, StrLit("page printing (built without cairo)"), false);
-}
-}  // namespace
-
-bool PagePrintBuilt() {
-    return false;
-}
-StatusCode PagePrintOpen(StrValue, PageOrientation, StrValue) {
-    return Missing();
-}
-StatusCode PagePrintOpenFile(const std::string&, PageOrientation) {
-    return Missing();
-}
-StatusCode PagePrintWrite(StrValue) {
-    return DEVICEIOERROR;
-}
-StatusCode PagePrintClose() {
-    return 0;
-}
-void PagePrintCancel() {}
-
-#endif

@@ -1,6 +1,7 @@
 // print.h - printing through the host's print system (CUPS): the printer queues, raw
 // spooler documents, and page printing, where text is laid out on pages rendered as PDF
-// (cairo) and sent to a queue. Texts are the runtime's Windows-1252 bytes.
+// (cairo) and sent to a queue. Texts are the runtime's Windows-1252 bytes. CUPS and cairo are
+// modules of their own, loaded the first time a run needs them.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,7 +9,8 @@
 #include "core/types.h"
 
 // --- printer queues ---
-// False when the program was built without CUPS: there are no queues then.
+// False when the program has no CUPS (built without it, or its module cannot be loaded):
+// there are no queues then.
 bool PrintQueuesBuilt();
 // The print server to ask instead of the host's default (a host name or a local socket
 // path); empty: the default again.
@@ -24,7 +26,8 @@ StatusCode PrinterExists(StrValue name);
 // --- raw spooler documents, one at a time ---
 // Starts a raw document titled `document` on the queue (empty: the default queue).
 // 141 when there is no default queue, 163 (reported with the name) for an unknown queue,
-// 172 (reported with the print system's reason) when the job or its document is refused.
+// 172 (reported with the print system's reason) when the job or its document is refused,
+// 148 (reported with the reason) when the CUPS module cannot be loaded.
 StatusCode SpoolerOpen(StrValue printer, StrValue document);
 // 172 when the bytes cannot all be sent, or when no document is open.
 StatusCode SpoolerWrite(StrValue data);
@@ -37,7 +40,8 @@ void SpoolerCancel();
 // --- page printing, one document at a time ---
 enum class PageOrientation { Portrait, Landscape };
 // Starts a page document on the queue (empty: the default queue), with the statuses of
-// SpoolerOpen; 148 when the program was built without page printing.
+// SpoolerOpen; 148 (reported with the reason) when page printing is missing: built without
+// it, or a module it needs cannot be loaded.
 StatusCode PagePrintOpen(StrValue queue, PageOrientation orientation, StrValue document);
 // The same pages written as a PDF file at a host path instead of a queue: 0, 172 when the
 // file cannot be written, 148 without page printing.

@@ -1,5 +1,6 @@
-// print_cups.cpp - the print system: queue questions and jobs streamed to a queue, on
-// CUPS when the program is built with it; without it there are no queues and no jobs.
+// print_cups.cpp - the print system: queue questions and jobs streamed to a queue, through
+// the CUPS module. Without it (a program built without CUPS, or a module that cannot be
+// loaded) there are no queues; opening a job then says why.
 #include <string>
 #include <vector>
 
@@ -7,11 +8,8 @@
 #include "core/strvalue.h"
 #include "platform/os/os.h"
 #include "platform/print/print.h"
+#include "platform/print/print_backend.h"
 #include "platform/print/print_internal.h"
-
-#if VELMORA_HAVE_CUPS
-#include <cups/cups.h>
-#endif
 
 std::string PrintUtf8(StrValue text) {
     if (!text.defined()) return std::string();
@@ -29,6 +27,10 @@ StatusCode Reported(StatusCode code, const std::string& ansiDetail) {
     return StatusMessage(code, detail, false);
 }
 
+StatusCode Refused(const std::string& queue, const std::string& reason) {
+    return Reported(DEVICEIOERROR, PrintAnsi(queue + ": " + reason));
+}
+
 }  // namespace
 
 StatusCode PrintQueueFor(StrValue name, std::string* queue) {
@@ -42,86 +44,45 @@ StatusCode PrintQueueFor(StrValue name, std::string* queue) {
     return 0;
 }
 
-#if VELMORA_HAVE_CUPS
-
-namespace {
-
-std::string DestName(const cups_dest_t& dest) {
-    std::string name = dest.name;
-    if (dest.instance) name += std::string("/") + dest.instance;
-    return name;
-}
-
-http_t* Connect() {
-    constexpr int kConnectMs = 30000;
-    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                        kConnectMs, nullptr);
-}
-
-StatusCode Refused(const std::string& queue) {
-    return Reported(DEVICEIOERROR, PrintAnsi(queue + ": " + cupsLastErrorString()));
-}
-
-}  // namespace
-
 bool PrintQueuesBuilt() {
-    return true;
-}
-
-void PrintSetServer(const std::string& server) {
-    cupsSetServer(server.empty() ? nullptr : server.c_str());
+    return PrintCups() != nullptr;
 }
 
 std::vector<std::string> PrintQueueList() {
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(PrintAnsi(DestName(dests[i])));
-    cupsFreeDests(count, dests);
+    if (const CupsBackend* cups = PrintCups())
+        for (const std::string& name : cups->queues()) names.push_back(PrintAnsi(name));
     return names;
 }
 
 std::string PrintQueueDefault() {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
-    if (!dest) return std::string();
-    std::string name = PrintAnsi(DestName(*dest));
-    cupsFreeDests(1, dest);
-    return name;
+    const CupsBackend* cups = PrintCups();
+    return cups ? PrintAnsi(cups->defaultQueue()) : std::string();
 }
 
 StatusCode PrinterExists(StrValue name) {
+    const CupsBackend* cups = PrintCups();
     std::string queue = PrintUtf8(name);
-    if (queue.empty()) return BADINPUTDATA;
+    if (!cups || queue.empty()) return BADINPUTDATA;
     std::string instance;
     if (size_t slash = queue.find('/'); slash != std::string::npos) {
         instance = queue.substr(slash + 1);
         queue.resize(slash);
     }
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, queue.c_str(),
-                                         instance.empty() ? nullptr : instance.c_str());
-    if (!dest) return BADINPUTDATA;
-    cupsFreeDests(1, dest);
-    return 0;
+    return cups->exists(queue.c_str(), instance.empty() ? nullptr : instance.c_str())
+               ? 0
+               : BADINPUTDATA;
 }
 
 StatusCode PrintJob::Start(const std::string& queue, const std::string& title, const char* format) {
     Cancel();
-    http_t* http = Connect();
-    if (!http) return Refused(queue);
-    int id = cupsCreateJob(http, queue.c_str(), title.c_str(), 0, nullptr);
-    if (id == 0) {
-        StatusCode status = Refused(queue);
-        httpClose(http);
-        return status;
-    }
-    if (cupsStartDocument(http, queue.c_str(), id, title.c_str(), format, 1) !=
-        HTTP_STATUS_CONTINUE) {
-        StatusCode status = Refused(queue);
-        cupsCancelJob2(http, queue.c_str(), id, 0);
-        httpClose(http);
-        return status;
-    }
-    connection_ = http;
+    std::string reason;
+    const CupsBackend* cups = PrintCups(&reason);
+    if (!cups) return Refused(queue, reason);
+    int id = 0;
+    void* connection = cups->jobStart(queue.c_str(), title.c_str(), format, &id, &reason);
+    if (!connection) return Refused(queue, reason);
+    connection_ = connection;
     id_ = id;
     queue_ = queue;
     return 0;
@@ -129,59 +90,21 @@ StatusCode PrintJob::Start(const std::string& queue, const std::string& title, c
 
 bool PrintJob::Write(const void* data, size_t size) {
     if (!connection_) return false;
-    if (size == 0) return true;
-    return cupsWriteRequestData(static_cast<http_t*>(connection_), static_cast<const char*>(data),
-                                size) == HTTP_STATUS_CONTINUE;
+    return PrintCups()->jobWrite(connection_, data, size);
 }
 
 StatusCode PrintJob::Finish() {
     if (!connection_) return 0;
-    http_t* http = static_cast<http_t*>(connection_);
-    ipp_status_t result = cupsFinishDocument(http, queue_.c_str());
-    StatusCode status = result > IPP_STATUS_OK_EVENTS_COMPLETE ? Refused(queue_) : 0;
-    httpClose(http);
+    std::string reason;
+    bool taken = PrintCups()->jobFinish(connection_, queue_.c_str(), &reason);
     connection_ = nullptr;
     id_ = 0;
-    return status;
+    return taken ? 0 : Refused(queue_, reason);
 }
 
 void PrintJob::Cancel() {
     if (!connection_) return;
-    // The connection is in the middle of the document: closing it ends the upload, and the
-    // job is cancelled on a fresh connection.
-    httpClose(static_cast<http_t*>(connection_));
+    PrintCups()->jobCancel(connection_, queue_.c_str(), id_);
     connection_ = nullptr;
-    if (http_t* http = Connect()) {
-        cupsCancelJob2(http, queue_.c_str(), id_, 0);
-        httpClose(http);
-    }
     id_ = 0;
 }
-
-#else  // built without CUPS
-
-bool PrintQueuesBuilt() {
-    return false;
-}
-void PrintSetServer(const std::string&) {}
-std::vector<std::string> PrintQueueList() {
-    return {};
-}
-std::string PrintQueueDefault() {
-    return std::string();
-}
-StatusCode PrinterExists(StrValue) {
-    return BADINPUTDATA;
-}
-StatusCode PrintJob::Start(const std::string& queue, const std::string&, const char*) {
-    return Reported(DEVICEIOERROR, PrintAnsi(queue + ": built without CUPS"));
-}
-bool PrintJob::Write(const void*, size_t) {
-    return false;
-}
-StatusCode PrintJob::Finish() {
-    return 0;
-}
-void PrintJob::Cancel() {}
-
-#endif

@@ -6,6 +6,17 @@
 
 #include "core/types.h"
 
+struct CupsBackend;
+struct PageBackend;
+
+// The print modules (print_backend.h), loaded on first use: null when this program was built
+// without the back-end or its module cannot be loaded, with the reason in *why.
+bool PrintCupsBuilt();
+const CupsBackend* PrintCups(std::string* why = nullptr);
+const PageBackend* PrintPages(std::string* why = nullptr);
+// A back-end that is missing, as the device layer reports one: 148 with "WHAT (REASON)".
+StatusCode PrintBackendMissing(const char* what, const std::string& reason);
+
 // The runtime's Windows-1252 text as UTF-8 for the print system, and back.
 std::string PrintUtf8(StrValue text);
 std::string PrintAnsi(const std::string& utf8);
@@ -33,7 +44,7 @@ class PrintJob {
     bool active() const { return connection_ != nullptr; }
 
   private:
-    void* connection_ = nullptr;
+    void* connection_ = nullptr;  // of the CUPS module
     int id_ = 0;
     std::string queue_;
 };

@@ -18,6 +18,9 @@ const bool kSpoolerReset = ResetEnrol("spooler", ResetLayer::Platform, &SpoolerR
 
 StatusCode SpoolerOpen(StrValue printer, StrValue document) {
     SpoolerClose();  // a document left open is handed over before the next one starts
+    // A program built without CUPS has no queues; one whose CUPS module is missing says so.
+    std::string why;
+    if (PrintCupsBuilt() && !PrintCups(&why)) return PrintBackendMissing("Spooler", why);
     std::string queue;
     if (StatusCode status = PrintQueueFor(printer, &queue)) return status;
     return gSpool.Start(queue, PrintUtf8(document), kFormatRaw);

@@ -2,8 +2,8 @@
 // with "BM" and its information header gives a positive width and a non-zero height.
 #include "platform/winsys/image.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "platform/winsys/handle_table.h"
@@ -26,9 +26,12 @@ int32_t LittleEndian32(const unsigned char* p) {
 }  // namespace
 
 ImageHandle WsLoadImage(std::string_view hostPath) {
-    std::ifstream in{std::string(hostPath), std::ios::binary};
     unsigned char header[26] = {};
-    if (!in || !in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    std::FILE* in = std::fopen(std::string(hostPath).c_str(), "rb");
+    if (!in) return 0;
+    bool read = std::fread(header, 1, sizeof header, in) == sizeof header;
+    std::fclose(in);
+    if (!read) return 0;
     if (header[0] != 'B' || header[1] != 'M') return 0;
     int32_t width = LittleEndian32(header + 18), height = LittleEndian32(header + 22);
     // A top-down bitmap gives its height negative.

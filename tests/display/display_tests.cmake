@@ -4,6 +4,13 @@
 add_executable(display_demo ${CMAKE_SOURCE_DIR}/tests/display/demo/main.cpp)
 target_link_libraries(display_demo PRIVATE platform_display)
 target_include_directories(display_demo PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+velmora_program(display_demo)
+
+# The tests of a back-end's own parts link its objects; the displays themselves are loaded
+# from their modules, as the programs load them.
+if(VELMORA_HAVE_NCURSES)
+  target_link_libraries(test_display_terminal_keys_test PRIVATE display_terminal)
+endif()
 
 find_program(TMUX tmux)
 if(TMUX AND VELMORA_HAVE_NCURSES)
@@ -18,7 +25,10 @@ endif()
 # The SDL test finds its expected pictures in the source tree.
 target_compile_definitions(test_display_sdl_test PRIVATE VELMORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 if(VELMORA_HAVE_SDL)
-  target_link_libraries(test_display_sdl_test PRIVATE PkgConfig::SDL2)  # events pushed by tests
+  # Events pushed by the tests, pictures read back.
+  target_link_libraries(test_display_sdl_test PRIVATE PkgConfig::SDL2 display_png)
+  target_compile_definitions(test_display_sdl_test PRIVATE VELMORA_HAVE_SDL)
+  velmora_program(test_display_sdl_test)
 endif()
 
 # The same pictures on a real X server: Xvfb started by xvfb-run.
@@ -35,7 +45,7 @@ endif()
 # velmora's own windows on SDL, compared with expected pictures by png_compare.
 if(VELMORA_HAVE_SDL)
   add_executable(png_compare ${CMAKE_SOURCE_DIR}/tests/display/png_compare/main.cpp)
-  target_link_libraries(png_compare PRIVATE platform_display)
+  target_link_libraries(png_compare PRIVATE display_png)
   target_include_directories(png_compare PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   add_test(NAME display_velmora_sdl
     COMMAND ${CMAKE_SOURCE_DIR}/tests/display/velmora_sdl.sh $<TARGET_FILE:velmora>

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/backend_entry.h"
 #include "platform/display/display.h"
 #include "platform/display/input.h"
 #include "platform/display/sdl/png_file.h"
@@ -380,8 +381,8 @@ class SdlDisplay : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeSdlDisplay(std::string* error) {
+Display* VelmoraSdlDisplay(std::string* error) {
     auto display = std::make_unique<SdlDisplay>();
     if (!display->Start(error)) return nullptr;
-    return display;
+    return display.release();
 }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display/backend_entry.h"
 #include "platform/display/compose.h"
 #include "platform/display/display.h"
 #include "platform/display/input.h"
@@ -420,11 +421,7 @@ class TerminalDisplay : public Display {
 
 }  // namespace
 
-std::unique_ptr<Display> MakeTerminalDisplay(std::string* error) {
-    return MakeTerminalDisplayOn(stdin, stdout, error);
-}
-
-std::unique_ptr<Display> MakeTerminalDisplayOn(std::FILE* in, std::FILE* out, std::string* error) {
+Display* VelmoraTerminalDisplay(std::FILE* in, std::FILE* out, std::string* error) {
     if (gScreen) {
         *error = "the TERMINAL display is already running";
         return nullptr;
@@ -434,5 +431,5 @@ std::unique_ptr<Display> MakeTerminalDisplayOn(std::FILE* in, std::FILE* out, st
         RestoreTerminal();
         return nullptr;
     }
-    return display;
+    return display.release();
 }
