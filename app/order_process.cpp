@@ -219,9 +219,13 @@ void CloseOrderScreen() {
     if (WsIsWindow(window)) WsDestroyWindow(window);
 }
 
-// Ok on the order screen: the order confirmed, closed and printed; the screen closes.
+// Ok on the order screen: the order confirmed, closed and printed; the screen closes. An
+// order without lines writes no document and so prints no ticket: the table stands on
+// whichever record it stood on, and its ticket would be another order's.
 StatusCode ConfirmAndClose() {
     u16 order = static_cast<u16>(WordGet(SV_USER01));
+    const LineTable* lines = OrderAt(order);
+    bool hasLines = lines != nullptr && lines->rowsInUse > 0;
     StatusCode status = ConfirmOrder();
     if (status != 0) {
         TellResult(status);
@@ -229,7 +233,7 @@ StatusCode ConfirmAndClose() {
     }
     CloseOrder(order);
     OrdersChanged();
-    StatusCode printed = PrintOrder();
+    StatusCode printed = hasLines ? PrintOrder() : StatusCode{0};
     CloseOrderScreen();
     if (printed >= USERCANCELED) ReportStatus(printed);
     return 0;

@@ -31,6 +31,7 @@ struct Catalogue {
     u16 lastCode = 0;
     std::string text;
     std::vector<u16> offsets;  // end offset of each position, code - firstCode
+    std::string file;          // the language file the texts came from (its host path)
 };
 
 Catalogue& State() {
@@ -146,6 +147,7 @@ void LoadCatalogue() {
     if (pattern.find('\0') != std::string::npos) return;
     std::string file = FindLanguageFile(pattern);
     if (!file.empty()) ReadLanguageFile(st, file);
+    if (st.loadState == 2) st.file = file;
 }
 
 StrValue LoadedText(const Catalogue& st, u16 code) {
@@ -264,6 +266,11 @@ void SetDefaultLanguage() {
 
 u8 CatalogueLoadState() {
     return State().loadState;
+}
+
+StrValue CatalogueFile() {
+    const std::string& file = State().file;
+    return View(file.data(), file.size());
 }
 
 void CatalogueReset() {

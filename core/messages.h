@@ -13,5 +13,8 @@ void SetDefaultLanguage();
 
 // 0 not tried, 1 built-in in use, 2 a language file is loaded.
 u8 CatalogueLoadState();
+// V: the host path of the language file the catalogue was loaded from; empty when the
+// built-in texts are in use.
+StrValue CatalogueFile();
 // Forgets the loaded catalogue so that the next lookup loads again (start-up and tests).
 void CatalogueReset();
