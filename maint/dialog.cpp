@@ -162,36 +162,58 @@ StrValue MantDialogHelp() {
     return scope.Return(text);
 }
 
-// The buttons flow from left to right, each as wide as its caption, in as many rows as the
-// dialog's width asks for, the last row just above the "Ok" button's row.
+namespace {
+
+constexpr u16 kButtonGap = 1;     // cells between two buttons of a row
+constexpr u16 kOkFromRight = 14;  // the "Ok" button stands at this column counted from the right
+
+struct ButtonPlace {
+    u16 row = 0, column = 0, width = 0;  // row 0 is the "Ok" button's, counted upwards
+};
+
+// The buttons flow from left to right, each as wide as its caption, a cell apart, in as many
+// rows as the dialog's width asks for, the last row just above the "Ok" button's; when that
+// row fits left of the "Ok" button, it goes beside it instead and takes no row of its own.
+std::vector<ButtonPlace> PlaceButtons(StrValue captions, u16 columns) {
+    std::vector<ButtonPlace> places(std::size(kButtons));
+    u16 row = 0, column = 0;  // counted downwards while they flow
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+        TempScope scope;
+        u16 width = static_cast<u16>(
+            StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth).length + kButtonFrame);
+        if (column > 0 && column + kButtonGap + width > columns) {
+            ++row;
+            column = 0;
+        } else if (column > 0) {
+            column = static_cast<u16>(column + kButtonGap);
+        }
+        places[i] = ButtonPlace{row, column, width};
+        column = static_cast<u16>(column + width);
+    }
+    // The "Ok" button's first cell, counted from 0 as `column` is.
+    u16 okCell = static_cast<u16>(columns > kOkFromRight ? columns - kOkFromRight - 1 : 0);
+    bool besideOk = column + kButtonGap <= okCell;  // the last row's end, and a gap
+    for (ButtonPlace& place : places)
+        place.row = static_cast<u16>(row - place.row + (besideOk ? 0 : 1));
+    return places;
+}
+
+}  // namespace
+
 StatusCode MantButtonRow() {
     TempScope scope;
     WinHandle window = WinTop();
     if (window == 0) return 0;
     StrValue captions = MessageText(StrLit("0028"));
-    i16 columns = LayoutGet().columns;
-    // Row and column (in cells) of each button.
-    u16 rowOf[std::size(kButtons)], columnOf[std::size(kButtons)], widthOf[std::size(kButtons)];
-    u16 row = 0, column = 0;
-    for (size_t i = 0; i < std::size(kButtons); ++i) {
-        widthOf[i] = static_cast<u16>(
-            StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth).length + kButtonFrame);
-        if (column > 0 && column + widthOf[i] > columns) {
-            ++row;
-            column = 0;
-        }
-        rowOf[i] = row;
-        columnOf[i] = column;
-        column = static_cast<u16>(column + widthOf[i]);
-    }
+    std::vector<ButtonPlace> places = PlaceButtons(captions, static_cast<u16>(LayoutGet().columns));
     WsSize cell = CharCell();
     for (size_t i = 0; i < std::size(kButtons); ++i) {
-        i16 x = GridX(static_cast<i16>(columnOf[i] + 1));  // grid columns count from 1
-        i16 y =
-            static_cast<i16>(GridYBottom(static_cast<i16>(row + 1 - rowOf[i])) - cell.height / 2);
+        const ButtonPlace& place = places[i];
+        i16 x = GridX(static_cast<i16>(place.column + 1));  // grid columns count from 1
+        i16 y = static_cast<i16>(GridYBottom(static_cast<i16>(place.row)) - cell.height / 2);
         StrValue caption = StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth);
         u16 id = static_cast<u16>(kMantButtonBase + kButtons[i].command);
-        if (ButtonCreate(window, x, y, static_cast<i16>(widthOf[i] * cell.width),
+        if (ButtonCreate(window, x, y, static_cast<i16>(place.width * cell.width),
                          static_cast<i16>(cell.height), caption, id) == 0)
             return WINDOWSCONTROLERROR;
     }

@@ -1,6 +1,7 @@
-// report_window.cpp - the report window: class "Report", title "ReportWin", the whole screen;
-// a row of buttons (the labels of string slot (0, 9), else "Cancel") over a read-only
-// multi-line edit with both scroll bars that holds the console's output.
+// report_window.cpp - the report window: class "Report", titled with the report's WINNAME$ or
+// else the catalogue's word for reports, the whole screen; a row of buttons (the labels of
+// string slot (0, 9), else "Cancel") over a read-only multi-line edit with both scroll bars
+// that holds the console's output.
 #include "output/report_window.h"
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/modparams.h"
 #include "core/registers.h"
 #include "core/status.h"
 #include "core/strarea.h"
@@ -25,10 +27,11 @@
 namespace {
 
 constexpr const char kClassName[] = "Report";
-constexpr const char kTitle[] = "ReportWin";
-constexpr u32 kLargestText = 67108863;  // the most the window shows
-constexpr u16 kPiece = 1024;            // the temporary file is read in pieces of this size
-constexpr u16 kButtonRows = 2;          // the button row is two character rows high
+constexpr const char kTitle[] = "ReportWin";  // what failures name the window by
+constexpr u16 kParamWinName = 102;            // WINNAME$: the title a module gives its window
+constexpr u32 kLargestText = 67108863;        // the most the window shows
+constexpr u16 kPiece = 1024;                  // the temporary file is read in pieces of this size
+constexpr u16 kButtonRows = 2;                // the button row is two character rows high
 constexpr u16 kButtonFont = 2;
 constexpr u16 kEditId = 100;
 
@@ -57,6 +60,17 @@ StatusCode ReadWhole(u16 slot, std::string* text) {
 }
 
 // --- the window ---
+
+// The title a user reads: the report's own (WINNAME$ of its parameters), else the first item
+// of catalogue message "0110" ("Reports" in English), in the run's language.
+std::string Title() {
+    TempScope scope;
+    StrValue own = StrUnquote(StrTrim(CurrentParamRaw(kParamWinName, 0), TrimBoth));
+    if (own.defined() && own.length > 0) return std::string(own.text, own.length);
+    StrValue word = StrUnquote(StrTrim(ListField(MessageText(StrLit("0110")), ',', 1), TrimBoth));
+    if (word.defined() && word.length > 0) return std::string(word.text, word.length);
+    return kTitle;
+}
 
 void Close() {
     if (WsIsWindow(gReport.window)) WsDestroyWindow(gReport.window);
@@ -148,9 +162,10 @@ bool CreateEdit(const WsRect& client, int top, const std::string& text) {
 bool Open(const std::string& text, u16 flags) {
     WsSize screen = ScreenSize();
     u32 style = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | STYLE_RUNTIME_MODAL;
+    std::string title = Title();
     gReport.window =
-        WinCreate(StrLit(kClassName), StrLit(kTitle), style, 0, 0, static_cast<u16>(screen.width),
-                  static_cast<u16>(screen.height), 0, &WindowProc);
+        WinCreate(StrLit(kClassName), StrMake(title.data(), u32(title.size())), style, 0, 0,
+                  static_cast<u16>(screen.width), static_cast<u16>(screen.height), 0, &WindowProc);
     if (!gReport.window) return false;
     WsRect client = WsClientRect(gReport.window);
     int top = (flags & REPORTWIN_NO_BUTTONS) ? 0 : CreateButtons(client);

@@ -17,8 +17,10 @@
 #include "core/strlist.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "data/dictionary.h"
 #include "expr/child.h"
 #include "platform/os/os.h"
+#include "platform/winsys/msgbox.h"
 #include "shell/paths.h"
 #include "shell/shelltext.h"
 
@@ -87,20 +89,72 @@ std::string SiteAddress(const std::string& base, const std::string& page) {
     return base + (slash ? "" : "/") + page;
 }
 
+constexpr char kEllipsis = '\x85';  // "…" in Windows-1252
+
 // A file or folder as the About box shows it: the host's own absolute path, the one a user
-// finds in a shell or a file manager. The slots keep the runtime's Windows texts.
+// finds in a shell or a file manager, with "~" for the home folder. The slots keep the
+// runtime's Windows texts.
 std::string ShownPath(StrValue path) {
     std::string text = ShellString(path);
     if (text.empty()) return text;
     std::filesystem::path host = OsHostPath(text);
     if (host.is_relative()) host = std::filesystem::path(OsHostPath(OsCurrentFolder())) / host;
-    return OsAnsiFromUtf8(host.lexically_normal().string());
+    std::string shown = host.lexically_normal().string();
+    if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    std::string home = OsEnv("HOME");
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    if (home.size() > 1 && shown.compare(0, home.size(), home) == 0 &&
+        (shown.size() == home.size() || shown[home.size()] == '/'))
+        shown = "~" + shown.substr(home.size());
+    return OsAnsiFromUtf8(shown);
+}
+
+// The folder the tables are kept in: that of the first table's data file, else the current
+// folder, where a table without a folder of its own is.
+StrValue DataFolder() {
+    TempScope scope;
+    if (DictFileCount() > 0) {
+        StrValue folder = PathPart(DictFileName(1, DICT_NAME_DATA), PATH_DRIVE | PATH_FOLDER);
+        if (folder.defined() && folder.length > 0) return scope.Return(StrCopy(folder));
+    }
+    return scope.Return(CurrentFolder());
+}
+
+// A line that shows a path and is longer than a box's line keeps the path's end, after "…",
+// so that every path takes one line and the box fits on the screen.
+std::string FitPathLines(const std::string& text, const std::vector<std::string>& paths,
+                         size_t width) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        std::string line = text.substr(start, end == std::string::npos ? end : end - start);
+        bool cr = !line.empty() && line.back() == '\r';
+        if (cr) line.pop_back();
+        for (const std::string& path : paths) {
+            size_t at = path.empty() ? std::string::npos : line.find(path);
+            if (at == std::string::npos || line.size() <= width) continue;
+            size_t others = line.size() - path.size();
+            if (others + 8 > width) continue;  // too little room left to say anything
+            std::string tail = path.substr(path.size() - (width - others - 1));
+            size_t slash = tail.find('/');
+            if (slash != std::string::npos && slash < tail.size() / 2) tail.erase(0, slash);
+            line.replace(at, path.size(), kEllipsis + tail);
+        }
+        out += line + (cr ? "\r" : "");
+        if (end == std::string::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 }  // namespace
 
 StrValue AboutText() {
     TempScope scope;
+    std::vector<std::string> paths = {ShownPath(ProgramPath()), ShownPath(AppPath(APPPATH_DEFAULT)),
+                                      ShownPath(DataFolder())};
     std::vector<std::string> values = {
         "2017",
         Slot(ENV_APDESCRIP),
@@ -109,11 +163,12 @@ StrValue AboutText() {
         Slot(ENV_LANGUAGE),
         std::to_string(WordGet(SV_PRECIS)),
         "1700",
-        ShownPath(ProgramPath()),
-        ShownPath(AppPath(APPPATH_DEFAULT)),
-        ShownPath(AppPath(APPPATH_DATA)),
+        paths[0],
+        paths[1],
+        paths[2],
     };
     std::string about = FillPlaceholders(ShellString(MessageCode(76)), values, kAboutMax);
+    about = FitPathLines(about, paths, static_cast<size_t>(WsBoxTextRoom().width));
     return scope.Return(ShellTemp(about));
 }
 

@@ -13,6 +13,8 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
+#include "data/dictionary.h"
+#include "data/recovery.h"
 #include "expr/times.h"
 #include "formats/dates.h"
 #include "shell/paths.h"
@@ -52,6 +54,20 @@ std::string Banner() {
 
 void WriteAssertion(StrValue label) {
     LogEntry(label, StrLit("assertions.log"));
+}
+
+// A repair that an open made on its own, in the run log: the table, its data file and why.
+void WriteRepair(u16 table, StatusCode repaired) {
+    TempScope scope;
+    std::string name = ShellString(DictFileName(table, DICT_NAME_STORED));
+    std::string file = ShellString(DictFileName(table, DICT_NAME_DATA));
+    if (name.empty()) name = "number " + std::to_string(table);
+    std::string why = repaired == FILEEXIST
+                          ? "an interrupted reorganisation was rolled back"
+                          : "its index did not describe its data file and was rebuilt from it";
+    std::string line = "Table " + name + " (" + file + ") repaired at its open: " + why +
+                       " (status " + std::to_string(repaired) + ")";
+    LogWrite(ShellView(line), kTraceAlways);
 }
 
 }  // namespace
@@ -103,4 +119,5 @@ StatusCode StartupProbe() {
 
 void LogInstallHooks() {
     AssertLogHook.set(&WriteAssertion);
+    DatRepairNoticeHook.set(&WriteRepair);
 }

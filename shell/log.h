@@ -15,5 +15,6 @@ StatusCode LogEntry(StrValue text, StrValue file);
 // With _TRACE bit 0x100: restarts "log.txt" with the line "0,<language>" and returns 121
 // (the start-up ends there); otherwise 0.
 StatusCode StartupProbe();
-// Registers the "assertions.log" writer with Assert; called once at start-up.
+// Registers the "assertions.log" writer with Assert, and the run log's line for a table that
+// the data engine repaired at its open; called once at start-up.
 void LogInstallHooks();

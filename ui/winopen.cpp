@@ -142,6 +142,11 @@ WinHandle WinOpen(u16 kind, u16 placement, StrValue title, u16 id, i16 columns, 
     if (cls.empty()) return 0;  // no class name: no window
     WsSize content = WinWindowSize(kind, GridClientSize(columns, rows), id != 0);
     WsSize size = FitOrSnap(content, screen);
+    // A window snapped to the screen is the screen: what it lacks of its content is less than
+    // a cell, which the displays' character grid shows whole, so it takes no scroll bars.
+    if (size.width == screen.width && size.height == screen.height &&
+        (content.width != size.width || content.height != size.height))
+        content = size;
     WsSize layout = FitOrSnap(WinWindowSize(kind, GridClientSize(-1, -1), id != 0), screen);
     WsPoint at = Clamp(Origin(placement, layout, screen), size, screen);
     u16 bars = WinSetScrollBars(0, content, size);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/reset.h"
 #include "platform/display/display.h"
 #include "platform/display/input.h"
 #include "platform/display/keynames.h"
@@ -51,6 +52,12 @@ ScriptRunner::FailureHandler& Handler() {
     static ScriptRunner::FailureHandler handler;
     return handler;
 }
+
+void ScriptReset() {
+    Handler() = nullptr;
+    gFailedRun = false;
+}
+const bool kScriptReset = ResetEnrol("script failures", ResetLayer::Platform, &ScriptReset);
 
 std::string Trim(std::string_view s) {
     size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t\r");

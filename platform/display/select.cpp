@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "core/reset.h"
 #include "platform/display/display.h"
 #include "platform/winsys/queue.h"
 
@@ -15,6 +16,14 @@ std::unique_ptr<Display>& Current() {
     static std::unique_ptr<Display> display;
     return display;
 }
+
+// The selected display ends with a runtime reset (a terminal is given back as it was); a
+// display the window system was given by someone else stays its.
+void DisplayReset() {
+    if (Current() && WsCurrentDisplay() == Current().get()) WsSetDisplay(nullptr);
+    Current().reset();
+}
+const bool kDisplayReset = ResetEnrol("display", ResetLayer::Platform, &DisplayReset);
 
 std::string Upper(std::string_view s) {
     std::string out(s);

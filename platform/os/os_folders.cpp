@@ -1,17 +1,20 @@
 // os_folders.cpp - the names in a folder, for the case-insensitive lookup of names that do
-// not exist exactly and for listings. A folder is read once and its names kept up to date
-// from the kernel's reports of the names that come and go (inotify), so that looking for
-// several missing names in one folder reads it once. Names are kept only on local file
-// systems, where every change passes through this kernel and is reported; a folder elsewhere
-// is read at every call.
+// not exist exactly and for listings. A folder's names are kept after it is read and used
+// again while the folder's change time shows no change to them, so that looking for several
+// missing names in one folder reads it once.
+//
+// A folder's status change time moves whenever a name in it comes, goes or moves (and no
+// program can set it back), but a file system stamps it with a clock of some milliseconds'
+// grain: a change made in the same grain as the last one could leave it as it was. Names are
+// therefore kept only when the folder's last change is older than kSettled when it is read,
+// so that any later change stamps a later time; and only on local file systems, whose
+// changes all pass through this host's clock.
 #include <dirent.h>
 #include <linux/magic.h>
-#include <pthread.h>
-#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <sys/vfs.h>
-#include <unistd.h>
 
-#include <algorithm>
+#include <ctime>
 #include <mutex>
 #include <unordered_map>
 
@@ -20,32 +23,30 @@
 
 namespace {
 
-// The changes of a folder's names, and of the folder itself.
-constexpr uint32_t kNameChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
-// Folders watched at once; past it every watch is dropped and watching starts again.
-constexpr size_t kMostWatches = 64;
+constexpr int64_t kSettled = 50'000'000;  // ns: well above the grain of any local file system
+constexpr size_t kMostFolders = 64;       // past it every kept folder is forgotten
 
-struct Watch {
-    bool local = false;  // names are kept only on a local file system
-    OsNames names;       // null: not read since the last change
+struct Kept {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int64_t changed = 0;  // the folder's status change time (ns) when it was read
+    OsNames names;
 };
 
-struct Watcher {
+struct Folders {
     std::mutex lock;
-    int fd = -1;  // the inotify instance; -1 before the first use
-    bool unavailable = false;
-    std::unordered_map<int, Watch> watches;  // by watch descriptor
+    std::unordered_map<std::string, Kept> kept;  // by host path as given
+    uint64_t reads = 0;
 };
 
-// Made on first use and never destroyed: names may be looked up while the process ends. A
-// forked child starts a watcher of its own, since parent and child would otherwise read (and
-// take away) each other's change reports.
-Watcher* gWatcher = nullptr;
+// Made on first use and never destroyed: names may be looked up while the process ends.
+Folders& State() {
+    static Folders* folders = new Folders;
+    return *folders;
+}
 
-void ForgetInChild() {
-    if (gWatcher->fd >= 0) close(gWatcher->fd);
-    gWatcher = new Watcher;  // the parent's, and its lock, are left as they are
+int64_t Nanoseconds(const timespec& t) {
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 bool LocalFileSystem(const char* folder) {
@@ -63,99 +64,16 @@ bool LocalFileSystem(const char* folder) {
     }
 }
 
-OsFolderName Named(const char* host) {
-    return OsFolderName{host, OsAnsiFromUtf8(host)};
-}
-
-// A name that came or went is put in or taken out of the kept names. A name that comes
-// beside another differing only by case, or a name that goes without having been kept,
-// makes the folder be read again, so that a lookup always finds what reading it would find
-// first.
-void Apply(Watch& watch, const inotify_event& event) {
-    if (!watch.names) return;
-    bool comes = event.mask & (IN_CREATE | IN_MOVED_TO);
-    bool goes = event.mask & (IN_DELETE | IN_MOVED_FROM);
-    if (event.len == 0 || (!comes && !goes)) {  // the folder itself moved or went
-        watch.names.reset();
-        return;
-    }
-    OsFolderName name = Named(event.name);
-    auto names = std::make_shared<std::vector<OsFolderName>>(*watch.names);
-    auto at = std::find_if(names->begin(), names->end(),
-                           [&](const OsFolderName& kept) { return kept.host == name.host; });
-    if (comes) {
-        if (at != names->end()) return;
-        for (const OsFolderName& kept : *names) {
-            if (OsSameButCase(kept.ansi, name.ansi)) {
-                watch.names.reset();
-                return;
-            }
-        }
-        names->push_back(std::move(name));
-    } else {
-        if (at == names->end()) {
-            watch.names.reset();
-            return;
-        }
-        names->erase(at);
-    }
-    watch.names = std::move(names);
-}
-
-// Takes the reports of changes that arrived since the last call into the kept names; a full
-// report queue forgets every folder's names.
-void TakeReports(Watcher& w) {
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-        ssize_t got = read(w.fd, buffer, sizeof buffer);
-        if (got <= 0) return;
-        for (ssize_t at = 0; at < got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            if (event->mask & IN_Q_OVERFLOW) {
-                for (auto& [wd, watch] : w.watches) watch.names.reset();
-                continue;
-            }
-            auto it = w.watches.find(event->wd);
-            if (it == w.watches.end()) continue;
-            if (event->mask & IN_IGNORED)
-                w.watches.erase(it);  // the folder is gone: its watch ended
-            else
-                Apply(it->second, *event);
-        }
-    }
-}
-
-// The watch of the folder now at `path`, -1 when it cannot be watched.
-int WatchOf(Watcher& w, const char* path) {
-    if (w.unavailable) return -1;
-    if (w.fd < 0) {
-        w.fd = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        if (w.fd < 0) {
-            w.unavailable = true;  // no inotify instance left for this user: read every time
-            return -1;
-        }
-        static const bool kForkHandled = pthread_atfork(nullptr, nullptr, &ForgetInChild) == 0;
-        (void)kForkHandled;
-    }
-    if (w.watches.size() >= kMostWatches) {
-        close(w.fd);  // drops every watch
-        w.watches.clear();
-        w.fd = -1;
-        return WatchOf(w, path);
-    }
-    int wd = inotify_add_watch(w.fd, path, kNameChanges);
-    if (wd < 0) return -1;
-    auto [it, added] = w.watches.try_emplace(wd);
-    if (added) it->second.local = LocalFileSystem(path);
-    return wd;
-}
-
 OsNames ReadNames(const char* path) {
+    {
+        std::lock_guard<std::mutex> hold(State().lock);
+        ++State().reads;
+    }
     DIR* dir = opendir(path);
     if (dir == nullptr) return nullptr;
     auto names = std::make_shared<std::vector<OsFolderName>>();
-    while (dirent* entry = readdir(dir)) names->push_back(Named(entry->d_name));
+    while (dirent* entry = readdir(dir))
+        names->push_back({entry->d_name, OsAnsiFromUtf8(entry->d_name)});
     closedir(dir);
     return names;
 }
@@ -164,17 +82,32 @@ OsNames ReadNames(const char* path) {
 
 OsNames OsFolderNames(const std::string& folder) {
     const char* path = folder.empty() ? "." : folder.c_str();
-    static std::once_flag made;
-    std::call_once(made, [] { gWatcher = new Watcher; });
-    Watcher& w = *gWatcher;
-    std::lock_guard<std::mutex> hold(w.lock);
-    // The watch comes first and the reports are taken before the names are used, so a change
-    // made while the folder is read is reported and makes the next call read it again.
-    int wd = WatchOf(w, path);
-    if (wd >= 0) TakeReports(w);
-    auto it = wd >= 0 ? w.watches.find(wd) : w.watches.end();
-    if (it != w.watches.end() && it->second.names) return it->second.names;
+    // The folder's status first, its names after: a change made meanwhile stamps a change
+    // time that the next call sees.
+    struct stat st;
+    if (stat(path, &st) != 0 || !S_ISDIR(st.st_mode)) return nullptr;
+    int64_t changed = Nanoseconds(st.st_ctim);
+    Folders& f = State();
+    {
+        std::lock_guard<std::mutex> hold(f.lock);
+        auto it = f.kept.find(path);
+        if (it != f.kept.end() && it->second.device == st.st_dev && it->second.inode == st.st_ino &&
+            it->second.changed == changed)
+            return it->second.names;
+    }
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    bool settled = Nanoseconds(now) - changed > kSettled;
     OsNames names = ReadNames(path);
-    if (it != w.watches.end() && it->second.local) it->second.names = names;
+    if (names && settled && LocalFileSystem(path)) {
+        std::lock_guard<std::mutex> hold(f.lock);
+        if (f.kept.size() >= kMostFolders) f.kept.clear();
+        f.kept[path] = Kept{st.st_dev, st.st_ino, changed, names};
+    }
     return names;
+}
+
+uint64_t OsFolderReads() {
+    std::lock_guard<std::mutex> hold(State().lock);
+    return State().reads;
 }

@@ -1,6 +1,7 @@
 // os_internal.h - what the files of platform/os share: the names in a folder, and host paths
 // that tell whether the name was found.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@ struct OsFolderName {
 // the folder is read. Null when the folder cannot be read.
 using OsNames = std::shared_ptr<const std::vector<OsFolderName>>;
 OsNames OsFolderNames(const std::string& folder);
+// How many times a folder's names were read from the host (for tests).
+uint64_t OsFolderReads();
 
 // Two Windows-1252 names that differ at most by case.
 bool OsSameButCase(std::string_view a, std::string_view b);

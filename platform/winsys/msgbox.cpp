@@ -91,6 +91,15 @@ WsRect BoxArea() {
 }
 
 constexpr int kWidestBox = 60;  // columns of the widest box on a large desktop
+constexpr uint32_t kBoxStyle = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | STYLE_MODAL;
+constexpr int kRowsBesideText = 3;  // a blank row, the buttons' row and a blank row
+
+// The columns of a box's client area on the screen area: a frame cell on each side of it.
+int BoxRoom() {
+    WsSize cell = WsScreenCell();
+    int frame = WsAdjustRect(WsRect{}, kBoxStyle, false, EXSTYLE_DLGMODALFRAME).width();
+    return std::clamp((BoxArea().width() - frame) / cell.width, 12, kWidestBox);
+}
 
 // Builds the box window centred on the screen area; returns it with its buttons. It is laid
 // out on the screen's grid, as every display draws it: its text wrapped to the room there is
@@ -99,9 +108,8 @@ WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     WsRegisterClass(WsClassInfo{kBoxClass, BoxProc, 0, BRUSH_BUTTONFACE});
     WsSize cell = WsScreenCell();
     WsRect area = BoxArea();
-    uint32_t style = STYLE_POPUP | STYLE_CAPTION | STYLE_SYSMENU | STYLE_MODAL;
-    int frame = WsAdjustRect(WsRect{}, style, false, EXSTYLE_DLGMODALFRAME).width();
-    int room = std::clamp((area.width() - frame) / cell.width, 12, kWidestBox);
+    uint32_t style = kBoxStyle;
+    int room = BoxRoom();
     WsBoxButtons b = WsBoxButtonsOf(req.type);
     int row = -1;  // the buttons' row: "[ Caption ]" each, a blank between them
     for (int i = 0; i < b.count; ++i)
@@ -114,7 +122,7 @@ WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     for (auto& l : lines) columns = std::max(columns, static_cast<int>(l.size()) + 2);
     columns = std::min(columns, std::max(room, buttonsNeed));
     int clientW = columns * cell.width;
-    int clientH = (static_cast<int>(lines.size()) + 3) * cell.height;
+    int clientH = (static_cast<int>(lines.size()) + kRowsBesideText) * cell.height;
     WsRect outer =
         WsAdjustRect(WsRect{0, 0, clientW, clientH}, style, false, EXSTYLE_DLGMODALFRAME);
     // Centred, with the client area on the screen's character grid so that every display
@@ -173,6 +181,13 @@ int RunBox(const WsBoxRequest& req) {
 }
 
 }  // namespace
+
+WsSize WsBoxTextRoom() {
+    WsSize cell = WsScreenCell();
+    int frame = WsAdjustRect(WsRect{}, kBoxStyle, false, EXSTYLE_DLGMODALFRAME).height();
+    int rows = (BoxArea().height() - frame) / cell.height - kRowsBesideText;
+    return WsSize{BoxRoom() - 2, std::max(rows, 1)};
+}
 
 WsBoxButtons WsBoxButtonsOf(uint32_t type) {
     switch (type & MBOX_BUTTONMASK) {

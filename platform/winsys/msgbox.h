@@ -10,6 +10,9 @@
 // (ANSWER_...). A display may answer it itself; with no display the first button answers
 // and the box is written to standard error, so that no run ever waits for nobody.
 int WsMessageBox(WinHandle owner, std::string_view text, std::string_view caption, uint32_t type);
+// The text a box shows whole on the program's screen area: characters a line (longer lines are
+// broken at blanks) and lines.
+WsSize WsBoxTextRoom();
 // The answer of the first button of a box type.
 int WsBoxDefaultAnswer(uint32_t type);
 // The answers a box type offers, in button order (at most 3; unused entries ANSWER_NONE).

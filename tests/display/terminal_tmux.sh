@@ -190,7 +190,7 @@ tmux send-keys -t $session -l $'\e[99~'       # a key no one knows
 sleep 0.5
 capture | grep -qF "Products" || fail "a sequence of no use closed the menu"
 click_on "Products"
-wait_for "Data Capture"
+wait_for "Products |"
 click_on "Next"
 wait_code "0101"
 x10_click_on "Next" 0.4
@@ -198,7 +198,7 @@ wait_code "0102"
 click_on "Top"
 wait_code "01"
 x10_click_on "Ok"
-wait_gone "Data Capture"
+wait_gone "Products |"
 x10_click_on "Order"
 wait_for "New"
 click_on "New"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/registers.h"
+#include "core/strarea.h"
 #include "output/device.h"
 #include "output/device_backend.h"
 #include "output/output_fixture.h"
@@ -96,7 +97,7 @@ TEST_F(ReportWindowTest, AButtonStoresItsNumberAndCloses) {
             if (WsText(c) == "Mail") WsSendMessage(c, BUTTON_CLICK, 0, 0);
     });
     EXPECT_EQ(Console("line one\r\nline two"), 0);
-    EXPECT_EQ(seen.title, "ReportWin");
+    EXPECT_EQ(seen.title, "Reports");  // no title of the report's own: the catalogue's word
     EXPECT_EQ(seen.buttons, (std::vector<std::string>{"3000 Print", "3001 Mail"}));
     EXPECT_EQ(seen.text, "line one\r\nline two");
     EXPECT_TRUE(seen.readOnly);
@@ -104,6 +105,23 @@ TEST_F(ReportWindowTest, AButtonStoresItsNumberAndCloses) {
     EXPECT_EQ(WordGet(SV_CUREDFLD), 1);
     EXPECT_EQ(WinTop(), below);
     EXPECT_TRUE(WsIsEnabled(below));
+}
+
+// A report's parameters name its window (WINNAME$), quoted or not.
+TEST_F(ReportWindowTest, TheReportsOwnTitle) {
+    struct Case {
+        const char* set;
+        const char* title;
+    };
+    for (Case c : {Case{"DOCNAME$=A.TXT:WINNAME$='Day totals'", "Day totals"},
+                   Case{"WINNAME$=Totals", "Totals"}}) {
+        u16 sets = AreaCount(AREA_PARAMSETS);
+        AreaPush(AREA_PARAMSETS, V(c.set));
+        LookThen([](WinHandle w) { WsSendMessage(w, MSG_CLOSE); });
+        EXPECT_EQ(Console("x"), 0);
+        EXPECT_EQ(seen.title, c.title) << c.set;
+        AreaTruncate(AREA_PARAMSETS, sets);
+    }
 }
 
 TEST_F(ReportWindowTest, EscapeClosesAndCancelIsTheDefaultButton) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/core.h"
@@ -16,6 +17,8 @@
 #include "core/strarea.h"
 #include "core/strvalue.h"
 #include "platform/os/os.h"
+#include "platform/winsys/msgbox.h"
+#include "platform/winsys/queue.h"
 #include "shell/cmdline.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
@@ -63,7 +66,8 @@ class HelpTest : public ::testing::Test {
     std::string app_;
 };
 
-// Every path shows in the host's own absolute form, also a program started by a relative name.
+// Every path shows in the host's own absolute form, also a program started by a relative name;
+// the data folder is the one the tables are in (here the current folder).
 TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
     NormalizeCommandLine(StrLit("..\\bin\\velmora /RUN:Menu"));
     AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit("Velmora"));
@@ -71,10 +75,11 @@ TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
     std::string about = S(AboutText());
     std::string program = (folder_.path().parent_path() / "bin" / "velmora").string();
     std::string app = (folder_.path() / "app").string();
-    std::string data = (folder_.path().parent_path() / "data").string();  // beside the current
+    std::string data = folder_.path().string();
     for (const std::string& part :
          {std::string("2017"), std::string("Velmora"), std::string("2.20"), std::string("ES"),
-          std::string("Decimals: 2"), std::string("1700"), program, app, data})
+          std::string("2 decimals"), std::string("1700"), "Program: " + program,
+          "Application: " + app, "Data: " + data})
         EXPECT_NE(about.find(part), std::string::npos) << part << " in " << about;
     EXPECT_EQ(about.find('\\'), std::string::npos) << about;
     EXPECT_EQ(about.find("%s"), std::string::npos);
@@ -83,6 +88,58 @@ TEST_F(HelpTest, AboutTextHoldsVersionAndFolders) {
     EXPECT_EQ(box.caption, "About Box");
     EXPECT_EQ(box.kind, BOX_INFO);
     EXPECT_EQ(box.text, about);
+}
+
+// On the program's small screen area the box fits: a path too long for its line keeps its end
+// after "…", and the home folder is "~".
+TEST_F(HelpTest, AboutTextFitsTheScreenArea) {
+    setenv("HOME", folder_.path().parent_path().c_str(), 1);
+    NormalizeCommandLine(StrLit("..\\bin\\velmora /RUN:Menu"));
+    AreaSet(AREA_ENV, ENV_APDESCRIP, StrLit("Velmora"));
+    AreaSet(AREA_ENV, ENV_APPFOLDER,
+            V(OsWindowsPath((folder_.path() / "app" / "a folder of a long name").string())));
+    WsSize cell = WsScreenCell();
+    WsSetScreenCell(9, 26);
+    WsSetScreenArea(240, 294);
+    std::string about = S(AboutText());
+    WsSize room = WsBoxTextRoom();
+    WsSetScreenArea(0, 0);
+    WsSetScreenCell(cell.width, cell.height);
+    unsetenv("HOME");
+    std::vector<std::string> lines;
+    std::stringstream in(about);
+    int rows = 0;  // as the box shows them, a long line broken in two
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        rows += (int(line.size()) + room.width - 1) / room.width;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(room.height, 7);  // the box and its button fit the 294 pixels
+    EXPECT_LE(rows, room.height) << about;
+    ASSERT_EQ(lines.size(), 6u) << about;
+    std::string mine = "~/" + folder_.path().filename().string();
+    struct Case {
+        std::string label, path;
+        bool whole;
+    };
+    const Case cases[] = {{"Program: ", "~/bin/velmora", true},
+                          {"Application: ", mine + "/app/a folder of a long name", false},
+                          {"Data: ", mine, false}};
+    for (size_t i = 0; i < 3; ++i) {
+        const Case& c = cases[i];
+        const std::string& line = lines[3 + i];
+        EXPECT_LE(int(line.size()), room.width) << line;
+        ASSERT_EQ(line.rfind(c.label, 0), 0u) << line;
+        std::string shown = line.substr(c.label.size());
+        if (c.whole) {
+            EXPECT_EQ(shown, c.path);
+            continue;
+        }
+        ASSERT_EQ(shown[0], '\x85') << line;  // "…" and the end of the path
+        std::string tail = shown.substr(1);
+        EXPECT_GE(tail.size(), 8u) << line;
+        EXPECT_EQ(c.path.substr(c.path.size() - tail.size()), tail) << line;
+    }
 }
 
 TEST_F(HelpTest, AboutTextFromALanguageFileIsNotAFormat) {

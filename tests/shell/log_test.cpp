@@ -16,6 +16,8 @@
 #include "core/status.h"
 #include "core/strarea.h"
 #include "core/strvalue.h"
+#include "data/datafile.h"
+#include "data/dictionary.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
@@ -125,6 +127,25 @@ TEST_F(LogTest, AssertWritesTheAssertionsLog) {
     std::string text = ReadFile("assertions.log");
     EXPECT_EQ(text.rfind("*****************************\r\n Date:", 0), 0u);
     EXPECT_NE(text.find("\r\nDataFileCtrl\r\n**********************\r\n\r\n"), std::string::npos);
+}
+
+// An index repaired at an open is told in the run log: the table, its data file and why.
+TEST_F(LogTest, AnIndexRepairedAtItsOpenIsLogged) {
+    LogInstallHooks();
+    ASSERT_EQ(DictAddFile(1, V("items"), V("")), 0);
+    ASSERT_EQ(DictAddField(V("CODE"), 1, 'A'), 0);
+    ASSERT_EQ(DictDefaultKeys(DictFileCount()), 0);
+    std::ofstream("items.FD") << "AB";
+    std::ofstream("items.DIR") << "damaged";
+    ASSERT_EQ(DatOpen(1, 0), RESULT_FOUND);
+    DatReset();
+    EXPECT_EQ(ReadFile("VLlog.txt"),
+              "Table items (items.FD) repaired at its open: its index did not describe its data "
+              "file and was rebuilt from it (status 144)\r\n");
+    std::ofstream("VLlog.txt", std::ios::trunc).close();
+    ASSERT_EQ(DatOpen(1, 0), RESULT_FOUND);  // sound now: nothing to tell
+    DatReset();
+    EXPECT_EQ(ReadFile("VLlog.txt"), "");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // reset_test.cpp - RuntimeReset brings every layer linked into the program back to its start:
 // hooks of every kind, the dictionary, application function names, clock and date overrides,
-// and the help site.
+// the help site, and the display with its script failure handler.
 #include "core/reset.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "expr/providers.h"
 #include "expr/times.h"
 #include "formats/calendar.h"
+#include "platform/display/display.h"
 #include "proc/procedure.h"
 #include "shell/framework.h"
 #include "shell/help.h"
@@ -49,6 +50,9 @@ TEST(RuntimeResetTest, EveryLayerStartsAgain) {
     TimeSetNow(1000);
     SetHelpSite(StrLit("https://elsewhere.example"));
     std::string site = S(HelpSite());
+    std::string error;
+    ASSERT_TRUE(DisplaySelect("HEADLESS", "", &error)) << error;
+    ScriptRunner::SetFailureHandler([](const std::string&) {});
 
     ASSERT_EQ(RuntimeReset(), 0);
     EXPECT_FALSE(MessageBoxHook);
@@ -62,6 +66,10 @@ TEST(RuntimeResetTest, EveryLayerStartsAgain) {
     EXPECT_NE(CalendarToday(), 20240315);
     EXPECT_NE(TimeNow(), 1000);
     EXPECT_NE(S(HelpSite()), site);
+    EXPECT_EQ(DisplayCurrent(), nullptr);
+    EXPECT_EQ(WsCurrentDisplay(), nullptr);
+    // No handler left: a failed script command ends the run, as in the program.
+    EXPECT_EXIT(ScriptRunner::Fail("gone"), testing::ExitedWithCode(1), "script failed: gone");
 }
 
 }  // namespace

@@ -234,14 +234,19 @@ TEST_F(WindowTest, FontSetupFileAddsASlot) {
 
 // --- sizes and places ---
 
+// Also 21 pixels taller than the screen (a maintenance dialog of 11 rows): no bar.
 TEST_F(WindowTest, AWindowWithinOneCellOfTheScreenSnapsToIt) {
-    WinHandle w = Open(KIND_MAIN, 26, 10);  // 243 x 289
-    WsRect r = WsWindowRect(w);
-    EXPECT_EQ(r.width(), 240);
-    EXPECT_EQ(r.height(), 294);
-    EXPECT_EQ(r.left, 0);
-    EXPECT_EQ(r.top, 0);
-    EXPECT_FALSE(WsStyle(w) & (STYLE_VSCROLL | STYLE_HSCROLL));
+    for (i16 rows : {i16(10), i16(11)}) {  // 243 x 289, 243 x 315
+        WinHandle w = Open(KIND_MAIN, 26, rows);
+        WsRect r = WsWindowRect(w);
+        EXPECT_EQ(r.width(), 240) << rows;
+        EXPECT_EQ(r.height(), 294) << rows;
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_FALSE(WsStyle(w) & (STYLE_VSCROLL | STYLE_HSCROLL)) << rows;
+        EXPECT_FALSE(WsScrollBar(w, BAR_VERT).shown) << rows;
+        WsDestroyWindow(w);
+    }
 }
 
 TEST_F(WindowTest, ATallerWindowGetsTheScreenHeightRoomForABarAndAVerticalBar) {

@@ -1,7 +1,7 @@
-// dialog_close_test.cpp - the screens of dialogs close together with their windows, newest
+// dialog_test.cpp - the maintenance dialog's window: its screen closes together with it, newest
 // first, however the window goes (Escape, Ok, its owner closing, a failed open), and an Accept
-// opened over a maintenance dialog keeps its screen until it has read its values: dialogs
-// opened and closed over and over leave no screen behind.
+// opened over a maintenance dialog keeps its screen until it has read its values, so dialogs
+// opened and closed over and over leave no screen behind; its button bar fits the dialog.
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@
 
 namespace {
 
-class DialogCloseTest : public MaintTest {
+class MaintDialogTest : public MaintTest {
   protected:
     void SetUp() override {
         MaintTest::SetUp();
@@ -45,8 +45,9 @@ class DialogCloseTest : public MaintTest {
     static StrValue VariableParameter(StrValue name) { return StrCopy(StringVariable(name)); }
 
     // Opens the maintenance dialog of ITEMS with screen `screen`; its window.
-    WinHandle Open(int screen) {
-        std::string text = "ITEMS," + std::to_string(screen) + ",26,8,ITEMS";
+    WinHandle Open(int screen, int columns = 26) {
+        std::string text =
+            "ITEMS," + std::to_string(screen) + "," + std::to_string(columns) + ",8,ITEMS";
         StatusCode status = MantDialogOpen(V(text), 0x52, -1);
         WinPump(0);
         return status == 0 ? WinTop() : 0;
@@ -68,7 +69,7 @@ class DialogCloseTest : public MaintTest {
     StepDisplay display;
 };
 
-TEST_F(DialogCloseTest, ScreensCloseWithTheirWindowsNewestFirst) {
+TEST_F(MaintDialogTest, ScreensCloseWithTheirWindowsNewestFirst) {
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         WinHandle dialog = Open(1);
@@ -122,6 +123,57 @@ TEST_F(DialogCloseTest, ScreensCloseWithTheirWindowsNewestFirst) {
         // A dialog that cannot open leaves nothing behind.
         EXPECT_EQ(Open(2), 0u);
         ExpectNoScreen("failed open");
+    }
+}
+
+// The record buttons read as buttons: a cell apart, inside the dialog, clear of its fields and
+// of the "Ok" button, on dialogs of several widths; a dialog of the screen's size has no bar.
+TEST_F(MaintDialogTest, TheButtonBarFitsTheDialog) {
+    const int cell = CharCell().width;
+    for (int columns : {26, 20, 23}) {
+        SCOPED_TRACE("columns " + std::to_string(columns));
+        WinHandle dialog = Open(1, columns);
+        ASSERT_NE(dialog, 0u);
+        if (columns == 26) {
+            EXPECT_FALSE(WsStyle(dialog) & (STYLE_VSCROLL | STYLE_HSCROLL));
+        }
+        std::vector<WsRect> buttons, fields;
+        WsRect ok{};
+        for (WinHandle k : WsChildren(dialog)) {
+            WsRect r = WsWindowRect(k);
+            u16 id = WsId(k);
+            if (id == ID_OK_BUTTON) ok = r;
+            if (id >= ID_BUTTON_BAR && id < ID_OK_BUTTON) buttons.push_back(r);
+            if (WsClassName(k) == kEditClass) fields.push_back(r);
+        }
+        ASSERT_EQ(buttons.size(), 8u);
+        ASSERT_FALSE(fields.empty());
+        WsRect client = WsClientRect(dialog);
+        WsPoint origin = WsClientToScreen(dialog, WsPoint{0, 0});
+        auto overlap = [](const WsRect& a, const WsRect& b) {
+            return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        };
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const WsRect& b = buttons[i];
+            // Inside the cells the displays show of the client area (a window snapped to the
+            // screen may lack a few pixels of its last column).
+            EXPECT_GE(b.left, origin.x) << i;
+            int first = (b.left - origin.x + cell / 2) / cell;  // the cell it is drawn from
+            EXPECT_LE(first + (b.width() + cell - 1) / cell, (client.width() + cell - 1) / cell)
+                << i;
+            EXPECT_LE(b.bottom, origin.y + client.height() + cell) << i;
+            EXPECT_FALSE(overlap(b, ok)) << i;
+            for (const WsRect& f : fields) EXPECT_FALSE(overlap(b, f)) << i;
+            for (size_t j = 0; j < buttons.size(); ++j) {
+                const WsRect& o = buttons[j];
+                if (j == i || o.top != b.top) continue;
+                EXPECT_TRUE(o.left >= b.right + cell || b.left >= o.right + cell) << i << " " << j;
+            }
+            if (ok.top == b.top) {
+                EXPECT_GE(ok.left, b.right + cell) << i;
+            }
+        }
+        Escape(dialog);
     }
 }
 
