@@ -12,6 +12,9 @@ velmora=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-tmux.XXXXXX")
 export TMUX_TMPDIR=$work  # a tmux server of our own, gone with the folder
+# Run from inside a tmux session, tmux would talk to that session's server (named by $TMUX)
+# and the kill-server below would end the user's own session.
+unset TMUX TMUX_PANE
 session=t
 failures=0
 trap 'tmux kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
