@@ -12,6 +12,9 @@ velmora=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-tmux.XXXXXX")
 export TMUX_TMPDIR=$work  # a tmux server of our own, gone with the folder
+# Run from inside a tmux session, tmux would talk to that session's server (named by $TMUX)
+# and the kill-server below would end the user's own session.
+unset TMUX TMUX_PANE
 session=t
 failures=0
 trap 'tmux kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -106,8 +109,8 @@ capture | grep -qx -- "-echo" && fail "a failed script left echo off"
 # 7. velmora: an Accept dialog of three fields, typed into and moved through, then accepted.
 app="$work/app"
 mkdir -p "$app"
-apps="$(dirname "$velmora")/apps/velmora"
-[ -d "$apps" ] || apps="$repo/apps/velmora"
+# The shipped application, never the installed copy, whose data files hold what `make run` left.
+apps="$repo/apps/velmora"
 cp -R "$apps/." "$app/"
 cp -R "$repo/tests/e2e/fixtures/screens/." "$app/"
 run "clear; cd '$app' && '$velmora' /UI:TERMINAL /RUN:AcceptRun,SCR.PPN,1; echo exit=\$?"
