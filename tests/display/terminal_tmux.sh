@@ -109,8 +109,8 @@ capture | grep -qx -- "-echo" && fail "a failed script left echo off"
 # 7. velmora: an Accept dialog of three fields, typed into and moved through, then accepted.
 app="$work/app"
 mkdir -p "$app"
-apps="$(dirname "$velmora")/apps/velmora"
-[ -d "$apps" ] || apps="$repo/apps/velmora"
+# The shipped application, never the installed copy, whose data files hold what `make run` left.
+apps="$repo/apps/velmora"
 cp -R "$apps/." "$app/"
 cp -R "$repo/tests/e2e/fixtures/screens/." "$app/"
 run "clear; cd '$app' && '$velmora' /UI:TERMINAL /RUN:AcceptRun,SCR.PPN,1; echo exit=\$?"

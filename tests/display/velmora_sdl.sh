@@ -10,8 +10,8 @@ velmora=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 compare=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 expected="$repo/tests/display/expected"
-apps="$(dirname "$velmora")/apps/velmora"
-[ -d "$apps" ] || apps="$repo/apps/velmora"
+# The shipped application, never the installed copy, whose data files hold what `make run` left.
+apps="$repo/apps/velmora"
 work=$(mktemp -d "${TMPDIR:-/tmp}/velmora-sdl.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp -R "$apps/." "$work/"
