@@ -19,6 +19,12 @@ void ToggleCheck(WinHandle control);
 
 // --- buttons ---
 enum : u16 { ID_OK_BUTTON = 3100, ID_BUTTON_BAR = 3000, ID_MENU_BUTTONS = 1500 };
+// A menu window whose entries take pages: its buttons to the previous and the next page, the
+// last two of the 256 menu button identifiers (PgUp and PgDn on the window press them).
+enum : u16 {
+    ID_MENU_PAGE_PREVIOUS = ID_MENU_BUTTONS + 254,
+    ID_MENU_PAGE_NEXT = ID_MENU_BUTTONS + 255,
+};
 WinHandle ButtonCreate(WinHandle parent, i16 x, i16 y, i16 width, i16 height, StrValue text,
                        u16 id);
 // Reads (attribute -1) or sets a control's attribute; returns the stored one (-1: none).

@@ -112,6 +112,11 @@ LResult MainWindowProc(WinHandle window, u32 message, WParam wParam, LParam lPar
         }
     }
     if (message == MSG_KEYDOWN) JumpToCaption(window, wParam);
+    if (message == MSG_KEYDOWN && (wParam == KEY_PRIOR || wParam == KEY_NEXT)) {
+        u16 id = wParam == KEY_NEXT ? ID_MENU_PAGE_NEXT : ID_MENU_PAGE_PREVIOUS;
+        if (WinHandle page = WsChildById(window, id); page != 0 && WsAcceptsInput(page))
+            WsSendMessage(page, BUTTON_CLICK, 0, 0);
+    }
     LResult result = FrameWindowProc(window, message, wParam, lParam);
     if (message == MSG_SETFOCUS) FocusAButton(window);
     return result;

@@ -4,9 +4,11 @@
 #include "core/types.h"
 
 // Menu button identifiers start here; a button's event carries its entry number in 8 bits,
-// so a level shows at most kMenuMaxEntries entries (later lines of the level are not shown).
+// two of which the page buttons take, so a level shows at most kMenuMaxEntries entries (later
+// lines of the level are not shown). A level whose entries do not fit its window with their
+// captions whole shows them a page at a time, with buttons to the previous and next page.
 inline constexpr u16 kMenuFirstButton = 1500;
-inline constexpr u16 kMenuMaxEntries = 256;
+inline constexpr u16 kMenuMaxEntries = 254;
 
 // The parts of a Menu call "FILE,KEY,...[(PATH)]".
 struct MenuCallParts {

@@ -120,7 +120,7 @@ TEST_F(MenuEntriesTest, ThousandsOfEntriesStopAtTheButtonLimit) {
     std::string captions = S(MenuEntries(StrLit("BIG,1,(0)")));
     EXPECT_EQ(AreaCount(AREA_MENU_CALLS), kMenuMaxEntries);
     EXPECT_EQ(captions.substr(0, 14), "Item 0,Item 1,");
-    EXPECT_EQ(captions.substr(captions.size() - 8), "Item 255");
+    EXPECT_EQ(captions.substr(captions.size() - 8), "Item " + std::to_string(kMenuMaxEntries - 1));
 }
 
 TEST_F(MenuEntriesTest, DefaultMenuNameNeedsAMenuFile) {

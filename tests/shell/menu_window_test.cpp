@@ -1,13 +1,16 @@
 // menu_window_test.cpp - the Menu module's window driven as a user would: its title and
-// buttons, walking a three-level menu down and back, dispatching entries, Escape and close.
+// buttons, walking a three-level menu down and back, dispatching entries, Escape and close, and
+// a level of more entries than the window holds shown a page at a time.
 #include <string>
 #include <vector>
 
 #include "core/strarea.h"
 #include "platform/winsys/display_port.h"
+#include "screen/controls.h"
 #include "shell/menu.h"
 #include "shell/modules.h"
 #include "shell/shell_window_fixture.h"
+#include "ui/geometry.h"
 
 namespace {
 
@@ -124,6 +127,78 @@ TEST_F(MenuWindowTest, ReplacingTheButtonsOfTheNewestMenu) {
     EXPECT_EQ(WsChildById(menu, kMenuFirstButton + 2), 0u);
     EXPECT_EQ(MenuEntryCount(), 2);
     EXPECT_EQ(WsFocus(), WsChildById(menu, kMenuFirstButton));  // the keys reach the new ones
+}
+
+// Forty entries, more than the window holds with their captions readable: a page at a time,
+// every button inside the window with its caption whole, "Next »" and "« Prev." (or PgDn and
+// PgUp) turning the pages; an entry of a later page dispatches its own call.
+TEST_F(MenuWindowTest, ALevelOfManyEntriesTakesPages) {
+    std::string file = "Many\r\n";
+    for (int i = 1; i <= 40; ++i)
+        file += "\tCaption number " + std::to_string(i) + ",AcceptRun E.PPN," + std::to_string(i) +
+                "\r\n";
+    WriteFile("VLMENU.PMT", file);
+    ModuleHandlerHook.set(&Recording);
+    ASSERT_EQ(MenuModule(StrLit("VLMENU,1,(0)")), 0);
+    WinHandle menu = WinTop();
+    EXPECT_EQ(MenuEntryCount(), 40);
+    WsSize cell = CharCell();
+    WsRect client = WsClientRect(menu);
+    // The entries a page shows, checked whole: inside the window, captions whole, no overlap.
+    auto page = [&](const char* when) {
+        std::vector<int> shown;
+        std::vector<WsRect> rects;
+        for (WinHandle k : WsChildren(menu)) {
+            u16 id = WsId(k);
+            if (id < kMenuFirstButton || id > ID_MENU_PAGE_NEXT) continue;
+            WsRect r = WsWindowRect(k);
+            WsPoint at = WsClientToScreen(menu, WsPoint{0, 0});
+            EXPECT_LE(r.bottom - at.y,
+                      (client.height() + cell.height - 1) / cell.height * cell.height)
+                << when << ": " << WsText(k);
+            EXPECT_GE(r.width() / cell.width, int(WsText(k).size()) + 4) << when << WsText(k);
+            for (const WsRect& o : rects)
+                EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom &&
+                             o.top < r.bottom)
+                    << when << ": " << WsText(k);
+            rects.push_back(r);
+            if (id < ID_MENU_PAGE_PREVIOUS) shown.push_back(id - kMenuFirstButton + 1);
+        }
+        return shown;
+    };
+    std::vector<int> first = page("first page");
+    ASSERT_FALSE(first.empty());
+    ASSERT_LT(first.size(), 40u);
+    EXPECT_EQ(first.front(), 1);
+    EXPECT_EQ(first.back(), int(first.size()));
+    EXPECT_EQ(WsChildById(menu, ID_MENU_PAGE_PREVIOUS), 0u);
+    EXPECT_EQ(WsText(WsChildById(menu, ID_MENU_PAGE_NEXT)), "Next \xbb");
+    size_t per = first.size();
+    Script(
+        "click Next \xbb\n"
+        "expect [ \xab Prev. ]\n"
+        "key PgDn\n"
+        "key PgUp\n"
+        "key PgDn\n"
+        "quit\n");
+    WinModalLoop(0);
+    EXPECT_TRUE(failures().empty()) << failures().front();
+    std::vector<int> third = page("third page");
+    ASSERT_FALSE(third.empty());
+    EXPECT_EQ(third.front(), int(2 * per + 1));
+    // Turning on to the last page, whose entries dispatch their own calls.
+    std::vector<int> last = third;
+    while (WsChildById(menu, ID_MENU_PAGE_NEXT) != 0) {
+        WsSendMessage(WsChildById(menu, ID_MENU_PAGE_NEXT), BUTTON_CLICK, 0, 0);
+        WinPump(0);
+        last = page("a later page");
+    }
+    EXPECT_EQ(last.back(), 40);
+    EXPECT_NE(WsChildById(menu, ID_MENU_PAGE_PREVIOUS), 0u);
+    EXPECT_EQ(WsFocus(), WsChildById(menu, u16(kMenuFirstButton + last.front() - 1)));
+    WsSendMessage(WsChildById(menu, kMenuFirstButton + 39), BUTTON_CLICK, 0, 0);
+    WinPump(0);
+    EXPECT_EQ(gDispatched.back(), "3 E.PPN,40");  // AcceptRun
 }
 
 // Without a mouse: the first button has the focus, the arrows and the captions' first letters
