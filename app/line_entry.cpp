@@ -203,9 +203,11 @@ StatusCode LineEntryCheck(u16 eventKind) {
     u16 row = static_cast<u16>(
         (table->currentRow > table->rowsInUse ? table->currentRow : table->rowsInUse) + 1);
     if (row > table->maxRows) return kOrderFull;
-    TempScope scope;
-    StrValue confirm = OrderParam(PARM_ON_CONFIRM);
-    StatusCode status = confirm.length > 0 ? EvaluateForStatus(confirm) : StatusCode{0};
+    // The screen has run ON_CONFIRM$ for this Ok just before (its values may have changed
+    // through it): run again here, its effects happened twice for every line. A failure of
+    // it adds no line.
+    ScreenInstance* inst = ScreenCurrentInstance();
+    StatusCode status = inst != nullptr ? inst->confirmStatus : StatusCode{0};
     if (status == 0) status = StoreLine(*table, row);
     if (status != 0) return status;
     OrdersChanged();

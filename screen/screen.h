@@ -84,6 +84,9 @@ struct ScreenInstance {
     char* values = nullptr;  // current, previous, file record A, file record B
     u16 recordLength = 0;
     bool finished = false;  // confirmed or cancelled: its window is closing
+    // The status of ON_CONFIRM$ as the screen ran it for the Ok being finished, for its
+    // finish handler (which then need not run it again).
+    StatusCode confirmStatus = 0;
     // Closed by its module after its window has gone (an Accept reads its values then), not
     // together with the window.
     bool outlivesWindow = false;

@@ -147,6 +147,7 @@ StatusCode ScreenFinish(u16 kind) {
         StrValue cancel = ParamText(PARM_ON_CANCEL);
         if (cancel.length > 0) status = EvaluateForStatus(cancel);
     }
+    inst->confirmStatus = kind == EVENT_BUTTON ? status : StatusCode{0};
     ScreenFinishHandler finish = inst->finish;
     StatusCode handled = finish != nullptr ? finish(kind) : 0;
     if (status != 0) return status;

@@ -27,6 +27,7 @@ namespace {
 
 constexpr u16 kItemPadding = 5;      // characters added to the longest item
 constexpr i16 kListMinColumns = 15;  // the narrowest list-box pop-up
+constexpr i16 kTitleMargin = 2;      // the frame's cells beside the title in the title bar
 constexpr i16 kItemHeightLess = 3;   // list items are this much lower than a cell
 constexpr u16 kMaxButtons = kMenuMaxEntries;
 constexpr u16 kCurrentFont = 2;
@@ -202,7 +203,9 @@ void SizeLayout(StrValue title, StrList items, bool listBox) {
     i16 width = static_cast<i16>(longest + kItemPadding);
     if (listBox) {
         i16 rows = NumMin(static_cast<i16>(items.count), LayoutGet().rows);
-        i16 columns = NumMax(NumMax(width, static_cast<i16>(title.length)), kListMinColumns);
+        // As wide as the title and the frame beside it, so that the title shows whole.
+        i16 titled = static_cast<i16>(title.length + kTitleMargin);
+        i16 columns = NumMax(NumMax(width, titled), kListMinColumns);
         LayoutSetOverride(columns, rows > 0 ? rows : 1);
         return;
     }

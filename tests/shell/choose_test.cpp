@@ -109,9 +109,10 @@ TEST_F(ChooseTest, TheListBoxIsSizedByItsItemsAndPlacedCentredOrAtTheFocus) {
     };
     steps.steps = {look};
     WsSetDisplay(&steps);
-    // The longest item (4) and 5 more, or the title (16): 16 columns; 3 of the 8 rows.
+    // The longest item (4) and 5 more, or the title (16) and the frame beside it in the title
+    // bar (2): 18 columns, so that the title shows whole; 3 of the 8 rows.
     ChooseFromList(StrLit("Choose Selection"), StrLit("Tea,Cake,Milk"), 3);
-    EXPECT_EQ(list.width() / 9, 16);  // the client, which the list fills, has a little more
+    EXPECT_EQ(list.width() / 9, 18);  // the client, which the list fills, has a little more
     EXPECT_EQ(list.height() / 26, 3);
     EXPECT_EQ(window.left, (240 - window.width()) / 2);
     EXPECT_EQ(window.top, (294 - window.height()) / 2);
