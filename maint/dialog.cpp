@@ -141,24 +141,24 @@ bool IsRecordCommand(u16 argument) {
 
 }  // namespace
 
+// The keys of the buttons, named by their captions, in few enough words for a box that fits
+// the screen.
 StrValue MantDialogHelp() {
     TempScope scope;
     StrValue captions = MessageText(StrLit("0028"));
-    StrValue text = StrFormat(
-        600,
-        "Buttons: %s, %s, %s, %s, %s, %s, %s, %s.\r\nPgUp / PgDn: previous / next record. "
-        "F6: search the key typed. F8: delete (after a confirmation). F9: insert as a new "
-        "record.\r\nOk saves a changed record and closes; Esc closes (asking first when the "
-        "record has unsaved changes). F2 restores a field.",
-        StrCString(ListField(captions, ',', 1)), StrCString(ListField(captions, ',', 2)),
-        StrCString(ListField(captions, ',', 3)), StrCString(ListField(captions, ',', 4)),
-        StrCString(ListField(captions, ',', 5)), StrCString(ListField(captions, ',', 6)),
-        StrCString(ListField(captions, ',', 7)), StrCString(ListField(captions, ',', 8)));
+    auto caption = [&](u16 n) {
+        return StrCString(StrTrim(ListField(captions, ',', n), TrimBoth));
+    };
+    StrValue text = StrFormat(600,
+                              "PgUp/PgDn: %s/%s, F6: %s, F8: %s, F9: %s, F2: restore a "
+                              "field.\r\nOk saves and closes; Esc closes, asking first if a "
+                              "change is not saved.",
+                              caption(3), caption(4), caption(6), caption(8), caption(1));
     ScreenInstance* inst = ScreenCurrentInstance();
     if (inst != nullptr && inst->window != 0 && SerialScannerWindow() == inst->window)
         text = StrJoin(text, StrLit("\r\n"),
-                       StrLit("A scanned code goes into the field with the cursor; in a key "
-                              "field it brings up the record of that key, or a new one."));
+                       StrLit("A scan fills the field with the cursor; in a key field it "
+                              "brings up that key's record."));
     return scope.Return(text);
 }
 

@@ -3,6 +3,7 @@
 // opened over a maintenance dialog keeps its screen until it has read its values, so dialogs
 // opened and closed over and over leave no screen behind; its button bar fits the dialog.
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "maint/mant.h"
 #include "maint_fixture.h"
 #include "platform/winsys/constants.h"
+#include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "platform/winsys_fake_display.h"
@@ -175,6 +177,32 @@ TEST_F(MaintDialogTest, TheButtonBarFitsTheDialog) {
         }
         Escape(dialog);
     }
+}
+
+// F1's text of the keys fits a box on the screen, as the box breaks its lines.
+TEST_F(MaintDialogTest, TheHelpOfTheKeysFitsTheScreen) {
+    WinHandle dialog = Open(1);
+    ASSERT_NE(dialog, 0u);
+    std::string help = S(MantDialogHelp());
+    EXPECT_NE(help.find("PgUp/PgDn: Prev./Next"), std::string::npos) << help;
+    EXPECT_NE(help.find("F8: Delete"), std::string::npos) << help;
+    WsSize room = WsBoxTextRoom();
+    int rows = 0;
+    std::stringstream in(help);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Broken at blanks: a line of the box takes no more than a word less than its width.
+        int lines = 0;
+        std::string rest = line;
+        while (int(rest.size()) > room.width) {
+            size_t cut = rest.rfind(' ', size_t(room.width));
+            rest.erase(0, cut == std::string::npos ? size_t(room.width) : cut + 1);
+            ++lines;
+        }
+        rows += lines + 1;
+    }
+    EXPECT_LE(rows, room.height) << help;
+    Escape(dialog);
 }
 
 }  // namespace
