@@ -6,6 +6,7 @@
 #include "app/orders.h"
 #include "core/modparams.h"
 #include "core/registers.h"
+#include "core/status.h"
 #include "core/status_codes.h"
 #include "core/strlist.h"
 #include "core/strvalue.h"
@@ -202,7 +203,13 @@ StatusCode LineEntryCheck(u16 eventKind) {
     if (table == nullptr) return INTERNALERROR;
     u16 row = static_cast<u16>(
         (table->currentRow > table->rowsInUse ? table->currentRow : table->rowsInUse) + 1);
-    if (row > table->maxRows) return kOrderFull;
+    if (row > table->maxRows) {
+        TempScope scope;
+        return StatusMessage(
+            kOrderFull,
+            StrFormat(96, "the order holds %u lines, as many as it can", unsigned{table->maxRows}),
+            false);
+    }
     // The screen has run ON_CONFIRM$ for this Ok just before (its values may have changed
     // through it): run again here, its effects happened twice for every line. A failure of
     // it adds no line.

@@ -2,6 +2,8 @@
 // start-up and module hooks, and the application's settings files.
 #include "app/events.h"
 #include "app/order_entry.h"
+#include "core/status.h"
+#include "core/status_codes.h"
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "expr/evaluate.h"
@@ -13,9 +15,14 @@
 
 namespace {
 
+// A settings file that does not evaluate is named in the error, after the expression: the
+// user who edited it sees which file to mend.
 StatusCode EvaluateSettingsFile(StrValue pattern) {
     TempScope scope;
-    return EvaluateFile(ExpandReferences(pattern), false);
+    StrValue file = ExpandReferences(pattern);
+    StatusCode status = EvaluateFile(file, false);
+    if (status >= TYPEMISMATCH) StatusMessage(status, StrConcat(StrLit("in "), file), true);
+    return status;
 }
 
 }  // namespace
