@@ -171,30 +171,54 @@ struct ButtonPlace {
     u16 row = 0, column = 0, width = 0;  // row 0 is the "Ok" button's, counted upwards
 };
 
-// The buttons flow from left to right, each as wide as its caption, a cell apart, in as many
-// rows as the dialog's width asks for, the last row just above the "Ok" button's; when that
-// row fits left of the "Ok" button, it goes beside it instead and takes no row of its own.
-std::vector<ButtonPlace> PlaceButtons(StrValue captions, u16 columns) {
-    std::vector<ButtonPlace> places(std::size(kButtons));
-    u16 row = 0, column = 0;  // counted downwards while they flow
-    for (size_t i = 0; i < std::size(kButtons); ++i) {
-        TempScope scope;
-        u16 width = static_cast<u16>(
-            StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth).length + kButtonFrame);
-        if (column > 0 && column + kButtonGap + width > columns) {
+// Flows buttons [0, count) from left to right, a cell apart, into rows `columns` wide; the row
+// (counted downwards) and column of each go into places when given. The rows they take.
+u16 Flow(const std::vector<u16>& widths, size_t count, u16 columns,
+         std::vector<ButtonPlace>* places) {
+    u16 row = 0, column = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (column > 0 && column + kButtonGap + widths[i] > columns) {
             ++row;
             column = 0;
         } else if (column > 0) {
             column = static_cast<u16>(column + kButtonGap);
         }
-        places[i] = ButtonPlace{row, column, width};
-        column = static_cast<u16>(column + width);
+        if (places != nullptr) (*places)[i] = ButtonPlace{row, column, widths[i]};
+        column = static_cast<u16>(column + widths[i]);
     }
-    // The "Ok" button's first cell, counted from 0 as `column` is.
+    return count == 0 ? 0 : static_cast<u16>(row + 1);
+}
+
+// The buttons keep their order, each as wide as its caption and a cell apart, in as few rows
+// as can be: the last few go beside the "Ok" button when they fit left of it, the others flow
+// in rows as wide as the dialog above it.
+std::vector<ButtonPlace> PlaceButtons(StrValue captions, u16 columns) {
+    size_t n = std::size(kButtons);
+    std::vector<u16> widths(n);
+    for (size_t i = 0; i < n; ++i) {
+        TempScope scope;
+        widths[i] = static_cast<u16>(
+            StrTrim(ListField(captions, ',', kButtons[i].caption), TrimBoth).length + kButtonFrame);
+    }
+    // The "Ok" button's first cell, counted from 0 as columns are.
     u16 okCell = static_cast<u16>(columns > kOkFromRight ? columns - kOkFromRight - 1 : 0);
-    bool besideOk = column + kButtonGap <= okCell;  // the last row's end, and a gap
-    for (ButtonPlace& place : places)
-        place.row = static_cast<u16>(row - place.row + (besideOk ? 0 : 1));
+    size_t besideOk = 0;
+    u16 rows = Flow(widths, n, columns, nullptr);
+    for (size_t k = 1, used = 0; k <= n; ++k) {
+        used += widths[n - k] + (k > 1 ? kButtonGap : 0);
+        if (used + kButtonGap > okCell) break;  // and a cell before the "Ok" button
+        u16 above = Flow(widths, n - k, columns, nullptr);
+        if (above <= rows) rows = above, besideOk = k;
+    }
+    std::vector<ButtonPlace> places(n);
+    Flow(widths, n - besideOk, columns, &places);
+    for (size_t i = 0; i < n - besideOk; ++i)
+        places[i].row = static_cast<u16>(rows - places[i].row);
+    u16 column = 0;
+    for (size_t i = n - besideOk; i < n; ++i) {
+        places[i] = ButtonPlace{0, column, widths[i]};
+        column = static_cast<u16>(column + widths[i] + kButtonGap);
+    }
     return places;
 }
 

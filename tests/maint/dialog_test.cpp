@@ -2,12 +2,16 @@
 // first, however the window goes (Escape, Ok, its owner closing, a failed open), and an Accept
 // opened over a maintenance dialog keeps its screen until it has read its values, so dialogs
 // opened and closed over and over leave no screen behind; its button bar fits the dialog.
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/messages.h"
 #include "core/modparams.h"
+#include "core/strarea.h"
 #include "maint/mant.h"
 #include "maint_fixture.h"
 #include "platform/winsys/constants.h"
@@ -129,26 +133,48 @@ TEST_F(MaintDialogTest, ScreensCloseWithTheirWindowsNewestFirst) {
 }
 
 // The record buttons read as buttons: a cell apart, inside the dialog, clear of its fields and
-// of the "Ok" button, on dialogs of several widths; a dialog of the screen's size has no bar.
+// of the "Ok" button, on dialogs of several widths and in every language the café ships (their
+// captions are longer); a dialog of the screen's size has no bar.
 TEST_F(MaintDialogTest, TheButtonBarFitsTheDialog) {
     const int cell = CharCell().width;
-    for (int columns : {26, 20, 23}) {
-        SCOPED_TRACE("columns " + std::to_string(columns));
+    struct Case {
+        const char* language;
+        int columns;
+        const char* deleteCaption;
+    };
+    const Case cases[] = {{"", 26, "Delete"},   {"", 20, "Delete"},   {"", 23, "Delete"},
+                          {"ES", 26, "Borrar"}, {"FR", 26, "Suppr."}, {"DE", 26, "L\xf6schen"},
+                          {"IT", 26, "Elimina"}};
+    std::string languages = FixtureApp() + "/../../../../apps/velmora/languages/";
+    for (const Case& c : cases) {
+        int columns = c.columns;
+        SCOPED_TRACE(std::string("language '") + c.language + "', columns " +
+                     std::to_string(columns));
+        if (*c.language) {
+            std::string file = std::string("QX_LANG_") + c.language + ".MSJ";
+            std::filesystem::copy_file(languages + file, file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            AreaSet(AREA_ENV, ENV_LANGUAGE, V(c.language));
+            CatalogueReset();
+        }
         WinHandle dialog = Open(1, columns);
         ASSERT_NE(dialog, 0u);
         if (columns == 26) {
             EXPECT_FALSE(WsStyle(dialog) & (STYLE_VSCROLL | STYLE_HSCROLL));
         }
         std::vector<WsRect> buttons, fields;
+        std::vector<std::string> captions;
         WsRect ok{};
         for (WinHandle k : WsChildren(dialog)) {
             WsRect r = WsWindowRect(k);
             u16 id = WsId(k);
             if (id == ID_OK_BUTTON) ok = r;
             if (id >= ID_BUTTON_BAR && id < ID_OK_BUTTON) buttons.push_back(r);
+            if (id >= ID_BUTTON_BAR && id < ID_OK_BUTTON) captions.push_back(WsText(k));
             if (WsClassName(k) == kEditClass) fields.push_back(r);
         }
         ASSERT_EQ(buttons.size(), 8u);
+        EXPECT_NE(std::find(captions.begin(), captions.end(), c.deleteCaption), captions.end());
         ASSERT_FALSE(fields.empty());
         WsRect client = WsClientRect(dialog);
         WsPoint origin = WsClientToScreen(dialog, WsPoint{0, 0});
