@@ -68,6 +68,7 @@ class Painter {
     // The screen rectangle of the control being drawn (null: none), which the points of the
     // cells it takes are kept inside: a control's face may take a cell more than its pixels do.
     void Owner(const WsRect* rect) { owner_ = rect; }
+    void Bar(const CellBar& bar) { grid_.bars.push_back(bar); }
     void Caret(int row, int col, const Box& clip) {
         if (row < clip.top || row >= clip.bottom || col < clip.left || col >= clip.right) return;
         if (!grid_.contains(row, col)) return;
@@ -216,6 +217,9 @@ void DrawScrollBar(Painter& paint, WinHandle w, int bar, const Box& area, const 
     int range = info.max - info.min;
     int thumb = range <= 0 ? 0 : int(int64_t(info.pos - info.min) * (track - 1) / range);
     put(1 + std::clamp(thumb, 0, track - 1), kThumb, CellRole::ScrollThumb);
+    paint.Bar(CellBar{w, vertical, vertical ? area.top : area.bottom - 1,
+                      vertical ? area.right - 1 : area.left, length,
+                      1 + std::clamp(thumb, 0, track - 1)});
 }
 
 void DrawChildren(Painter& paint, WinHandle parent, int row, int col, const Box& clip);
@@ -394,6 +398,26 @@ CellGrid ComposeScreen(int columns, int rows) {
     for (WinHandle w : WsTopLevelWindows())
         if (WsIsVisible(w)) DrawWindow(paint, w, all);
     return grid;
+}
+
+BarPress BarPressAt(const CellGrid& grid, int row, int column) {
+    if (!grid.contains(row, column)) return BarPress{};
+    CellRole role = grid.at(row, column).role;
+    if (role != CellRole::ScrollBar && role != CellRole::ScrollThumb) return BarPress{};
+    for (auto it = grid.bars.rbegin(); it != grid.bars.rend(); ++it) {  // the one drawn last
+        const CellBar& b = *it;
+        int at = b.vertical ? row - b.row : column - b.column;
+        bool across = b.vertical ? column == b.column : row == b.row;
+        if (!across || at < 0 || at >= b.length) continue;
+        uint16_t request = at == 0              ? uint16_t(SCROLL_LINEUP)
+                           : at == b.length - 1 ? uint16_t(SCROLL_LINEDOWN)
+                           : at < b.thumb       ? uint16_t(SCROLL_PAGEUP)
+                           : at > b.thumb       ? uint16_t(SCROLL_PAGEDOWN)
+                                                : uint16_t(SCROLL_ENDSCROLL);  // the thumb
+        return BarPress{b.window, b.vertical ? uint32_t(MSG_VSCROLL) : uint32_t(MSG_HSCROLL),
+                        request};
+    }
+    return BarPress{};
 }
 
 CellSpan CellChanges(const CellGrid& before, const CellGrid& after) {

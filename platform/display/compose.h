@@ -36,6 +36,16 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
+// A scroll bar as drawn: its window, its first cell and its length in cells (the arrows at
+// its ends included), and the cell of its thumb counted from the first.
+struct CellBar {
+    WinHandle window = 0;
+    bool vertical = true;
+    int row = 0, column = 0;
+    int length = 0;
+    int thumb = 0;
+};
+
 struct CellGrid {
     int columns = 0, rows = 0;
     std::vector<Cell> cells;  // row by row
@@ -44,6 +54,7 @@ struct CellGrid {
     // so cells and pixels do not map by a plain division.
     std::vector<WsPoint> points;
     int caretRow = -1, caretColumn = -1;  // the typing caret of the focused edit; -1: none
+    std::vector<CellBar> bars;            // in the order drawn
 
     CellGrid() = default;
     CellGrid(int columnCount, int rowCount)
@@ -79,6 +90,16 @@ std::string FitTitle(std::string_view title, int room);
 
 // The character a Windows-1252 byte shows as: its Unicode form, or '?' for a control byte.
 char32_t CellCharOf(unsigned char ansi);
+
+// What a press on a scroll bar's cell asks: the scroll message (MSG_VSCROLL or MSG_HSCROLL) and
+// request (an arrow a line, the track before or after the thumb a page) for the bar's window;
+// no window when the cell shows no bar.
+struct BarPress {
+    WinHandle window = 0;
+    uint32_t message = 0;
+    uint16_t request = 0;
+};
+BarPress BarPressAt(const CellGrid& grid, int row, int column);
 
 // The rectangle of cells that differ between two grids of the same size (empty: none).
 struct CellSpan {

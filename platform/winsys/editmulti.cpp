@@ -1,7 +1,9 @@
 // editmulti.cpp - multi-line edits (the report window's console): lines split at line ends,
-// a vertical and a horizontal scroll position driven by the scroll bars and the keys, and
-// typing at the caret when the edit is not read-only.
+// a vertical and a horizontal scroll position driven by the scroll bars and the keys (the bars
+// shown once the text needs them), and typing at the caret when the edit is not read-only.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/winsys/edit_data.h"
 #include "platform/winsys/queue.h"
@@ -29,17 +31,42 @@ int LineCount(WinHandle w) {
     return static_cast<int>(Lines(WsText(w)).size());
 }
 
+int LongestLine(WinHandle w) {
+    size_t longest = 0;
+    for (const std::string& line : Lines(WsText(w))) longest = std::max(longest, line.size());
+    return static_cast<int>(longest);
+}
+
+// The first column shown when the longest line ends at the right edge.
+int LastColumn(WinHandle w) {
+    return std::max(0, LongestLine(w) - WsVisibleColumns(w));
+}
+
+// A bar the edit was made with is shown once its text is too long or too wide to be seen
+// whole, and then stays.
+void ShowNeededBars(WinHandle w, int maxTop, int maxColumn) {
+    uint32_t style = WsStyle(w);
+    if ((style & STYLE_VSCROLL) && maxTop > 0 && !WsScrollBar(w, BAR_VERT).shown)
+        WsShowScrollBar(w, BAR_VERT, true);
+    if ((style & STYLE_HSCROLL) && maxColumn > 0 && !WsScrollBar(w, BAR_HORZ).shown)
+        WsShowScrollBar(w, BAR_HORZ, true);
+}
+
 void SetTop(WinHandle w, EditData& d, int top) {
     int rows = WsVisibleRows(w, RowHeight(w));
     int maxTop = std::max(0, LineCount(w) - rows);
     d.topLine = std::clamp(top, 0, maxTop);
+    ShowNeededBars(w, maxTop, LastColumn(w));
     WsSetScrollRange(w, BAR_VERT, 0, maxTop);
     WsSetScrollPos(w, BAR_VERT, d.topLine);
     WsNotifyDisplay();
 }
 
+// Scrolling sideways stops where the longest line's end is at the right edge.
 void SetColumn(WinHandle w, EditData& d, int column) {
-    d.scroll = std::max(0, column);
+    int maxColumn = LastColumn(w);
+    d.scroll = std::clamp(column, 0, maxColumn);
+    WsSetScrollRange(w, BAR_HORZ, 0, maxColumn);
     WsSetScrollPos(w, BAR_HORZ, d.scroll);
     WsNotifyDisplay();
 }

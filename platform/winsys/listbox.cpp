@@ -91,6 +91,40 @@ LResult KeyDown(WinHandle w, ListData& d, uint16_t vk) {
     return 0;
 }
 
+// The wheel or a scroll bar moves the items shown; the selection stays where it is.
+LResult Scroll(WinHandle w, ListData& d, ScrollMessage s) {
+    int rows = std::max(1, Rows(w, d)), last = std::max(0, Count(d) - rows), top = d.top;
+    switch (s.request) {
+        case SCROLL_LINEUP:
+            --top;
+            break;
+        case SCROLL_LINEDOWN:
+            ++top;
+            break;
+        case SCROLL_PAGEUP:
+            top -= rows;
+            break;
+        case SCROLL_PAGEDOWN:
+            top += rows;
+            break;
+        case SCROLL_THUMBTRACK:
+        case SCROLL_THUMBPOSITION:
+            top = s.position;
+            break;
+        case SCROLL_TOP:
+            top = 0;
+            break;
+        case SCROLL_BOTTOM:
+            top = last;
+            break;
+        default:
+            return 0;
+    }
+    d.top = std::clamp(top, 0, last);
+    WsNotifyDisplay();
+    return 0;
+}
+
 std::string_view TextParam(LParam lp) {
     return lp ? *reinterpret_cast<const std::string_view*>(lp) : std::string_view();
 }
@@ -170,6 +204,8 @@ LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
             return ItemHeight(w, *d);
         case MSG_KEYDOWN:
             return KeyDown(w, *d, static_cast<uint16_t>(wp));
+        case MSG_VSCROLL:
+            return Scroll(w, *d, ScrollMessage::From(wp));
         case MSG_LBUTTONDOWN: {
             WsSetFocus(w);
             d = ListOf(w);  // moving the focus may have ended the list

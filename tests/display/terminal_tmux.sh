@@ -227,6 +227,13 @@ tmux send-keys -t $session Escape
 wait_for "Bollería"
 tmux send-keys -t $session Escape
 wait_for "Close day"
+# The day totals are wider than the report window: its scroll bar's arrow brings the takings.
+click_on "Totals"
+wait_for "Day totals"
+for _ in $(seq 12); do click_on "►"; done
+wait_for "Takings"
+tmux send-keys -t $session Escape
+wait_for "Close day"
 tmux send-keys -t $session Escape
 wait_for "exit=0"
 grep -qF "Cortado" "$app2/lins_session.bin" || fail "the line entered by clicks is kept"

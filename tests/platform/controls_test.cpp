@@ -11,6 +11,7 @@
 #include "platform/winsys/image.h"
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
+#include "platform/winsys/scroll.h"
 #include "platform/winsys/window.h"
 #include "support/temp_folder.h"
 #include "winsys_fake_display.h"
@@ -219,6 +220,28 @@ TEST_F(ControlsTest, MultiLineReadOnlyEditScrollsByBarAndKeys) {
     WsDeliverChar('x');
     Pump();
     EXPECT_EQ(WsText(e).find('x'), std::string::npos);  // read-only
+}
+
+// Its bars show once the text needs them, and scrolling sideways stops with the longest line's
+// end at the right edge.
+TEST_F(ControlsTest, MultiLineEditShowsTheBarsItsTextNeeds) {
+    WinHandle e =
+        Make(kEditClass, EDIT_MULTILINE | EDIT_READONLY | STYLE_VSCROLL | STYLE_HSCROLL, 20, 1, 3);
+    WsSetText(e, "short");
+    EXPECT_FALSE(WsScrollBar(e, BAR_VERT).shown);
+    EXPECT_FALSE(WsScrollBar(e, BAR_HORZ).shown);
+    int columns = WsDescribe(e).columns;
+    std::string wide(size_t(columns + 7), 'w');
+    WsSetText(e, "l1\r\nl2\r\nl3\r\nl4\r\nl5\r\n" + wide.substr(0, wide.size() - 1) + "E");
+    EXPECT_TRUE(WsScrollBar(e, BAR_VERT).shown);
+    EXPECT_TRUE(WsScrollBar(e, BAR_HORZ).shown);
+    for (int i = 0; i < 20; ++i)
+        WsSendMessage(e, MSG_HSCROLL, ScrollMessage{SCROLL_LINEDOWN, 0}.wParam());
+    EXPECT_EQ(WsScrollBar(e, BAR_HORZ).pos, 7);
+    EXPECT_EQ(WsScrollBar(e, BAR_HORZ).max, 7);
+    WsSendMessage(e, MSG_VSCROLL, ScrollMessage{SCROLL_BOTTOM, 0}.wParam());
+    std::string last = WsDescribe(e).lines.back();
+    EXPECT_EQ(last.back(), 'E') << last;  // the end of the longest line in view
 }
 
 TEST_F(ControlsTest, ListBoxItemsSelectionItemHeightAndDoubleClick) {

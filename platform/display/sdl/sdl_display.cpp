@@ -1,7 +1,7 @@
 // sdl_display.cpp - the desktop display (SDL2 and SDL2_ttf): a window showing the screen area
 // scaled by a whole factor so the character grid stays exact, repainted only where cells
-// changed; keyboard, text input, mouse and touch turned into the window system's input; PNG
-// screenshots of exactly what is shown.
+// changed; keyboard, text input, mouse, wheel and touch turned into the window system's input
+// (a press on a scroll bar scrolls); PNG screenshots of exactly what is shown.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -28,6 +28,7 @@ constexpr int kWaitMs = 15;               // how long a poll waits for input whe
 constexpr WsSize kDefaultArea{640, 480};  // the desktop when the program fixes no screen area
 constexpr int kLargestScale = 6;
 constexpr Uint32 kDoubleTapMs = 400;
+constexpr int kWheelLines = 3;  // lines a turn of the wheel scrolls
 constexpr int kVideoAttempts = 5;
 constexpr Uint32 kVideoRetryMs = 100;
 
@@ -151,13 +152,15 @@ class SdlDisplay : public Display {
 
   private:
     enum class InputUse { All, WindowOnly };
-    enum class InputKind { Key, Typed, Mouse, Close };
+    enum class InputKind { Key, Typed, Mouse, Bar, Wheel, Close };
     struct Input {
         InputKind kind = InputKind::Key;
         WsKeyInput key;
         uint8_t typed = 0;
         WsMouseAction action = WsMouseAction::Down;
         WsPoint at;
+        int row = 0, column = 0;  // Bar: the cell pressed
+        int lines = 0;            // Wheel: lines to scroll, negative up
     };
 
     void Deliver(const Input& in) {
@@ -170,6 +173,12 @@ class SdlDisplay : public Display {
                 break;
             case InputKind::Mouse:
                 WsDeliverMouse(in.action, in.at);
+                break;
+            case InputKind::Bar:
+                InputBarPress(shown_, in.row, in.column);
+                break;
+            case InputKind::Wheel:
+                InputWheel(in.at, in.lines);
                 break;
             case InputKind::Close:
                 CloseMain();
@@ -186,6 +195,35 @@ class SdlDisplay : public Display {
         in.kind = InputKind::Mouse;
         in.action = action;
         in.at = at;
+        pending_.push_back(in);
+    }
+    // A press at a canvas pixel: on a scroll bar's cell a scroll (its release is no click),
+    // else the button going down.
+    void PushPress(WsMouseAction action, int canvasX, int canvasY) {
+        SDL_Point cell = CanvasCell(canvasX, canvasY);
+        barPressed_ = BarPressAt(shown_, cell.y, cell.x).window != 0;
+        if (!barPressed_) {
+            PushMouse(action, ProgramPoint(canvasX, canvasY));
+            return;
+        }
+        Input in;
+        in.kind = InputKind::Bar;
+        in.row = cell.y, in.column = cell.x;
+        pending_.push_back(in);
+    }
+    void PushRelease(WsPoint at) {
+        if (!barPressed_) PushMouse(WsMouseAction::Up, at);
+        barPressed_ = false;
+    }
+    void Wheel(const SDL_MouseWheelEvent& w) {
+        if (shown_.cells.empty() || w.y == 0 || w.which == SDL_TOUCH_MOUSEID) return;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Input in;
+        in.kind = InputKind::Wheel;
+        in.at = ProgramPoint(x, y);
+        int turns = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -w.y : w.y;
+        in.lines = -turns * kWheelLines;  // SDL counts up as positive
         pending_.push_back(in);
     }
 
@@ -295,6 +333,9 @@ class SdlDisplay : public Display {
             case SDL_MOUSEBUTTONUP:
                 Mouse(e.button);
                 break;
+            case SDL_MOUSEWHEEL:
+                Wheel(e.wheel);
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
                 Touch(e.tfinger);
@@ -315,10 +356,15 @@ class SdlDisplay : public Display {
 
     // A canvas pixel to the program's: the cell under it stands for a pixel of the window
     // system, and the offset inside the cell is kept.
+    SDL_Point CanvasCell(int canvasX, int canvasY) const {
+        SDL_Point cell = canvas_->cell();
+        return SDL_Point{std::clamp(canvasX / cell.x, 0, columns_ - 1),
+                         std::clamp(canvasY / cell.y, 0, rows_ - 1)};
+    }
     WsPoint ProgramPoint(int canvasX, int canvasY) const {
         SDL_Point cell = canvas_->cell();
-        int col = std::clamp(canvasX / cell.x, 0, columns_ - 1);
-        int row = std::clamp(canvasY / cell.y, 0, rows_ - 1);
+        SDL_Point at = CanvasCell(canvasX, canvasY);
+        int col = at.x, row = at.y;
         WsPoint middle = shown_.point(row, col);
         WsSize unscaled = WsScreenCell();
         int s = canvas_->scale();
@@ -329,11 +375,10 @@ class SdlDisplay : public Display {
     void Mouse(const SDL_MouseButtonEvent& b) {
         if (b.button != SDL_BUTTON_LEFT || b.which == SDL_TOUCH_MOUSEID) return;
         if (shown_.cells.empty()) return;
-        WsPoint at = ProgramPoint(b.x, b.y);
         if (b.type == SDL_MOUSEBUTTONUP)
-            PushMouse(WsMouseAction::Up, at);
+            PushRelease(ProgramPoint(b.x, b.y));
         else
-            PushMouse(b.clicks >= 2 ? WsMouseAction::DoubleClick : WsMouseAction::Down, at);
+            PushPress(b.clicks >= 2 ? WsMouseAction::DoubleClick : WsMouseAction::Down, b.x, b.y);
     }
 
     // A finger is the left button; a second tap soon at the same place is a double click.
@@ -348,14 +393,14 @@ class SdlDisplay : public Display {
         if (shown_.cells.empty()) return;
         WsPoint at = ProgramPoint(x, y);
         if (f.type == SDL_FINGERUP) {
-            PushMouse(WsMouseAction::Up, at);
+            PushRelease(at);
             return;
         }
         WsSize cell = WsScreenCell();
         bool again = f.timestamp - lastTap_ < kDoubleTapMs &&
                      std::abs(at.x - lastTapAt_.x) < cell.width &&
                      std::abs(at.y - lastTapAt_.y) < cell.height;
-        PushMouse(again ? WsMouseAction::DoubleClick : WsMouseAction::Down, at);
+        PushPress(again ? WsMouseAction::DoubleClick : WsMouseAction::Down, x, y);
         lastTap_ = again ? 0 : f.timestamp;
         lastTapAt_ = at;
     }
@@ -368,7 +413,8 @@ class SdlDisplay : public Display {
     WsSize area_;
     int columns_ = 0, rows_ = 0;
     int scale_ = 1;
-    CellGrid shown_;  // what the canvas shows
+    CellGrid shown_;           // what the canvas shows
+    bool barPressed_ = false;  // the press was on a scroll bar: its release is no click
     std::deque<Input> pending_;
     bool dirty_ = true, exposed_ = true;
     uint64_t frames_ = 0;

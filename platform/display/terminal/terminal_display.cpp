@@ -32,6 +32,14 @@ namespace {
 constexpr int kWaitMs = 30;          // how long a poll waits for a key when there is none
 constexpr int kSequenceWaitMs = 50;  // for the next byte of an escape sequence begun
 constexpr int64_t kDoubleClickNs = 500'000'000;  // a second press sooner is a double click
+constexpr int kWheelLines = 3;                   // lines a turn of the wheel scrolls
+
+// The wheel, as ncurses reports it (buttons 4 and 5; without them, none).
+#ifdef BUTTON5_PRESSED
+constexpr mmask_t kWheelUp = BUTTON4_PRESSED, kWheelDown = BUTTON5_PRESSED;
+#else
+constexpr mmask_t kWheelUp = BUTTON4_PRESSED, kWheelDown = 0;
+#endif
 
 // Mouse reports in the SGR form (any column, the released button named), asked for whatever
 // TERM says: a terminal that has it reports in it, and the reports ncurses does not take are
@@ -150,7 +158,8 @@ class TerminalDisplay : public Display {
         set_escdelay(25);
         // Presses and releases as they come: clicks and double clicks are made of them here.
         mouseinterval(0);
-        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED, nullptr);
+        mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | kWheelUp | kWheelDown,
+                  nullptr);
         gOutput = out;
         WriteSequence(kMouseOn);
         colours_ = has_colors();
@@ -358,6 +367,12 @@ class TerminalDisplay : public Display {
         in->kind = TermInputKind::None;
         if (getmouse(&event) != OK) return;
         mmask_t state = event.bstate;
+        in->row = event.y, in->column = event.x;
+        if (state & (kWheelUp | kWheelDown)) {
+            in->kind = TermInputKind::Mouse;
+            in->mouse = (state & kWheelUp) ? TermMouseAction::WheelUp : TermMouseAction::WheelDown;
+            return;
+        }
         if (!(state & (BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED))) return;
         in->kind = TermInputKind::Mouse;
         in->mouse = (state & BUTTON1_RELEASED) ? TermMouseAction::Release : TermMouseAction::Press;
@@ -385,13 +400,24 @@ class TerminalDisplay : public Display {
     }
 
     // A press on a cell is the button going down at the pixel the cell stands for (a double
-    // click when it follows a press on the same cell soon enough); a release, its going up.
+    // click when it follows a press on the same cell soon enough), or on a scroll bar a
+    // scroll; a release, its going up; the wheel scrolls what is under it.
     void DeliverMouse(const TermInput& in) {
         int row = in.row - top_, column = in.column - left_;
         if (!shown_.contains(row, column)) return;
         WsPoint at = shown_.point(row, column);
+        if (in.mouse == TermMouseAction::WheelUp || in.mouse == TermMouseAction::WheelDown) {
+            InputWheel(at, in.mouse == TermMouseAction::WheelUp ? -kWheelLines : kWheelLines);
+            return;
+        }
         if (in.mouse == TermMouseAction::Release) {
-            WsDeliverMouse(WsMouseAction::Up, at);
+            if (!barPressed_) WsDeliverMouse(WsMouseAction::Up, at);
+            barPressed_ = false;
+            return;
+        }
+        barPressed_ = InputBarPress(shown_, row, column);
+        if (barPressed_) {
+            pressed_ = false;
             return;
         }
         int64_t now = DisplayClockNs();
@@ -415,6 +441,7 @@ class TerminalDisplay : public Display {
     std::optional<Read> readAhead_;  // read after an Escape, not part of a sequence
     bool clickRead_ = false;         // ncurses reported a whole click
     bool pressed_ = false;           // a press to pair a double click with
+    bool barPressed_ = false;        // the press was on a scroll bar: its release is no click
     int pressRow_ = 0, pressColumn_ = 0;
     int64_t pressNs_ = 0;
 };

@@ -28,7 +28,8 @@ constexpr int kX10Offset = 32;
 constexpr int kMouseButtonBits = 3;  // 0 left, 1 middle, 2 right, 3 released (X10)
 constexpr int kMouseReleased = 3;
 constexpr int kMouseModifierBits = 4 | 8 | 16;  // Shift, Alt, Ctrl held
-constexpr int kMouseMotionOrWheel = 32 | 64;
+constexpr int kMouseMotion = 32;
+constexpr int kMouseWheel = 64;  // with button 0 up, 1 down
 
 bool IsFinalByte(char32_t c) {
     return c >= 0x40 && c <= 0x7e;
@@ -53,15 +54,19 @@ std::vector<int> Numbers(std::u32string_view params) {
 
 TermInput MouseReport(int button, int column, int row, bool released) {
     TermInput in;
-    if ((button & kMouseMotionOrWheel) || column < 1 || row < 1) return in;
+    if ((button & kMouseMotion) || column < 1 || row < 1) return in;
     int which = button & ~kMouseModifierBits & kMouseButtonBits;
-    if (which == kMouseReleased) {
-        released = true;
+    TermMouseAction action = released ? TermMouseAction::Release : TermMouseAction::Press;
+    if (button & kMouseWheel) {
+        if (released || which > 1) return in;  // a wheel has no release; sideways: none
+        action = which == 0 ? TermMouseAction::WheelUp : TermMouseAction::WheelDown;
+    } else if (which == kMouseReleased) {
+        action = TermMouseAction::Release;
     } else if (which != 0) {
         return in;  // the middle or right button
     }
     in.kind = TermInputKind::Mouse;
-    in.mouse = released ? TermMouseAction::Release : TermMouseAction::Press;
+    in.mouse = action;
     in.row = row - 1;
     in.column = column - 1;
     return in;

@@ -9,12 +9,13 @@
 #include "platform/winsys/queue.h"
 
 enum class TermInputKind { None, Key, Typed, Escape, Mouse, Resize };
-enum class TermMouseAction { Press, Release };
+enum class TermMouseAction { Press, Release, WheelUp, WheelDown };
 struct TermInput {
     TermInputKind kind = TermInputKind::None;
     WsKeyInput key;     // Key
     uint8_t typed = 0;  // Typed: a Windows-1252 byte
-    // Mouse: the left button pressed or released on a terminal cell (0-based).
+    // Mouse: the left button pressed or released, or the wheel turned, on a terminal cell
+    // (0-based).
     TermMouseAction mouse = TermMouseAction::Press;
     int row = 0, column = 0;
 };
@@ -29,6 +30,6 @@ TermInput TermCharacter(uint32_t ch);
 enum class TermSequence { Incomplete, Complete, NotASequence };
 TermSequence TermSequenceScan(std::u32string_view rest);
 // A whole sequence after its Escape ("[<0;12;5M", "[M" and three bytes, "[1;5F", "OP"): a
-// press or release of the left button, a key, or None (another button, a key of no use here,
-// a sequence not known). Never the Escape key.
+// press or release of the left button, a turn of the wheel, a key, or None (another button, a
+// key of no use here, a sequence not known). Never the Escape key.
 TermInput TermEscapeSequence(std::u32string_view rest);
