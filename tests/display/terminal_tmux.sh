@@ -190,6 +190,7 @@ top=$(capture | grep -n -F "Velmora |" | head -1 | cut -d: -f1)
 line_with "Velmora |" | grep -q '^     ' || fail "the menu is centred (left)"
 tmux send-keys -t $session -l $'\e[<64;3;3M'  # the wheel
 tmux send-keys -t $session -l $'\e[99~'       # a key no one knows
+tmux send-keys -t $session -l $'\ex'          # Alt and a letter
 sleep 0.5
 capture | grep -qF "Products" || fail "a sequence of no use closed the menu"
 click_on "Products"

@@ -335,30 +335,30 @@ class TerminalDisplay : public Display {
         return in;
     }
 
-    // An Escape that ncurses did not make a key of: the Escape key when nothing follows it (or
-    // a key or character that is not the rest of a sequence), else the rest of the sequence
-    // read and made sense of. A sequence cut short is dropped.
+    // An Escape that ncurses did not make a key of: the Escape key when nothing follows it or
+    // another Escape does; the rest of a sequence read and made sense of; with a key or a
+    // character right behind it, Alt held with that key (the key alone) or that character
+    // (nothing). A sequence cut short is dropped: none of these is the Escape key.
     TermInput ReadEscape() {
         std::u32string rest;
         Read read;
+        TermInput escape;
+        escape.kind = TermInputKind::Escape;
         while (Next(rest.empty() ? 0 : kSequenceWaitMs, &read)) {
             if (read.key) {
                 readAhead_ = read;
-                break;
+                return TermInput{};
             }
             rest.push_back(char32_t(read.value));
             TermSequence state = TermSequenceScan(rest);
             if (state == TermSequence::Complete) return TermEscapeSequence(rest);
             if (state == TermSequence::NotASequence) {
-                readAhead_ = read;
-                rest.pop_back();
-                break;
+                if (read.value != 27) return TermInput{};  // Alt and a character
+                readAhead_ = read;                         // Escape twice: the second is read next
+                return escape;
             }
         }
-        if (!rest.empty()) return TermInput{};
-        TermInput in;
-        in.kind = TermInputKind::Escape;
-        return in;
+        return rest.empty() ? escape : TermInput{};
     }
 
     // The left button as ncurses reports it, on a terminal cell.
