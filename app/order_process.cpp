@@ -31,7 +31,6 @@
 #include "core/tempstack.h"
 #include "data/datafile.h"
 #include "data/dictionary.h"
-#include "expr/evaluate.h"
 #include "expr/numbers.h"
 #include "maint/documents.h"
 #include "maint/related.h"
@@ -170,19 +169,6 @@ StatusCode PositionOnHeader(u16 table, i32 number) {
 
 // --- printing ---
 
-// DEVICE$ as a device text: its first item evaluated when it is a text expression, the
-// others options ("LPT1,LP:66" is "LPT1 /LP:66"). T
-StrValue DeviceText() {
-    TempScope scope;
-    StrValue list = OrderParam(PARM_DEVICE);
-    StrValue first = EvaluateIfString(StrTrim(ListField(list, ',', 1), TrimBoth));
-    u16 comma = StrFindChar(list, ',', QuoteAware);
-    StrValue options = comma == kNotFound ? StrLit("")
-                                          : StrReplace(StrMid(list, comma, list.length - comma),
-                                                       StrLit(","), StrLit(" /"), QuoteAware);
-    return scope.Return(StrConcat(first.defined() ? first : StrLit(""), options));
-}
-
 // The order's ticket: DOCNAME$ printed on DEVICE$ for the records of the order, the
 // parameters of the order screen (LIMITS$, INDEX%, ...) as the report's set.
 StatusCode PrintOrder() {
@@ -190,7 +176,7 @@ StatusCode PrintOrder() {
     ScreenDefinition* def = ScreenCurrentDefinition();
     StrValue document = StrTrim(OrderParam(PARM_DOCNAME), TrimBoth);
     if (document.length == 0) return 0;
-    StrValue device = DeviceText();
+    StrValue device = ReportDeviceText(OrderParam(PARM_DEVICE));
     StrValue sets = OrderParam(PARM_DOCSETS);
     u16 before = AreaCount(AREA_PARAMSETS);
     if (def != nullptr) AreaPush(AREA_PARAMSETS, def->params);

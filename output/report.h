@@ -42,6 +42,11 @@ ReportLimitsHandler ReportDefaultLimitsHandler();
 // not pass `upper` and for which `condition` holds: 0, 2 when there is none, or a status.
 StatusCode ReportSelect(u16 table, StrValue upper, StrValue condition, bool next);
 
+// A DEVICE$ list as a device text: its first item evaluated when it is a text expression,
+// every comma (of the evaluated text and of the list) an option's " /" ("LPT1,LP:66" gives
+// "LPT1 /LP:66"; PRN$ holding 'LPT1,LP=66' gives "LPT1 /LP=66").  T
+StrValue ReportDeviceText(StrValue deviceList);
+
 // The device text of a report: an empty text goes to the value of PRN$, or to "reports.txt"
 // when that is empty.  T
 StrValue ReportTarget(StrValue deviceText);

@@ -252,9 +252,14 @@ StatusCode ReportModuleRun(u16 mode, StrValue device, StrValue document, StrValu
         request.openList = files;
         return Told(ReportRun(request));
     }
-    // DEVICE$: its first item evaluated when it is a text expression, the others options.
-    // Commas in the evaluated text are options as well ('LPT1,LP=66' gives "LPT1 /LP=66").
-    StrValue deviceList = CurrentParamRaw(PARM_DEVICE, 0);
+    request.device = ReportDeviceText(CurrentParamRaw(PARM_DEVICE, 0));
+    request.document = CurrentParamRaw(PARM_DOCNAME, 0);
+    request.openList = CurrentParamRaw(PARM_OPEN, 0);
+    return Told(ReportRun(request));
+}
+
+StrValue ReportDeviceText(StrValue deviceList) {
+    TempScope scope;
     StrValue first = EvaluateIfString(StrTrim(ListField(deviceList, ',', 1), TrimBoth));
     if (first.defined()) first = StrReplace(first, StrLit(","), StrLit(" /"), Plain);
     u16 comma = StrFindChar(deviceList, ',', QuoteAware);
@@ -262,10 +267,7 @@ StatusCode ReportModuleRun(u16 mode, StrValue device, StrValue document, StrValu
                            ? StrLit("")
                            : StrReplace(StrMid(deviceList, comma, deviceList.length - comma),
                                         StrLit(","), StrLit(" /"), QuoteAware);
-    request.device = StrConcat(first.defined() ? first : StrLit(""), options);
-    request.document = CurrentParamRaw(PARM_DOCNAME, 0);
-    request.openList = CurrentParamRaw(PARM_OPEN, 0);
-    return Told(ReportRun(request));
+    return scope.Return(StrConcat(first.defined() ? first : StrLit(""), options));
 }
 
 StrValue ReportTarget(StrValue deviceText) {

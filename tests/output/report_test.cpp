@@ -113,6 +113,20 @@ TEST_F(ReportTest, CombineConditionsTable) {
     }
 }
 
+TEST_F(ReportTest, DeviceListsBecomeDeviceTexts) {
+    Run("PRN$='LPT1,LP=66'");
+    struct Case {
+        const char *list, *expected;
+    };
+    for (Case c : {Case{"", ""}, Case{"'CON'", "CON"}, Case{"  LPT1 ", "LPT1"},
+                   Case{"LPT1,LP:66,WD:40", "LPT1 /LP:66 /WD:40"}, Case{"PRN$", "LPT1 /LP=66"},
+                   Case{"PRN$,WD:80", "LPT1 /LP=66 /WD:80"},
+                   Case{"'out.txt',TITLE:'a,b'", "out.txt /TITLE:'a,b'"}}) {
+        TempScope scope;
+        EXPECT_EQ(S(ReportDeviceText(V(c.list))), c.expected) << c.list;
+    }
+}
+
 TEST_F(ReportTest, RecordBlockOptions) {
     TwelveItems();
     struct Case {
