@@ -33,11 +33,15 @@ u16 CommandLineTooLong(size_t length) {
 }  // namespace
 
 u16 ProgramEntry(void* instance) {
+    return ProgramEntryWith(instance, &OrderModuleHandler);
+}
+
+u16 ProgramEntryWith(void* instance, ModuleHandler handler) {
     BlockTableConfigure(kBlockEntries, kTempStackSize);
     AppRegisterServices();
     AppRegisterWindowServices();
     AppSetUpScreen();
-    ModuleHandlerHook.set(&OrderModuleHandler);
+    ModuleHandlerHook.set(handler);
     // The texts must outlive the run: FrameworkRun starts from a fresh temporary stack.
     static std::string commandLine;
     commandLine = OsCommandLine();

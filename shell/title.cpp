@@ -9,6 +9,7 @@
 #include "core/strvalue.h"
 #include "core/tempstack.h"
 #include "formats/dates.h"
+#include "platform/os/os.h"
 #include "screen/screen.h"
 #include "shell/menu.h"
 #include "shell/shelltext.h"
@@ -17,13 +18,19 @@ namespace {
 
 constexpr const char* kDefaultAddress = "velmora.example";
 
+// The setting VELMORA_TITLE_ADDRESS names the address a shop wants in its titles.
+std::string StartAddress() {
+    std::string set = OsEnv("VELMORA_TITLE_ADDRESS");
+    return set.empty() ? kDefaultAddress : set;
+}
+
 std::string& Address() {
-    static std::string address = kDefaultAddress;
+    static std::string address = StartAddress();
     return address;
 }
 
 void TitleReset() {
-    Address() = kDefaultAddress;
+    Address() = StartAddress();
 }
 const bool kTitleReset = ResetEnrol("title address", ResetLayer::Shell, &TitleReset);
 

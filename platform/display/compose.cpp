@@ -80,18 +80,6 @@ class Painter {
     const WsRect* owner_ = nullptr;
 };
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    return lines;
-}
-
 // Where a window stands in cells, and what it looks like.
 struct Placed {
     WinHandle window = 0;
@@ -378,6 +366,18 @@ std::string FitTitle(std::string_view title, int room) {
         while (!text.empty() && text.back() == ' ') text.pop_back();
     }
     return text.substr(0, size_t(room));
+}
+
+std::vector<std::string> SplitLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\r') continue;
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
 }
 
 char32_t CellCharOf(unsigned char ansi) {

@@ -88,6 +88,9 @@ int NearestCell(int pixels, int cell);
 // before the rest is cut. Windows-1252 bytes.
 std::string FitTitle(std::string_view title, int room);
 
+// The lines of a window's text, split at LF with every CR dropped (there is always one).
+std::vector<std::string> SplitLines(std::string_view text);
+
 // The character a Windows-1252 byte shows as: its Unicode form, or '?' for a control byte.
 char32_t CellCharOf(unsigned char ansi);
 

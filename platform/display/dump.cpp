@@ -55,18 +55,6 @@ int CeilDiv(int a, int b) {
     return b > 0 ? (a + b - 1) / b : a;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-    std::vector<std::string> lines(1);
-    for (char c : text) {
-        if (c == '\r') continue;
-        if (c == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
-    }
-    return lines;
-}
-
 void DrawView(Canvas& canvas, const WsControlView& v, int row, int col, int widthCells,
               const Box& clip) {
     switch (v.kind) {

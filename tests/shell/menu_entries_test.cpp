@@ -2,6 +2,7 @@
 // descent, submenu calls, malformed files), the default menu name and the title text.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,13 @@ TEST_F(MenuEntriesTest, TitleTextNamesTitleDateDatabaseFolderAndAddress) {
     SetTitleAddress(StrLit("shop.example"));
     std::string changed = S(TitleText(StrLit("X")));
     EXPECT_EQ(changed.substr(changed.size() - 18), " |  shop.example  ");
+    ASSERT_EQ(RuntimeReset(), 0);
+    EXPECT_EQ(S(TitleAddress()), "velmora.example");
+    // The setting a shop gives its address with; a reset reads it again.
+    setenv("VELMORA_TITLE_ADDRESS", "cafe-del-sol.example", 1);
+    ASSERT_EQ(RuntimeReset(), 0);
+    unsetenv("VELMORA_TITLE_ADDRESS");
+    EXPECT_EQ(S(TitleAddress()), "cafe-del-sol.example");
     ASSERT_EQ(RuntimeReset(), 0);
     EXPECT_EQ(S(TitleAddress()), "velmora.example");
 }

@@ -100,15 +100,6 @@ StatusCode DriverModuleHandler(ModuleCode code, StrValue parameters) {
 
 int main(int argc, char** argv) {
     OsSetArgs(argc, argv);
-    BlockTableConfigure(kBlockEntries, 512);
-    AppRegisterServices();
-    AppRegisterWindowServices();
-    AppSetUpScreen();
-    ModuleHandlerHook.set(&DriverModuleHandler);
-    static std::string commandLine;
-    commandLine = OsCommandLine();
-    StrValue line = StrMake(commandLine.data(), static_cast<u32>(commandLine.size()));
-    u16 code = FrameworkRun(nullptr, line, StrLit("VL0001"), StrLit("Velmora"), StrLit("VLMENU,1"),
-                            FRAMEWORK_LOAD_DICTIONARY, OrderEventHandler);
+    u16 code = ProgramEntryWith(nullptr, &DriverModuleHandler);
     return code > 255 ? 255 : code;
 }

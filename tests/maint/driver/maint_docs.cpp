@@ -114,13 +114,6 @@ StatusCode Modules(ModuleCode code, StrValue parameters) {
 
 int main(int argc, char** argv) {
     OsSetArgs(argc, argv);
-    BlockTableConfigure(kBlockEntries, 512);
-    AppRegisterServices();
-    AppRegisterWindowServices();
-    AppSetUpScreen();
-    ModuleHandlerHook.set(&Modules);
-    static std::string commandLine = OsCommandLine();
-    u16 code = FrameworkRun(nullptr, HostView(commandLine), StrLit("VL0001"), StrLit("Velmora"),
-                            StrLit("VLMENU,1"), FRAMEWORK_LOAD_DICTIONARY, OrderEventHandler);
+    u16 code = ProgramEntryWith(nullptr, &Modules);
     return code > 255 ? 255 : code;
 }
