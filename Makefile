@@ -8,7 +8,9 @@ GENERATOR = -G Ninja
 deps:
 	@scripts/install-deps
 
-$(BUILD)/build.ninja:
+# The packages come first: a configure running beside their install (make -j) would find no
+# SDL or CUPS and leave their displays and tests out of the build for good.
+$(BUILD)/build.ninja: | deps
 	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 build: deps $(BUILD)/build.ninja
