@@ -52,14 +52,39 @@ void Select(WinHandle w, EditData& d, int start, int end) {
     KeepCaretVisible(w, d);
 }
 
+int LeadingBlanks(const std::string& t) {
+    size_t first = t.find_first_not_of(' ');
+    return static_cast<int>(first == std::string::npos ? t.size() : first);
+}
+
+// The blanks that pad a right-aligned text on its left are no text of its own: typing among
+// them types before the first character that is, and they give way to what is typed when the
+// text has no room left (a number shown across its whole field still takes digits).
+void MakeRoomOnTheLeft(WinHandle w, int& from, int& to, int needed) {
+    std::string& t = TextOf(w);
+    int lead = LeadingBlanks(t);
+    if (to <= lead) from = to = lead;
+    int dropped = std::clamp(needed, 0, std::min(lead, from));
+    t.erase(0, static_cast<size_t>(dropped));
+    from -= dropped, to -= dropped;
+}
+
+// The characters the selection may be replaced by: the limit, and the field's width when it
+// does not scroll.
+int Room(WinHandle w, EditData& d, int from, int to) {
+    int room = d.limit - (Length(w) - (to - from));
+    if (!HasStyle(w, EDIT_AUTOHSCROLL | EDIT_MULTILINE))
+        room = std::min(room, Columns(w, d) - (Length(w) - (to - from)));
+    return std::max(room, 0);
+}
+
 // Replaces the selection by `text`, within the limit; false when nothing could change.
 bool Replace(WinHandle w, EditData& d, std::string_view text) {
     std::string& t = TextOf(w);
     int from = std::min(d.anchor, d.caret), to = std::max(d.anchor, d.caret);
-    int room = d.limit - (Length(w) - (to - from));
-    if (!HasStyle(w, EDIT_AUTOHSCROLL | EDIT_MULTILINE))
-        room = std::min(room, Columns(w, d) - (Length(w) - (to - from)));
-    if (room < 0) room = 0;
+    if (HasStyle(w, EDIT_RIGHT) && !text.empty())
+        MakeRoomOnTheLeft(w, from, to, static_cast<int>(text.size()) - Room(w, d, from, to));
+    int room = Room(w, d, from, to);
     if (text.size() > static_cast<size_t>(room)) text = text.substr(0, room);
     if (text.empty() && from == to) return false;
     t.replace(from, to - from, text);
@@ -133,8 +158,12 @@ LResult SingleLine(WinHandle w, EditData& d, uint32_t m, WParam wp, LParam lp) {
             return Char(w, d, static_cast<uint8_t>(wp));
         case MSG_LBUTTONDOWN:
         case MSG_LBUTTONDBLCLK: {
+            bool arriving = WsFocus() != w;
             WsSetFocus(w);
             if (!EditOf(w)) return 0;  // moving the focus may have ended the edit
+            // A click that brings the focus keeps what the arrival selected (a field whose
+            // text is selected on entry is replaced by what is typed next).
+            if (arriving && WsFocus() == w && d.anchor != d.caret) return 0;
             int cell = WsFontCell(WsFontOf(w)).width;
             MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
             return 0;

@@ -21,6 +21,7 @@ namespace {
 std::vector<CommandMessage> gCommands;
 
 WinHandle gDestroyOnLeave = 0;  // destroyed when an edit reports that it lost the focus
+bool gSelectOnArrival = false;  // an edit that reports the focus arriving has its text selected
 
 LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (m == MSG_COMMAND) {
@@ -28,6 +29,8 @@ LResult ParentProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
         gCommands.push_back(c);
         if (c.notification == EDIT_NOTIFY_KILLFOCUS && gDestroyOnLeave)
             WsDestroyWindow(gDestroyOnLeave);
+        if (c.notification == EDIT_NOTIFY_SETFOCUS && gSelectOnArrival)
+            WsEditSelect(c.control, 0, -1);
     }
     return WsDefaultProc(w, m, wp, lp);
 }
@@ -39,6 +42,7 @@ class ControlsTest : public ::testing::Test {
         WsSetDisplay(&display);
         gCommands.clear();
         gDestroyOnLeave = 0;
+        gSelectOnArrival = false;
         WsRegisterClass(WsClassInfo{"Parent", ParentProc});
         parent = WsCreateWindow(
             WsCreateParams{"Parent", "P", STYLE_CAPTION | STYLE_VISIBLE, 0, 0, 0, 400, 300, 0, 0});
@@ -185,6 +189,71 @@ TEST_F(ControlsTest, EditLimitsReadOnlyPasswordAndRightAlignment) {
     WsSetText(right, "42");
     EXPECT_TRUE(WsDescribe(right).rightAligned);
     EXPECT_EQ(WsDescribe(right).text, "42");
+}
+
+// A number shown right-aligned across its whole field, padded with blanks on its left: what is
+// typed takes the place of the padding instead of being refused by the limit, and typing
+// among the blanks types before the number.
+TEST_F(ControlsTest, RightAlignedEditGivesItsLeftPaddingToWhatIsTyped) {
+    struct Case {
+        const char* text;
+        int limit;
+        uint32_t style;
+        uint16_t key;  // pressed before typing
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"   1", 4, EDIT_AUTOHSCROLL, KEY_END, "5", "  15"},
+        {"   1", 4, EDIT_AUTOHSCROLL, KEY_HOME, "2", "  21"},
+        {"   1", 4, 0, KEY_END, "25", " 125"},  // a field that does not scroll
+        {"   1.20", 7, EDIT_AUTOHSCROLL, KEY_END, "5", "  1.205"},
+        {"   1", 4, EDIT_AUTOHSCROLL, KEY_END, "56789", "1567"},  // the limit still holds
+        {"  1", 4, EDIT_AUTOHSCROLL, KEY_HOME, "2", "  21"},      // room left: no blank dropped
+        {"12 4", 4, EDIT_AUTOHSCROLL, KEY_END, "5", "12 4"},      // a blank inside is text
+    };
+    for (const Case& c : cases) {
+        WinHandle e = Make(kEditClass, EDIT_RIGHT | c.style, 4, 2000);
+        WsSendMessage(e, EDIT_SETLIMITTEXT, static_cast<WParam>(c.limit));
+        WsSetText(e, c.text);
+        WsSetFocus(e);
+        Key(c.key);
+        Type(c.typed);
+        EXPECT_EQ(WsText(e), c.expected) << c.text << " + " << c.typed;
+        WsDestroyWindow(e);
+    }
+    WinHandle left = Make(kEditClass, EDIT_AUTOHSCROLL, 4, 2001);  // left-aligned: blanks are text
+    WsSendMessage(left, EDIT_SETLIMITTEXT, 4);
+    WsSetText(left, "   1");
+    WsSetFocus(left);
+    Key(KEY_END);
+    Type("5");
+    EXPECT_EQ(WsText(left), "   1");
+}
+
+// An edit whose owner selects its text when the focus arrives keeps that selection when the
+// focus arrives by a click, so what is typed next replaces the text; a click into the edit
+// that already has the focus places the caret.
+TEST_F(ControlsTest, ClickThatBringsTheFocusKeepsTheSelectionMadeOnArrival) {
+    WinHandle other = Make(kEditClass, EDIT_AUTOHSCROLL, 8, 2000);
+    WinHandle e = Make(kEditClass, EDIT_RIGHT | EDIT_AUTOHSCROLL, 7, 2001);
+    WsSendMessage(e, EDIT_SETLIMITTEXT, 7);
+    WsSetText(e, "   1.20");
+    WsSetFocus(other);
+    gSelectOnArrival = true;
+    Click(e);
+    EXPECT_EQ(WsEditSelection(e).start, 0);
+    EXPECT_EQ(WsEditSelection(e).end, 7);
+    Type("3.0");
+    EXPECT_EQ(WsText(e), "3.0");
+    Click(e);  // already focused: the caret goes where the click is, nothing stays selected
+    WsSelection at = WsEditSelection(e);
+    EXPECT_EQ(at.start, at.end);
+    gSelectOnArrival = false;
+    WsSetFocus(other);
+    Click(e);  // nobody selects on arrival: the click places the caret
+    at = WsEditSelection(e);
+    EXPECT_EQ(at.start, at.end);
 }
 
 TEST_F(ControlsTest, EditScrollsHorizontallyToKeepTheCaretInView) {
