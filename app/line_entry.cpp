@@ -122,6 +122,17 @@ StatusCode ChangeQuantity(i16 by) {
     return status;
 }
 
+// The fields that follow the quantity (the amount) computed again from the quantity the
+// screen holds now: ON_CONFIRM$ may have changed it by assigning the field's variable, which
+// stores the value alone.
+StatusCode RefreshQuantityDependents() {
+    TempScope scope;
+    StrValue quantity = StrCopy(ScreenRawValue(kQuantityField, BUFFER_CURRENT));
+    if (!quantity.defined()) return StrStatus(quantity);
+    return ScreenPutValue(VALUE_ASSIGN | VALUE_DEPENDENTS | VALUE_FORCE, kQuantityField,
+                          StrTrim(quantity, TrimBoth));
+}
+
 // --- the dialog ---
 
 void AddLineButtons(WinHandle window) {
@@ -215,6 +226,7 @@ StatusCode LineEntryCheck(u16 eventKind) {
     // it adds no line.
     ScreenInstance* inst = ScreenCurrentInstance();
     StatusCode status = inst != nullptr ? inst->confirmStatus : StatusCode{0};
+    if (status == 0) status = RefreshQuantityDependents();
     if (status == 0) status = StoreLine(*table, row);
     if (status != 0) return status;
     OrdersChanged();

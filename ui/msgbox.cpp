@@ -8,6 +8,8 @@
 #include "core/status.h"
 #include "core/strhost.h"
 #include "core/strvalue.h"
+#include "core/tempstack.h"
+#include "formats/settings.h"
 #include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
 #include "ui/window.h"
@@ -37,6 +39,27 @@ u16 AnswerLetter(u16 n) {
                                                      : letters.substr(comma + 1);
     if (field.empty()) return n == 1 ? 'Y' : 'N';
     return static_cast<u8>(field[0]);
+}
+
+// A catalogue word as a button shows it: its first letter as written, the others in lower
+// case (Windows-1252 letters), so "SI" is "Si" and "NEIN" is "Nein".
+std::string ButtonWord(StrValue word) {
+    std::string text = HostString(StrTrim(word, TrimBoth));
+    for (size_t i = 1; i < text.size(); ++i) {
+        u8 c = static_cast<u8>(text[i]);
+        bool upper = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+        if (upper) text[i] = static_cast<char>(c + 0x20);
+    }
+    return text;
+}
+
+// The buttons speak the run's language where the catalogue has their words: Cancel is
+// message "0020", Yes and No are the logical words of message "0019".
+void SetAnswerCaptions() {
+    TempScope scope;
+    WsSetAnswerCaption(ANSWER_CANCEL, ButtonWord(MessageCode(20)));
+    WsSetAnswerCaption(ANSWER_YES, ButtonWord(SettingsLogicalWord(Settings::Current, 3)));
+    WsSetAnswerCaption(ANSWER_NO, ButtonWord(SettingsLogicalWord(Settings::Current, 2)));
 }
 
 }  // namespace
@@ -72,6 +95,7 @@ u16 WinMessageBox(StrValue text, StrValue caption, u16 kind) {
         while (WsPeekMessage(discarded, 0, PEEK_REMOVE | PEEK_NOINPUT)) {
         }
     }
+    SetAnswerCaptions();
     switch (WsMessageBox(WinTop(), body, title, WinBoxType(kind))) {
         case ANSWER_OK:
         case ANSWER_RETRY:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "platform/winsys/controls.h"
 #include "platform/winsys/queue.h"
@@ -210,7 +211,12 @@ int WsBoxDefaultAnswer(uint32_t type) {
     return WsBoxButtonsOf(type).answers[0];
 }
 
-const char* WsAnswerCaption(int answer) {
+namespace {
+
+// The captions set for the answers (ANSWER_OK .. ANSWER_NO); an empty one is the English one.
+std::string gAnswerCaptions[ANSWER_NO + 1];
+
+const char* EnglishCaption(int answer) {
     switch (answer) {
         case ANSWER_OK:
             return "OK";
@@ -229,6 +235,18 @@ const char* WsAnswerCaption(int answer) {
         default:
             return "";
     }
+}
+
+}  // namespace
+
+void WsSetAnswerCaption(int answer, std::string_view caption) {
+    if (answer > 0 && answer <= ANSWER_NO) gAnswerCaptions[answer] = std::string(caption);
+}
+
+const char* WsAnswerCaption(int answer) {
+    if (answer > 0 && answer <= ANSWER_NO && !gAnswerCaptions[answer].empty())
+        return gAnswerCaptions[answer].c_str();
+    return EnglishCaption(answer);
 }
 
 int WsMessageBox(WinHandle owner, std::string_view text, std::string_view caption, uint32_t type) {

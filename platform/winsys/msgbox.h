@@ -21,6 +21,10 @@ struct WsBoxButtons {
     int count = 0;
 };
 WsBoxButtons WsBoxButtonsOf(uint32_t type);
-const char* WsAnswerCaption(int answer);  // "OK", "Cancel", "Yes", ...
+// The caption of an answer's button: the one set for it, else "OK", "Cancel", "Yes", ...
+const char* WsAnswerCaption(int answer);
+// Sets the caption of an answer's button in every box shown afterwards (the run's language);
+// an empty caption gives back the English one.
+void WsSetAnswerCaption(int answer, std::string_view caption);
 // The innermost message box shown as a window (0 when none is open), and what it asks.
 WinHandle WsOpenMessageBox(WsBoxRequest* request = nullptr);

@@ -16,7 +16,9 @@
 #include "core/reset.h"
 #include "core/status.h"
 #include "core/strarea.h"
+#include "formats/settings.h"
 #include "platform/winsys/fonts.h"
+#include "platform/winsys/msgbox.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/scroll.h"
 #include "platform/winsys_fake_display.h"
@@ -651,6 +653,40 @@ TEST_F(WindowTest, MessageBoxAnswersPerKindAreTheCatalogueLetters) {
     ReportStatus(FILENOTFOUND);
     EXPECT_EQ(boxes.boxes.back().type, 0x10u);
     EXPECT_EQ(boxes.boxes.back().owner, w);
+    WsSetDisplay(&display);
+}
+
+TEST_F(WindowTest, BoxButtonsTakeTheWordsOfTheRunsCatalogue) {
+    TempFolder folder;
+    ASSERT_TRUE(folder.Make("velmora-boxwords-"));
+    folder.Enter();
+    BoxDisplay boxes;
+    WsSetDisplay(&boxes);
+    struct Case {
+        const char* catalogue;  // the language file's lines; null: none, the built-in texts
+        const char *yes, *no, *cancel;
+    };
+    const Case cases[] = {
+        {"0019 ,.'0123456789,-D',' NO','  ,NON,OUI'\r\n0020 Annuler\r\n", "Oui", "Non", "Annuler"},
+        {"0019 ,.'0123456789,-D',' NJ','  ,NEIN,JA'\r\n0020 Abbrechen\r\n", "Ja", "Nein",
+         "Abbrechen"},
+        // Windows-1252 capitals are lowered as well ("S\xCD" is "S\xED"); a catalogue without
+        // "0020" keeps the English Cancel.
+        {"0019 ,.'0123456789,-D',' NS','  ,NO,S\xCD'\r\n", "S\xED", "No", "Cancel"},
+        {nullptr, "Yes", "No", "Cancel"},
+    };
+    for (const Case& c : cases) {
+        CatalogueReset();
+        std::filesystem::remove("QX_LANG_XX.MSJ");
+        if (c.catalogue != nullptr) WriteFile("QX_LANG_XX.MSJ", c.catalogue);
+        ASSERT_EQ(SettingsLoad(), 0);
+        WinMessageBox(StrLit("Sure?"), StrLit(""), BOX_YESNOCANCEL);
+        EXPECT_STREQ(WsAnswerCaption(ANSWER_YES), c.yes);
+        EXPECT_STREQ(WsAnswerCaption(ANSWER_NO), c.no);
+        EXPECT_STREQ(WsAnswerCaption(ANSWER_CANCEL), c.cancel);
+        EXPECT_STREQ(WsAnswerCaption(ANSWER_OK), "OK");
+    }
+    CatalogueReset();
     WsSetDisplay(&display);
 }
 
