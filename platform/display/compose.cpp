@@ -129,7 +129,7 @@ void DrawEdit(Painter& paint, const Placed& p, bool password, const Box& clip) {
     for (int i = 0; i < int(v.text.size()); ++i) {
         bool selected = p.focused && i >= v.selectionStart && i < v.selectionEnd;
         char32_t ch = password ? kPasswordDot : CellCharOf(static_cast<unsigned char>(v.text[i]));
-        paint.Put(row, col + at + i, ch, selected ? CellRole::Selection : role, clip);
+        paint.Put(row, col + at + i, ch, selected ? CellRole::FieldSelection : role, clip);
     }
     if (p.focused && v.caret >= 0)
         paint.Caret(row, col + at + std::min(v.caret, columns - 1), clip);

@@ -73,8 +73,8 @@ TEST_F(ComposeTest, EveryControlKindTakesItsCellsAndRoles) {
     }
     // The selected part of the focused edit, its caret, the password's dots, the scroll bar.
     int name = Column(g, 1, "José");
-    EXPECT_EQ(g.at(1, name).role, CellRole::Selection);
-    EXPECT_EQ(g.at(1, name + 3).role, CellRole::Selection);
+    EXPECT_EQ(g.at(1, name).role, CellRole::FieldSelection);      // part of the field, unlike
+    EXPECT_EQ(g.at(1, name + 3).role, CellRole::FieldSelection);  // a list's selected item
     EXPECT_EQ(g.at(1, name + 4).role, CellRole::FieldFocus);
     EXPECT_EQ(g.caretRow, 1);
     EXPECT_EQ(g.caretColumn, name + 4);
