@@ -207,6 +207,9 @@ void SizeLayout(StrValue title, StrList items, bool listBox) {
         i16 titled = static_cast<i16>(title.length + kTitleMargin);
         i16 columns = NumMax(NumMax(width, titled), kListMinColumns);
         LayoutSetOverride(columns, rows > 0 ? rows : 1);
+        // The list fills the pop-up: no margins (those of the default layout, which a new
+        // override starts from, would leave empty rows under the items).
+        LayoutSetMargins(0, 0, 0, 0);
         return;
     }
     // Buttons: two to a row, four, ... while the grid is taller than the screen.
@@ -227,7 +230,8 @@ void AddList(WinHandle parent, StrList items) {
     WsRect client = WsClientRect(parent);
     WsCreateParams p;
     p.className = kListBoxClass;
-    p.style = STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP | LIST_STYLE_NOTIFY;
+    // The bar shows when the items are more than the rows: they scroll.
+    p.style = STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP | STYLE_VSCROLL | LIST_STYLE_NOTIFY;
     p.width = client.width();
     p.height = client.height();
     p.parent = parent;
@@ -293,6 +297,16 @@ void Place(WinHandle window, WinHandle focused) {
     WsSetWindowPos(window, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, POS_NOSIZE | POS_NOZORDER);
 }
 
+// A list's pop-up holds its rows and nothing under them: the window loses what its client
+// area has beyond whole rows (its frame and title bar take a little less than the cell the
+// window size allows them), which would show as an empty row under the items.
+void FitRows(WinHandle window) {
+    int extra = WsClientRect(window).height() % CharCell().height;
+    WsRect r = WsWindowRect(window);
+    if (extra > 0)
+        WsSetWindowPos(window, 0, 0, r.width(), r.height() - extra, POS_NOMOVE | POS_NOZORDER);
+}
+
 WinHandle OpenPopUp(StrValue title, u16 mode) {
     WinHandle focus = WsFocus();
     WinHandle focused =
@@ -300,6 +314,7 @@ WinHandle OpenPopUp(StrValue title, u16 mode) {
     WinHandle window = WinOpen(KIND_GRID, 0, title, 0, -1, -1, ChooseWindowProc);
     if (window == 0) return 0;
     WsSetProc(window, ChooseWindowProc);  // whatever procedure the class was given first
+    if (mode & CHOOSE_LIST_BOX) FitRows(window);
     Place(window, focused);
     return window;
 }

@@ -1,9 +1,12 @@
 // listbox.cpp - the "LISTBOX" class: items, one selection, the top item, the item height,
-// selection by mouse and keys, and the selection-change and double-click notifications
-// (sent to the parent always, so that a list reports a double click without extra styles).
+// selection by mouse and keys, the vertical scroll bar while the items need it, and the
+// selection-change and double-click notifications (sent to the parent always, so that a list
+// reports a double click without extra styles).
 #include <algorithm>
 
+#include "platform/winsys/display_port.h"
 #include "platform/winsys/queue.h"
+#include "platform/winsys/scroll.h"
 #include "platform/winsys/window_record.h"
 
 namespace {
@@ -13,6 +16,7 @@ struct ListData : WsControlData {
     int selection = -1;
     int top = 0;
     int itemHeight = 0;  // 0: the font's cell height
+    bool bar = false;    // made with a vertical scroll bar
 };
 
 ListData* ListOf(WinHandle w) {
@@ -23,27 +27,46 @@ int ItemHeight(WinHandle w, const ListData& d) {
     return d.itemHeight > 0 ? d.itemHeight : WsFontCell(WsFontOf(w)).height;
 }
 
-int Rows(WinHandle w, const ListData& d) {
-    return WsVisibleRows(w, ItemHeight(w, d));
+// The displays draw the items one to a row of character cells, whatever their height: the
+// rows the list shows, the item a click lands on and the place of an item go by that row.
+int RowHeight() {
+    return WsScreenCell().height;
+}
+
+int Rows(WinHandle w) {
+    return WsVisibleRows(w, RowHeight());
 }
 int Count(const ListData& d) {
     return static_cast<int>(d.items.size());
 }
 
+// A list made with a scroll bar shows it while it has more items than rows: its range the
+// top items possible, its position the top item.
+void Shown(WinHandle w, ListData& d) {
+    if (d.bar) {
+        int last = std::max(0, Count(d) - Rows(w));
+        if (WsScrollBar(w, BAR_VERT).shown != (last > 0)) WsShowScrollBar(w, BAR_VERT, last > 0);
+        WsSetScrollRange(w, BAR_VERT, 0, last);
+        WsSetScrollPage(w, BAR_VERT, Rows(w));
+        WsSetScrollPos(w, BAR_VERT, d.top);
+    }
+    WsNotifyDisplay();
+}
+
 void KeepVisible(WinHandle w, ListData& d) {
-    int rows = Rows(w, d);
+    int rows = Rows(w);
     if (d.selection >= 0) {
         if (d.selection < d.top) d.top = d.selection;
         if (d.selection >= d.top + rows) d.top = d.selection - rows + 1;
     }
     d.top = std::clamp(d.top, 0, std::max(0, Count(d) - 1));
-    WsNotifyDisplay();
+    Shown(w, d);
 }
 
 LResult SetSelection(WinHandle w, ListData& d, int index) {
     if (index < -1 || index >= Count(d)) {
         d.selection = -1;
-        WsNotifyDisplay();
+        Shown(w, d);
         return LIST_ERR;
     }
     d.selection = index;
@@ -59,13 +82,13 @@ void UserSelects(WinHandle w, ListData& d, int index) {
     WsNotifyParent(w, LIST_NOTIFY_SELCHANGE);
 }
 
-int IndexAt(WinHandle w, const ListData& d, LParam at) {
-    int i = d.top + PointOfParam(at).y / std::max(1, ItemHeight(w, d));
+int IndexAt(const ListData& d, LParam at) {
+    int i = d.top + PointOfParam(at).y / std::max(1, RowHeight());
     return i < Count(d) ? i : -1;
 }
 
 LResult KeyDown(WinHandle w, ListData& d, uint16_t vk) {
-    int rows = Rows(w, d);
+    int rows = Rows(w);
     switch (vk) {
         case KEY_UP:
             UserSelects(w, d, d.selection < 0 ? 0 : d.selection - 1);
@@ -93,7 +116,7 @@ LResult KeyDown(WinHandle w, ListData& d, uint16_t vk) {
 
 // The wheel or a scroll bar moves the items shown; the selection stays where it is.
 LResult Scroll(WinHandle w, ListData& d, ScrollMessage s) {
-    int rows = std::max(1, Rows(w, d)), last = std::max(0, Count(d) - rows), top = d.top;
+    int rows = std::max(1, Rows(w)), last = std::max(0, Count(d) - rows), top = d.top;
     switch (s.request) {
         case SCROLL_LINEUP:
             --top;
@@ -121,7 +144,7 @@ LResult Scroll(WinHandle w, ListData& d, ScrollMessage s) {
             return 0;
     }
     d.top = std::clamp(top, 0, last);
-    WsNotifyDisplay();
+    Shown(w, d);
     return 0;
 }
 
@@ -135,13 +158,13 @@ LResult Items(WinHandle w, ListData& d, uint32_t m, WParam wp, LParam lp) {
     switch (m) {
         case LIST_ADDSTRING:
             d.items.emplace_back(TextParam(lp));
-            WsNotifyDisplay();
+            Shown(w, d);
             return Count(d) - 1;
         case LIST_INSERTSTRING:
             if (index < 0 || index > Count(d)) index = Count(d);
             d.items.insert(d.items.begin() + index, std::string(TextParam(lp)));
             if (d.selection >= index) ++d.selection;
-            WsNotifyDisplay();
+            Shown(w, d);
             return index;
         case LIST_DELETESTRING:
             if (!valid) return LIST_ERR;
@@ -154,7 +177,7 @@ LResult Items(WinHandle w, ListData& d, uint32_t m, WParam wp, LParam lp) {
             d.items.clear();
             d.selection = -1;
             d.top = 0;
-            WsNotifyDisplay();
+            Shown(w, d);
             return 0;
         case LIST_GETTEXT:
             if (!valid) return LIST_ERR;
@@ -171,7 +194,12 @@ LResult Items(WinHandle w, ListData& d, uint32_t m, WParam wp, LParam lp) {
 
 LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
     if (m == MSG_CREATE) {
-        if (WsWindowRecord* r = WsFind(w)) r->data = std::make_unique<ListData>();
+        WsWindowRecord* r = WsFind(w);
+        if (!r) return -1;
+        auto d = std::make_unique<ListData>();
+        d->bar = (r->style & STYLE_VSCROLL) != 0;
+        r->data = std::move(d);
+        WsShowScrollBar(w, BAR_VERT, false);  // until the items need it
         return 0;
     }
     ListData* d = ListOf(w);
@@ -194,7 +222,7 @@ LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
             return d->top;
         case LIST_SETTOPINDEX:
             d->top = std::clamp(int(wp), 0, std::max(0, Count(*d) - 1));
-            WsNotifyDisplay();
+            Shown(w, *d);
             return 0;
         case LIST_SETITEMHEIGHT:
             d->itemHeight = static_cast<int>(lp);
@@ -210,12 +238,12 @@ LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
             WsSetFocus(w);
             d = ListOf(w);  // moving the focus may have ended the list
             if (!d) return 0;
-            int i = IndexAt(w, *d, lp);
+            int i = IndexAt(*d, lp);
             if (i >= 0) UserSelects(w, *d, i);
             return 0;
         }
         case MSG_LBUTTONDBLCLK: {
-            int i = IndexAt(w, *d, lp);
+            int i = IndexAt(*d, lp);
             if (i < 0) return 0;
             UserSelects(w, *d, i);
             WsNotifyParent(w, LIST_NOTIFY_DBLCLK);
@@ -232,7 +260,7 @@ WsControlView WsListBoxView(WinHandle w) {
     ListData* d = ListOf(w);
     if (!d) return v;
     v.columns = WsVisibleColumns(w);
-    int rows = Rows(w, *d);
+    int rows = Rows(w);
     for (int i = d->top; i < Count(*d) && i < d->top + rows; ++i) v.lines.push_back(d->items[i]);
     if (d->selection >= d->top && d->selection < d->top + rows) v.selected = d->selection - d->top;
     return v;
@@ -241,5 +269,5 @@ WsControlView WsListBoxView(WinHandle w) {
 // The pixel row of an item within the list's client area (for scripts that click on items).
 int WsListItemTop(WinHandle w, int index) {
     ListData* d = ListOf(w);
-    return d ? (index - d->top) * ItemHeight(w, *d) : 0;
+    return d ? (index - d->top) * RowHeight() : 0;
 }

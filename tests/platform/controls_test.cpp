@@ -345,6 +345,40 @@ TEST_F(ControlsTest, ListBoxItemsSelectionItemHeightAndDoubleClick) {
     EXPECT_EQ(WsListCount(list), 5);
 }
 
+// Items lower than a row of cells still take a row each on the displays: the list shows as
+// many items as it has rows, a click lands on the item drawn there, and a list made with a
+// scroll bar shows it while it has more items than rows.
+TEST_F(ControlsTest, ListBoxShowsAnItemToARowOfCellsAndItsBarWhileTheItemsNeedIt) {
+    WinHandle list = Make(kListBoxClass, STYLE_VSCROLL, 10, 3350, 4);  // 4 rows of 19 pixels
+    WsSendMessage(list, LIST_SETITEMHEIGHT, 0, 12);
+    EXPECT_EQ(WsSendMessage(list, LIST_GETITEMHEIGHT), 12);
+    for (const char* item : {"A", "B", "C", "D"}) WsListAdd(list, item);
+    EXPECT_EQ(WsDescribe(list).lines.size(), 4u);
+    EXPECT_FALSE(WsScrollBar(list, BAR_VERT).shown);
+    EXPECT_EQ(WsStyle(list) & STYLE_VSCROLL, 0u);  // the whole width for the items
+    WsListAdd(list, "E");
+    EXPECT_EQ(WsDescribe(list).lines.size(), 4u);
+    WsScrollInfo bar = WsScrollBar(list, BAR_VERT);
+    EXPECT_TRUE(bar.shown);
+    EXPECT_EQ(bar.max, 1);
+    WsSetFocus(list);
+    Key(KEY_END);
+    EXPECT_EQ(WsDescribe(list).lines.front(), "B");
+    EXPECT_EQ(WsScrollBar(list, BAR_VERT).pos, 1);
+    WsPoint o = WsClientToScreen(list, WsPoint{0, 0});
+    WsPoint second{o.x + 2, o.y + 19 + 17};  // the foot of the second row: "C"
+    WsDeliverMouse(WsMouseAction::Down, second);
+    WsDeliverMouse(WsMouseAction::Up, second);
+    Pump();
+    EXPECT_EQ(WsListSelection(list), 2);
+    EXPECT_EQ(WsListItemTop(list, 4), 3 * 19);
+    WsSendMessage(list, LIST_DELETESTRING, 0);
+    EXPECT_FALSE(WsScrollBar(list, BAR_VERT).shown);
+    WinHandle plain = Make(kListBoxClass, 0, 10, 3351, 2);  // no bar asked for: none shown
+    for (const char* item : {"A", "B", "C"}) WsListAdd(plain, item);
+    EXPECT_FALSE(WsScrollBar(plain, BAR_VERT).shown);
+}
+
 // The parent may destroy a control while the click that moves the focus to it is handled.
 TEST_F(ControlsTest, AControlDestroyedWhileTakingTheFocusByAClickIsLeftAlone) {
     for (const char* cls : {kListBoxClass, kEditClass}) {

@@ -5,6 +5,7 @@
 #include "core/registers.h"
 #include "core/sysvars.h"
 #include "platform/winsys/controls.h"
+#include "platform/winsys/scroll.h"
 #include "platform/winsys_fake_display.h"
 #include "shell/shell_window_fixture.h"
 
@@ -133,6 +134,63 @@ TEST_F(ChooseTest, TheListBoxIsSizedByItsItemsAndPlacedCentredOrAtTheFocus) {
     ChooseFromList(StrLit("Choose Selection"), StrLit("Tea,Cake,Milk"), 7);
     EXPECT_EQ(window.left, at.left);
     EXPECT_EQ(window.top, at.bottom);
+    WsSetDisplay(display_.get());
+}
+
+// The list-box pop-up is as tall as its items, up to the rows of the layout, whatever margins
+// the default layout holds (the main menu leaves its own there, and a pop-up's layout starts
+// from the default): no empty row under its items, and more items than rows scroll, with the
+// scroll bar shown, one item to a row of cells however high an item is.
+TEST_F(ChooseTest, TheListPopUpIsAsTallAsItsItemsUpToTheLayoutsRows) {
+    LayoutSetMargins(0, 1, 1, -1);  // the default's, as the main menu leaves them
+    LayoutSetOverride(26, 8);
+    LayoutSetMargins(0, 0, 0, -1);
+    struct Look {
+        int clientRows = 0;  // the pop-up's client area in rows of cells, rounded up
+        int remainder = 0;   // its pixels beyond whole rows
+        int shown = 0;       // the items the list shows
+        bool bar = false;
+        std::string last;  // the last item shown after End
+    } look;
+    StepDisplay steps;
+    auto list = []() { return WsChildById(WinTop(), kChooseListId); };
+    steps.steps = {[&]() {
+                       int height = WsClientRect(WinTop()).height();
+                       look.clientRows = (height + 25) / 26;
+                       look.remainder = height % 26;
+                       look.shown = static_cast<int>(WsDescribe(list()).lines.size());
+                       look.bar = WsScrollBar(list(), BAR_VERT).shown;
+                       WsDeliverKey(WsKeyInput{KEY_END});
+                   },
+                   [&]() {
+                       look.last = WsDescribe(list()).lines.back();
+                       WsDeliverKey(WsKeyInput{KEY_ESCAPE});
+                   }};
+    WsSetDisplay(&steps);
+    struct Case {
+        const char* items;
+        int rows;
+        bool bar;
+        const char* last;
+    } cases[] = {
+        {"New", 1, false, "New"},
+        {"Mesa 1,New", 2, false, "New"},
+        {"A,B,C,D,E,F,G,H", 8, false, "H"},
+        {"A,B,C,D,E,F,G,H,I,J", 8, true, "J"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.items);
+        steps.polls = 0;
+        EXPECT_EQ(ChooseFromList(StrLit("Choose Selection"), V(c.items), 3), 0);
+        EXPECT_EQ(look.clientRows, c.rows);
+        EXPECT_EQ(look.remainder, 0);
+        EXPECT_EQ(look.shown, c.rows);
+        EXPECT_EQ(look.bar, c.bar);
+        EXPECT_EQ(look.last, c.last);
+        EXPECT_EQ(LayoutGet().rows, 8);  // the layout is back, margins and all
+        EXPECT_EQ(LayoutGet().top, 0);
+        EXPECT_EQ(LayoutDefault().top, 1);
+    }
     WsSetDisplay(display_.get());
 }
 
