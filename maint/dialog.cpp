@@ -142,18 +142,21 @@ bool IsRecordCommand(u16 argument) {
 }  // namespace
 
 // The keys of the buttons, named by their captions, in few enough words for a box that fits
-// the screen.
+// the screen. F9 inserts the record shown as a new one (INS), which no button does: it is
+// named by the word "Insert" of message 0026, not by the "New" button that clears the fields.
 StrValue MantDialogHelp() {
     TempScope scope;
     StrValue captions = MessageText(StrLit("0028"));
     auto caption = [&](u16 n) {
         return StrCString(StrTrim(ListField(captions, ',', n), TrimBoth));
     };
+    const char* insert =
+        StrCString(StrTrim(ListField(MessageText(StrLit("0026")), ',', 2), TrimBoth));
     StrValue text = StrFormat(600,
                               "PgUp/PgDn: %s/%s, F6: %s, F8: %s, F9: %s, F2: restore a "
                               "field.\r\nOk saves and closes; Esc closes, asking first if a "
                               "change is not saved.",
-                              caption(3), caption(4), caption(6), caption(8), caption(1));
+                              caption(3), caption(4), caption(6), caption(8), insert);
     ScreenInstance* inst = ScreenCurrentInstance();
     if (inst != nullptr && inst->window != 0 && SerialScannerWindow() == inst->window)
         text = StrJoin(text, StrLit("\r\n"),

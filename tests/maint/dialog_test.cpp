@@ -231,4 +231,35 @@ TEST_F(MaintDialogTest, TheHelpOfTheKeysFitsTheScreen) {
     Escape(dialog);
 }
 
+// F9 inserts the record shown as a new one (a key already there is refused); the "New" button
+// clears the fields instead, so the help names F9 by the catalogue's word for inserting.
+TEST_F(MaintDialogTest, TheHelpNamesF9ByInsertingNotByTheNewButton) {
+    struct Case {
+        const char* language;
+        const char* f9;
+        const char* newButton;
+    };
+    const Case cases[] = {{"", "F9: Insert,", "F9: New"},
+                          {"ES", "F9: Insertar,", "F9: Nuevo"},
+                          {"DE", "F9: Einf\xfcgen,", "F9: Neu"}};
+    std::string languages = FixtureApp() + "/../../../../apps/velmora/languages/";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("language '") + c.language + "'");
+        if (*c.language) {
+            std::string file = std::string("QX_LANG_") + c.language + ".MSJ";
+            std::filesystem::copy_file(languages + file, file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            AreaSet(AREA_ENV, ENV_LANGUAGE, V(c.language));
+            CatalogueReset();
+        }
+        WinHandle dialog = Open(1);
+        ASSERT_NE(dialog, 0u);
+        std::string help = S(MantDialogHelp());
+        EXPECT_NE(help.find(c.f9), std::string::npos) << help;
+        EXPECT_EQ(help.find(c.newButton), std::string::npos) << help;
+        Escape(dialog);
+        if (*c.language) std::filesystem::remove(std::string("QX_LANG_") + c.language + ".MSJ");
+    }
+}
+
 }  // namespace
