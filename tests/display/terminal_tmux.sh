@@ -228,11 +228,11 @@ tmux send-keys -t $session Escape
 wait_for "Bollería"
 tmux send-keys -t $session Escape
 wait_for "Close day"
-# The day totals are wider than the report window: its scroll bar's arrow brings the takings.
+# The day totals fit the report window: the takings and the totals are there at once.
 click_on "Totals"
 wait_for "Day totals"
-for _ in $(seq 12); do click_on "►"; done
 wait_for "Takings"
+wait_for "Total takings"
 tmux send-keys -t $session Escape
 wait_for "Close day"
 tmux send-keys -t $session Escape
