@@ -106,13 +106,15 @@ void DrawPushButton(Painter& paint, const Placed& p, const Box& clip) {
     paint.Text(p.area.top, p.area.left, face, role, clip);
 }
 
+// The box, and the caption as far as the control's own cells reach (a box made as wide as
+// its mark alone, as a logical field's, shows no caption beside it).
 void DrawCheckBox(Painter& paint, const Placed& p, const Box& clip) {
     CellRole role = ButtonRole(p);
     paint.Text(p.area.top, p.area.left, p.view.checked ? "[x]" : "[ ]", role, clip);
     paint.Text(
         p.area.top, p.area.left + 4, p.view.text,
         p.enabled ? (p.focused ? CellRole::ButtonFocus : CellRole::Client) : CellRole::Disabled,
-        clip);
+        p.area.Inside(clip));
 }
 
 // The edit's field across its width: the shown text (dots for a password), the selected part
