@@ -10,6 +10,7 @@ velmora_program(display_demo)
 # from their modules, as the programs load them.
 if(VELMORA_HAVE_NCURSES)
   target_link_libraries(test_display_terminal_keys_test PRIVATE display_terminal)
+  target_link_libraries(test_display_terminal_notice_test PRIVATE display_terminal)
 endif()
 
 find_program(TMUX tmux)
