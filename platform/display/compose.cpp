@@ -106,13 +106,15 @@ void DrawPushButton(Painter& paint, const Placed& p, const Box& clip) {
     paint.Text(p.area.top, p.area.left, face, role, clip);
 }
 
+// The box, and the caption as far as the control's own cells reach (a box made as wide as
+// its mark alone, as a logical field's, shows no caption beside it).
 void DrawCheckBox(Painter& paint, const Placed& p, const Box& clip) {
     CellRole role = ButtonRole(p);
     paint.Text(p.area.top, p.area.left, p.view.checked ? "[x]" : "[ ]", role, clip);
     paint.Text(
         p.area.top, p.area.left + 4, p.view.text,
         p.enabled ? (p.focused ? CellRole::ButtonFocus : CellRole::Client) : CellRole::Disabled,
-        clip);
+        p.area.Inside(clip));
 }
 
 // The edit's field across its width: the shown text (dots for a password), the selected part
@@ -129,7 +131,7 @@ void DrawEdit(Painter& paint, const Placed& p, bool password, const Box& clip) {
     for (int i = 0; i < int(v.text.size()); ++i) {
         bool selected = p.focused && i >= v.selectionStart && i < v.selectionEnd;
         char32_t ch = password ? kPasswordDot : CellCharOf(static_cast<unsigned char>(v.text[i]));
-        paint.Put(row, col + at + i, ch, selected ? CellRole::Selection : role, clip);
+        paint.Put(row, col + at + i, ch, selected ? CellRole::FieldSelection : role, clip);
     }
     if (p.focused && v.caret >= 0)
         paint.Caret(row, col + at + std::min(v.caret, columns - 1), clip);

@@ -12,21 +12,22 @@
 
 // The part of a window a cell shows; each display gives every role its colours.
 enum class CellRole : uint8_t {
-    Desktop,        // no window
-    Frame,          // a top-level window's border
-    Title,          // the title of a window that is not active
-    TitleActive,    // the title of the window that holds the focus
-    Client,         // a window's background and its labels
-    Button,         // a push button or a check box
-    ButtonFocus,    // the focused one
-    ButtonPressed,  // a push button held down
-    Field,          // an edit
-    FieldFocus,     // the focused edit
-    Selection,      // selected text of an edit, the selected item of a list box
-    List,           // list-box items
-    ScrollBar,      // a scroll bar's track and arrows
-    ScrollThumb,    // its thumb
-    Disabled,       // a disabled control, or the title of a disabled window
+    Desktop,         // no window
+    Frame,           // a top-level window's border
+    Title,           // the title of a window that is not active
+    TitleActive,     // the title of the window that holds the focus
+    Client,          // a window's background and its labels
+    Button,          // a push button or a check box
+    ButtonFocus,     // the focused one
+    ButtonPressed,   // a push button held down
+    Field,           // an edit
+    FieldFocus,      // the focused edit
+    Selection,       // the selected item of a list box
+    FieldSelection,  // selected text of an edit (still part of its field)
+    List,            // list-box items
+    ScrollBar,       // a scroll bar's track and arrows
+    ScrollThumb,     // its thumb
+    Disabled,        // a disabled control, or the title of a disabled window
 };
 inline constexpr int kCellRoleCount = static_cast<int>(CellRole::Disabled) + 1;
 

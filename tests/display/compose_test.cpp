@@ -73,8 +73,8 @@ TEST_F(ComposeTest, EveryControlKindTakesItsCellsAndRoles) {
     }
     // The selected part of the focused edit, its caret, the password's dots, the scroll bar.
     int name = Column(g, 1, "José");
-    EXPECT_EQ(g.at(1, name).role, CellRole::Selection);
-    EXPECT_EQ(g.at(1, name + 3).role, CellRole::Selection);
+    EXPECT_EQ(g.at(1, name).role, CellRole::FieldSelection);      // part of the field, unlike
+    EXPECT_EQ(g.at(1, name + 3).role, CellRole::FieldSelection);  // a list's selected item
     EXPECT_EQ(g.at(1, name + 4).role, CellRole::FieldFocus);
     EXPECT_EQ(g.caretRow, 1);
     EXPECT_EQ(g.caretColumn, name + 4);
@@ -120,6 +120,21 @@ TEST_F(ComposeTest, AFieldBesideItsLabelLeavesTheLabelWhole) {
 
 // A button narrower than its face "[ Caption ]", and a field narrower than its characters, set
 // off the cell grid: a click on any cell either shows reaches that control.
+// A check box shows its caption as far as its own cells reach: one made as wide as its mark
+// (a logical field's, whose text is the value's letter) shows the mark alone, checked or not.
+TEST_F(ComposeTest, ACheckBoxCaptionStaysInsideTheCheckBox) {
+    WinHandle w = demo::Frame("Options", 20, 3);
+    demo::Control(w, kStaticClass, 0, "UnLock:", 0, 0, 7, 4000);
+    demo::Control(w, kButtonClass, BUTTON_CHECKBOX, "Y", 7, 0, 4, 2000);
+    demo::Control(w, kButtonClass, BUTTON_CHECKBOX, "N", 7, 1, 4, 2001);
+    demo::Control(w, kButtonClass, BUTTON_CHECKBOX, "Paid", 7, 2, 9, 2002);
+    WsCheckButton(w, 2000, CHECK_ON);
+    CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    EXPECT_EQ(Row(g, 1), "#UnLock:[x]          #");
+    EXPECT_EQ(Row(g, 2), "#       [ ]          #");
+    EXPECT_EQ(Row(g, 3), "#       [ ] Paid     #");
+}
+
 TEST_F(ComposeTest, EveryCellOfAControlLeadsAClickToIt) {
     WinHandle w = demo::Frame("Order", 30, 3);
     auto make = [&](const char* cls, const char* text, int x, int width, uint16_t id) {

@@ -107,6 +107,36 @@ TEST_F(SdlTest, FormOfTwentyFieldsLooksAsExpected) {
     ExpectPicture(Path("form.png"), "form.png");
 }
 
+// The rule under a field runs its whole width, under its selected text too: a text shorter
+// than its field, selected, shows no stray underscore after it. A list's selected item, which
+// is no field, has none.
+TEST_F(SdlTest, TheRuleUnderAFieldRunsUnderItsSelectedTextToo) {
+    demo::Gallery();
+    ASSERT_TRUE(Start());
+    std::string error;
+    ASSERT_TRUE(display->Screenshot(Path("rule.png"), &error)) << error;
+    PngPicture p;
+    ASSERT_TRUE(PngRead(Path("rule.png"), &p, &error)) << error;
+    CellGrid g = ComposeScreen(kColumns, kRows);
+    // The pixel in the middle of the bottom line of the first cell of `role`.
+    auto bottom = [&](CellRole role) -> uint32_t {
+        for (int row = 0; row < g.rows; ++row)
+            for (int col = 0; col < g.columns; ++col)
+                if (g.at(row, col).role == role) {
+                    int x = col * demo::kCellWidth + demo::kCellWidth / 2;
+                    int y = row * demo::kCellHeight + demo::kCellHeight - 1;
+                    return p.pixels[size_t(y) * p.width + x] & 0xffffffu;
+                }
+        ADD_FAILURE() << "no cell of role " << int(role);
+        return 0;
+    };
+    constexpr uint32_t kRule = 0xa0a0a0;
+    EXPECT_EQ(bottom(CellRole::FieldSelection), kRule);
+    EXPECT_EQ(bottom(CellRole::FieldFocus), kRule);
+    EXPECT_EQ(bottom(CellRole::Field), kRule);
+    EXPECT_NE(bottom(CellRole::Selection), kRule);
+}
+
 TEST_F(SdlTest, TheGridIsExactAtEveryScale) {
     for (int scale : {1, 2, 3}) {
         setenv("VELMORA_SCALE", std::to_string(scale).c_str(), 1);

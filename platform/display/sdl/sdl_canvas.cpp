@@ -41,6 +41,7 @@ RoleColours SdlRoleColours(CellRole role) {
         case CellRole::FieldFocus:
             return {0x000000, 0xfffbd8};
         case CellRole::Selection:
+        case CellRole::FieldSelection:
             return {0xffffff, 0x0a246a};
         case CellRole::ScrollBar:
             return {0x606060, 0xe0e0e0};
@@ -162,8 +163,11 @@ void SdlCanvas::DrawCell(int row, int col, const Cell& cell, bool caret) {
             SDL_SetClipRect(surface_, nullptr);
         }
     }
-    if (cell.role == CellRole::Field || cell.role == CellRole::FieldFocus) {
-        // Fields on rows next to each other stay apart: a rule under each one.
+    if (cell.role == CellRole::Field || cell.role == CellRole::FieldFocus ||
+        cell.role == CellRole::FieldSelection) {
+        // Fields on rows next to each other stay apart: a rule under each one, the whole
+        // field long (its selected text too, or the rule would show as a stray underscore
+        // after a selected text shorter than the field).
         SDL_Rect rule{box.x, box.y + box.h - scale_, box.w, scale_};
         SDL_FillRect(surface_, &rule, SDL_MapRGB(surface_->format, 0xa0, 0xa0, 0xa0));
     }

@@ -124,6 +124,8 @@ Look LookOf(CellRole role) {
             return {COLOR_YELLOW, COLOR_BLACK, A_BOLD, A_UNDERLINE | A_BOLD};
         case CellRole::Selection:
             return {COLOR_BLACK, COLOR_YELLOW, A_NORMAL, A_REVERSE};
+        case CellRole::FieldSelection:
+            return {COLOR_BLACK, COLOR_YELLOW, A_NORMAL, A_REVERSE | A_UNDERLINE};
         case CellRole::ScrollBar:
             return {COLOR_BLACK, COLOR_WHITE, A_NORMAL, A_NORMAL};
         case CellRole::ScrollThumb:
