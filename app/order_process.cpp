@@ -49,6 +49,7 @@ constexpr u16 kDialogFlags = 0x42;  // the order layer opens and gives back the 
 constexpr u16 kNumberField = 1;     // the order number is field 1 of the orders' table
 constexpr u16 kDocumentKey = 1;
 constexpr char kCancelQuestion[] = "Confirmar Cancelaci\xf3n Pedido ";
+constexpr u16 kAlarmParam = 52;  // ALARM$: the leave-field conditions of the screen's fields
 
 // The tables of the order screen: its OPEN$ and the orders' table, opened exclusively as
 // its last item. The set stays until the screen closes.
@@ -205,6 +206,24 @@ void CloseOrderScreen() {
     if (WsIsWindow(window)) WsDestroyWindow(window);
 }
 
+// Every field's ALARM$ condition, as leaving the field would check it: Ok clicked leaves no
+// field, and a date typed that is no day of the calendar would be written as no date at all.
+// A refusal is told and the cursor goes to its field; 126 or an error, else 0.
+StatusCode CheckHeaderFields() {
+    ScreenDefinition* def = ScreenCurrentDefinition();
+    u16 fields = def != nullptr ? def->fieldCount : 0;
+    for (u16 n = 1; n <= fields; ++n) {
+        StatusCode status = ScreenCheck(kAlarmParam, n);
+        if (status == 0) continue;
+        if (status == BADUSERDATA) {
+            ScreenGoField(n);
+            ScreenDispatch(EVENT_REFUSED);
+        }
+        return status;
+    }
+    return 0;
+}
+
 // Ok on the order screen: the order confirmed, closed and printed; the screen closes. An
 // order without lines writes no document and so prints no ticket: the table stands on
 // whichever record it stood on, and its ticket would be another order's.
@@ -212,7 +231,9 @@ StatusCode ConfirmAndClose() {
     u16 order = static_cast<u16>(WordGet(SV_USER01));
     const LineTable* lines = OrderAt(order);
     bool hasLines = lines != nullptr && lines->rowsInUse > 0;
-    StatusCode status = ConfirmOrder();
+    StatusCode status = CheckHeaderFields();
+    if (status == BADUSERDATA) return 0;  // told: the screen stays for the field to be mended
+    if (status == 0) status = ConfirmOrder();
     if (status != 0) {
         TellResult(status);
         return 0;  // the screen stays: confirm again or leave

@@ -5,11 +5,18 @@ add_executable(display_demo ${CMAKE_SOURCE_DIR}/tests/display/demo/main.cpp)
 target_link_libraries(display_demo PRIVATE platform_display)
 target_include_directories(display_demo PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 velmora_program(display_demo)
+# Its options: --help prints them; an unknown one, or one without its value, is refused with them.
+add_test(NAME display_demo_usage COMMAND display_demo --help)
+set_tests_properties(display_demo_usage PROPERTIES LABELS display
+  PASS_REGULAR_EXPRESSION "usage: display_demo .*--ui NAME.*HEADLESS, TERMINAL or SDL")
+add_test(NAME display_demo_unknown_option COMMAND display_demo --size 3)
+set_tests_properties(display_demo_unknown_option PROPERTIES LABELS display WILL_FAIL TRUE)
 
 # The tests of a back-end's own parts link its objects; the displays themselves are loaded
 # from their modules, as the programs load them.
 if(VELMORA_HAVE_NCURSES)
   target_link_libraries(test_display_terminal_keys_test PRIVATE display_terminal)
+  target_link_libraries(test_display_terminal_notice_test PRIVATE display_terminal)
 endif()
 
 find_program(TMUX tmux)

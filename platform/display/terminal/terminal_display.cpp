@@ -15,12 +15,14 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/display/backend_entry.h"
 #include "platform/display/compose.h"
 #include "platform/display/display.h"
 #include "platform/display/input.h"
 #include "platform/display/terminal/terminal_keys.h"
+#include "platform/display/terminal/terminal_notice.h"
 #include "platform/winsys/display_port.h"
 #include "platform/winsys/window.h"
 
@@ -286,12 +288,9 @@ class TerminalDisplay : public Display {
         shownCols_ = COLS, shownRows_ = LINES;
         erase();
         curs_set(0);
-        std::string line1 =
-            "The terminal is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ";";
-        std::string line2 = "this program needs " + std::to_string(need.width) + " x " +
-                            std::to_string(need.height) + ". Please make it larger.";
-        mvaddnstr(0, 0, line1.c_str(), COLS);
-        mvaddnstr(1, 0, line2.c_str(), COLS);
+        std::vector<std::string> lines = TermTooSmallLines(COLS, LINES, need.width, need.height);
+        for (size_t i = 0; i < lines.size(); ++i)
+            mvaddnstr(static_cast<int>(i), 0, lines[i].c_str(), COLS);
         refresh();
     }
 
