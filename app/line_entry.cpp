@@ -1,6 +1,8 @@
 // line_entry.cpp - the line-entry screen: a maintenance dialog on the product the tree is on,
 // with the buttons "OK", "+" and "-"; OK adds the screen's values as the next line of the
 // order worked on, whose line table is made from the screen the first time.
+#include <string>
+
 #include "app/app_internal.h"
 #include "app/order_entry.h"
 #include "app/orders.h"
@@ -122,13 +124,24 @@ StatusCode ChangeQuantity(i16 by) {
     return status;
 }
 
-// The fields that follow the quantity (the amount) computed again from the quantity the
-// screen holds now: ON_CONFIRM$ may have changed it by assigning the field's variable, which
-// stores the value alone.
-StatusCode RefreshQuantityDependents() {
+// The quantity as the event being handled found it, before an Ok ran ON_CONFIRM$.
+std::string gQuantityAtOk;
+
+void NoteQuantityAtOk() {
+    StrValue quantity = ScreenRawValue(kQuantityField, BUFFER_CURRENT);
+    gQuantityAtOk.assign(quantity.defined() ? quantity.text : "",
+                         quantity.defined() ? quantity.length : 0);
+}
+
+// ON_CONFIRM$ may change the quantity by assigning its variable, which stores the value
+// alone: the fields that follow it (the amount) are computed again from the new quantity.
+// An ON_CONFIRM$ that leaves the quantity as it was keeps whatever it gave the others.
+StatusCode FollowChangedQuantity() {
     TempScope scope;
     StrValue quantity = StrCopy(ScreenRawValue(kQuantityField, BUFFER_CURRENT));
     if (!quantity.defined()) return StrStatus(quantity);
+    if (StrEquals(quantity, StrMake(gQuantityAtOk.data(), static_cast<u32>(gQuantityAtOk.size()))))
+        return 0;
     return ScreenPutValue(VALUE_ASSIGN | VALUE_DEPENDENTS | VALUE_FORCE, kQuantityField,
                           StrTrim(quantity, TrimBoth));
 }
@@ -189,6 +202,9 @@ StatusCode EnsureOrderTable(u16 order, StrValue label) {
 }
 
 StatusCode LineEntryAction(u16 event) {
+    // Whichever event ends in the Ok (OK clicked, Enter on the last field), the quantity it
+    // starts from has been committed: what ON_CONFIRM$ finds.
+    NoteQuantityAtOk();
     if (EventKind(event) != kLineButtonKind) return ScreenActionWinDefault(event);
     switch (EventArgument(event)) {
         case LINE_OK: {
@@ -226,7 +242,7 @@ StatusCode LineEntryCheck(u16 eventKind) {
     // it adds no line.
     ScreenInstance* inst = ScreenCurrentInstance();
     StatusCode status = inst != nullptr ? inst->confirmStatus : StatusCode{0};
-    if (status == 0) status = RefreshQuantityDependents();
+    if (status == 0) status = FollowChangedQuantity();
     if (status == 0) status = StoreLine(*table, row);
     if (status != 0) return status;
     OrdersChanged();

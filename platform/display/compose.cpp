@@ -69,10 +69,10 @@ class Painter {
     // cells it takes are kept inside: a control's face may take a cell more than its pixels do.
     void Owner(const WsRect* rect) { owner_ = rect; }
     void Bar(const CellBar& bar) { grid_.bars.push_back(bar); }
-    void Caret(int row, int col, const Box& clip) {
+    void Caret(int row, int col, bool after, const Box& clip) {
         if (row < clip.top || row >= clip.bottom || col < clip.left || col >= clip.right) return;
         if (!grid_.contains(row, col)) return;
-        grid_.caretRow = row, grid_.caretColumn = col;
+        grid_.caretRow = row, grid_.caretColumn = col, grid_.caretAfter = after;
     }
 
   private:
@@ -133,8 +133,10 @@ void DrawEdit(Painter& paint, const Placed& p, bool password, const Box& clip) {
         char32_t ch = password ? kPasswordDot : CellCharOf(static_cast<unsigned char>(v.text[i]));
         paint.Put(row, col + at + i, ch, selected ? CellRole::FieldSelection : role, clip);
     }
+    // After the last character of a full field the caret stands at the end of its last cell.
+    int caret = at + v.caret;
     if (p.focused && v.caret >= 0)
-        paint.Caret(row, col + at + std::min(v.caret, columns - 1), clip);
+        paint.Caret(row, col + std::min(caret, columns - 1), caret >= columns, clip);
 }
 
 void DrawLines(Painter& paint, const Placed& p, const std::vector<std::string>& lines,

@@ -55,7 +55,8 @@ struct CellGrid {
     // so cells and pixels do not map by a plain division.
     std::vector<WsPoint> points;
     int caretRow = -1, caretColumn = -1;  // the typing caret of the focused edit; -1: none
-    std::vector<CellBar> bars;            // in the order drawn
+    bool caretAfter = false;    // the caret follows the cell's character (the end of a full field)
+    std::vector<CellBar> bars;  // in the order drawn
 
     CellGrid() = default;
     CellGrid(int columnCount, int rowCount)

@@ -135,6 +135,38 @@ TEST_F(ComposeTest, ACheckBoxCaptionStaysInsideTheCheckBox) {
     EXPECT_EQ(Row(g, 3), "#       [ ] Paid     #");
 }
 
+// The caret of the focused edit: before the cell where the next character goes, or, after the
+// last character of a full field or of a right-aligned text, at the end of the field's last
+// cell (never beyond the field, never in front of the last character).
+TEST_F(ComposeTest, TheCaretAfterTheLastCharacterStaysAtTheEndOfTheField) {
+    struct Case {
+        uint32_t style;
+        const char* text;
+        int caret;   // in the text
+        int column;  // the caret's cell in the field
+        bool after;
+    } cases[] = {
+        {0, "001", 3, 3, false},         {0, "0101", 4, 3, true},
+        {0, "0101", 2, 2, false},        {EDIT_RIGHT, "   2", 4, 3, true},
+        {EDIT_RIGHT, "15", 2, 3, true},  {EDIT_RIGHT, "15", 1, 3, false},
+        {EDIT_RIGHT, "15", 0, 2, false},
+    };
+    for (const Case& c : cases) {
+        WsReset();
+        WinHandle w = demo::Frame("Field", 10, 1);
+        WinHandle e =
+            demo::Control(w, kEditClass, c.style | EDIT_AUTOHSCROLL, c.text, 2, 0, 4, 2000);
+        WsSendMessage(e, EDIT_SETLIMITTEXT, 4);
+        WsSetFocus(e);
+        WsEditSelect(e, c.caret, c.caret);
+        CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+        int field = 0;  // the field's first cell
+        while (field < g.columns && g.at(1, field).role != CellRole::FieldFocus) ++field;
+        EXPECT_EQ(g.caretColumn, field + c.column) << c.text << " caret " << c.caret;
+        EXPECT_EQ(g.caretAfter, c.after) << c.text << " caret " << c.caret;
+    }
+}
+
 TEST_F(ComposeTest, EveryCellOfAControlLeadsAClickToIt) {
     WinHandle w = demo::Frame("Order", 30, 3);
     auto make = [&](const char* cls, const char* text, int x, int width, uint16_t id) {

@@ -145,7 +145,7 @@ void SdlCanvas::DrawLineArt(const SDL_Rect& box, char32_t ch, Uint32 colour) {
     if (down) fill(midX, midY, t, box.y + box.h - midY);
 }
 
-void SdlCanvas::DrawCell(int row, int col, const Cell& cell, bool caret) {
+void SdlCanvas::DrawCell(int row, int col, const Cell& cell, bool caret, bool caretAfter) {
     RoleColours colours = SdlRoleColours(cell.role);
     SDL_Rect box{col * cell_.x, row * cell_.y, cell_.x, cell_.y};
     SDL_FillRect(surface_, &box,
@@ -172,7 +172,9 @@ void SdlCanvas::DrawCell(int row, int col, const Cell& cell, bool caret) {
         SDL_FillRect(surface_, &rule, SDL_MapRGB(surface_->format, 0xa0, 0xa0, 0xa0));
     }
     if (caret) {
-        SDL_Rect bar{box.x, box.y + scale_, std::max(2, scale_ * 2), cell_.y - 2 * scale_};
+        int width = std::max(2, scale_ * 2);
+        int x = caretAfter ? box.x + box.w - width : box.x;
+        SDL_Rect bar{x, box.y + scale_, width, cell_.y - 2 * scale_};
         SDL_FillRect(surface_, &bar, text);
     }
 }
@@ -180,15 +182,16 @@ void SdlCanvas::DrawCell(int row, int col, const Cell& cell, bool caret) {
 SDL_Rect SdlCanvas::Draw(const CellGrid& grid) {
     cellsDrawn_ = 0;
     int top = grid.rows, left = grid.columns, bottom = 0, right = 0;
+    // 0: no caret in the cell, 1: at its start, 2: after its character.
     auto caretAt = [](const CellGrid& g, int r, int c) {
-        return g.caretRow == r && g.caretColumn == c;
+        return g.caretRow == r && g.caretColumn == c ? (g.caretAfter ? 2 : 1) : 0;
     };
     for (int r = 0; r < grid.rows && r < shown_.rows; ++r)
         for (int c = 0; c < grid.columns && c < shown_.columns; ++c) {
-            bool caret = caretAt(grid, r, c);
+            int caret = caretAt(grid, r, c);
             if (drawnOnce_ && grid.at(r, c) == shown_.at(r, c) && caret == caretAt(shown_, r, c))
                 continue;
-            DrawCell(r, c, grid.at(r, c), caret);
+            DrawCell(r, c, grid.at(r, c), caret != 0, caret == 2);
             ++cellsDrawn_;
             top = std::min(top, r), left = std::min(left, c);
             bottom = std::max(bottom, r + 1), right = std::max(right, c + 1);

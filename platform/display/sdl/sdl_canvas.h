@@ -33,7 +33,7 @@ class SdlCanvas {
     PngPicture Picture() const;
 
   private:
-    void DrawCell(int row, int col, const Cell& cell, bool caret);
+    void DrawCell(int row, int col, const Cell& cell, bool caret, bool caretAfter);
     void DrawLineArt(const SDL_Rect& box, char32_t ch, Uint32 colour);
     SDL_Surface* Glyph(char32_t ch, SDL_Color colour);
 
