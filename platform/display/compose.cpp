@@ -118,12 +118,14 @@ void DrawCheckBox(Painter& paint, const Placed& p, const Box& clip) {
 }
 
 // The edit's field across its width: the shown text (dots for a password), the selected part
-// marked, and the caret when it has the focus.
+// marked, and the caret when it has the focus. A read-only edit looks apart from the fields
+// that take typing.
 void DrawEdit(Painter& paint, const Placed& p, bool password, const Box& clip) {
     const WsControlView& v = p.view;
-    CellRole role = !p.enabled  ? CellRole::Disabled
-                    : p.focused ? CellRole::FieldFocus
-                                : CellRole::Field;
+    CellRole role = !p.enabled                            ? CellRole::Disabled
+                    : p.focused                           ? CellRole::FieldFocus
+                    : (WsStyle(p.window) & EDIT_READONLY) ? CellRole::FieldReadOnly
+                                                          : CellRole::Field;
     int columns = std::max({v.columns, int(v.text.size()), 1});
     int at = v.rightAligned ? columns - int(v.text.size()) : 0;
     int row = p.area.top, col = p.area.left;

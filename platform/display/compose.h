@@ -22,6 +22,7 @@ enum class CellRole : uint8_t {
     ButtonPressed,   // a push button held down
     Field,           // an edit
     FieldFocus,      // the focused edit
+    FieldReadOnly,   // an edit that takes no typing (a value shown, not asked for)
     Selection,       // the selected item of a list box
     FieldSelection,  // selected text of an edit (still part of its field)
     List,            // list-box items

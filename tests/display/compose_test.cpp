@@ -167,6 +167,23 @@ TEST_F(ComposeTest, TheCaretAfterTheLastCharacterStaysAtTheEndOfTheField) {
     }
 }
 
+// An edit that takes no typing (a value the screen shows, such as a price or a total) looks
+// apart from the fields that do, until it has the focus.
+TEST_F(ComposeTest, AReadOnlyEditLooksApartFromTheFieldsThatTakeTyping) {
+    WinHandle w = demo::Frame("Line", 20, 2);
+    demo::Control(w, kEditClass, EDIT_RIGHT, "2", 9, 0, 4, 2000);
+    WinHandle price =
+        demo::Control(w, kEditClass, EDIT_RIGHT | EDIT_READONLY, "1.20", 9, 1, 7, 2001);
+    WsSetFocus(0);
+    CellGrid g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    EXPECT_EQ(g.at(1, Column(g, 1, "2")).role, CellRole::Field);
+    EXPECT_EQ(g.at(2, Column(g, 2, "1.20")).role, CellRole::FieldReadOnly);
+    EXPECT_EQ(g.at(2, Column(g, 2, "1.20") - 3).role, CellRole::FieldReadOnly);  // its width
+    WsSetFocus(price);
+    g = ComposeScreen(demo::kAreaColumns, demo::kAreaRows);
+    EXPECT_EQ(g.at(2, Column(g, 2, "1.20")).role, CellRole::FieldFocus);
+}
+
 TEST_F(ComposeTest, EveryCellOfAControlLeadsAClickToIt) {
     WinHandle w = demo::Frame("Order", 30, 3);
     auto make = [&](const char* cls, const char* text, int x, int width, uint16_t id) {

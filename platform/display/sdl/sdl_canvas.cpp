@@ -40,6 +40,8 @@ RoleColours SdlRoleColours(CellRole role) {
             return {0x000000, 0xffffff};
         case CellRole::FieldFocus:
             return {0x000000, 0xfffbd8};
+        case CellRole::FieldReadOnly:
+            return {0x000000, 0xd4d0c8};
         case CellRole::Selection:
         case CellRole::FieldSelection:
             return {0xffffff, 0x0a246a};
@@ -164,7 +166,7 @@ void SdlCanvas::DrawCell(int row, int col, const Cell& cell, bool caret, bool ca
         }
     }
     if (cell.role == CellRole::Field || cell.role == CellRole::FieldFocus ||
-        cell.role == CellRole::FieldSelection) {
+        cell.role == CellRole::FieldSelection || cell.role == CellRole::FieldReadOnly) {
         // Fields on rows next to each other stay apart: a rule under each one, the whole
         // field long (its selected text too, or the rule would show as a stray underscore
         // after a selected text shorter than the field).

@@ -122,6 +122,8 @@ Look LookOf(CellRole role) {
             return {COLOR_WHITE, COLOR_BLACK, A_NORMAL, A_UNDERLINE};
         case CellRole::FieldFocus:
             return {COLOR_YELLOW, COLOR_BLACK, A_BOLD, A_UNDERLINE | A_BOLD};
+        case CellRole::FieldReadOnly:  // on the window's ground, the field's extent underlined
+            return {COLOR_BLACK, COLOR_WHITE, A_UNDERLINE, A_UNDERLINE};
         case CellRole::Selection:
             return {COLOR_BLACK, COLOR_YELLOW, A_NORMAL, A_REVERSE};
         case CellRole::FieldSelection:
