@@ -139,11 +139,15 @@ StrValue FieldControlRead(WinHandle window, u16 id) {
     return scope.Return(StorageForm(type, typed, f->storageWidth));
 }
 
+// A value shown in the field that has the focus is selected, as on entering the field, so that
+// what is typed next replaces it (a dialog that fills its fields once the cursor is in the
+// first one, a record read while the cursor stays in its field).
 StatusCode FieldControlWrite(u16 n, StrValue display, u16 flags) {
     ScreenField* f = CurrentField(n);
     if (f == nullptr || f->control == 0 || !WsIsWindow(f->control)) return 0;
     StrValue text = display.defined() ? display : StrLit("");
     WsSetText(f->control, std::string_view(text.text, text.length));
+    if (WsFocus() == f->control && !IsCheckBox(*f)) WsEditSelect(f->control, 0, -1);
     if (flags & FIELDWRITE_CHECK)
         WsSendMessage(f->control, BUTTON_SETCHECK,
                       (flags & FIELDWRITE_CHECKED) ? CHECK_ON : CHECK_OFF, 0);

@@ -151,6 +151,25 @@ TEST_F(Controls, CheckBoxesToggleAndMoveOn) {
     EXPECT_EQ(WsSendMessage(box, BUTTON_GETCHECK), CHECK_ON);
 }
 
+// A value shown in the field that has the focus (a dialog filling its fields once the cursor
+// is in the first, a record read while the cursor stays put) is selected, so that what is
+// typed next replaces it; a field without the focus keeps its caret where it was.
+TEST_F(Controls, AValueShownInTheFocusedFieldIsSelectedForTyping) {
+    OpenScreen("FD$=\"_D$,_N#\"", {Field('A', 8, 1), Field('2', 7, 2)});
+    WsSetFocus(Control(1));
+    Pump();
+    ASSERT_EQ(ScreenPutValue(VALUE_UPDATE, 1, StrLit("12-18-26")), 0);
+    ASSERT_EQ(ScreenPutValue(VALUE_UPDATE, 2, StrLit("1.2")), 0);
+    WsSelection shown = WsEditSelection(Control(1));
+    EXPECT_EQ(shown.start, 0);
+    EXPECT_EQ(shown.end, 8);
+    WsSelection other = WsEditSelection(Control(2));
+    EXPECT_EQ(other.start, other.end);
+    for (char c : std::string("12-19-26")) WsDeliverChar(static_cast<u8>(c));
+    Pump();
+    EXPECT_EQ(WsText(Control(1)), "12-19-26");
+}
+
 TEST_F(Controls, WindowProceduresTurnClicksAndCloseRequestsIntoEvents) {
     WinHandle w = OpenScreen("FD$=\"_A$\"", {Field('A', 3, 1)});
     gEvents.clear();
