@@ -201,14 +201,14 @@ void SizeLayout(StrValue title, StrList items, bool listBox) {
         if (StrUnquote(ListItem(items, i)).length > longest)
             longest = StrUnquote(ListItem(items, i)).length;
     i16 width = static_cast<i16>(longest + kItemPadding);
+    // As wide as the title and the frame beside it, so that the title shows whole.
+    i16 titled = static_cast<i16>(title.length + kTitleMargin);
+    // The items fill the pop-up: no margins (those of the default layout, which a new override
+    // starts from, would leave empty rows around them).
     if (listBox) {
         i16 rows = NumMin(static_cast<i16>(items.count), LayoutGet().rows);
-        // As wide as the title and the frame beside it, so that the title shows whole.
-        i16 titled = static_cast<i16>(title.length + kTitleMargin);
         i16 columns = NumMax(NumMax(width, titled), kListMinColumns);
         LayoutSetOverride(columns, rows > 0 ? rows : 1);
-        // The list fills the pop-up: no margins (those of the default layout, which a new
-        // override starts from, would leave empty rows under the items).
         LayoutSetMargins(0, 0, 0, 0);
         return;
     }
@@ -221,7 +221,8 @@ void SizeLayout(StrValue title, StrList items, bool listBox) {
         columns = static_cast<i16>(columns * 2);
         rows = static_cast<i16>((rows + 1) / 2);
     }
-    LayoutSetOverride(columns, rows);
+    LayoutSetOverride(NumMax(columns, titled), rows);
+    LayoutSetMargins(0, 0, 0, 0);
 }
 
 // --- controls ---
@@ -297,9 +298,9 @@ void Place(WinHandle window, WinHandle focused) {
     WsSetWindowPos(window, x < 0 ? 0 : x, y < 0 ? 0 : y, 0, 0, POS_NOSIZE | POS_NOZORDER);
 }
 
-// A list's pop-up holds its rows and nothing under them: the window loses what its client
-// area has beyond whole rows (its frame and title bar take a little less than the cell the
-// window size allows them), which would show as an empty row under the items.
+// The pop-up holds its rows and nothing under them: the window loses what its client area has
+// beyond whole rows (its frame and title bar take a little less than the cell the window size
+// allows them), which would show as an empty row under the items.
 void FitRows(WinHandle window) {
     int extra = WsClientRect(window).height() % CharCell().height;
     WsRect r = WsWindowRect(window);
@@ -314,7 +315,7 @@ WinHandle OpenPopUp(StrValue title, u16 mode) {
     WinHandle window = WinOpen(KIND_GRID, 0, title, 0, -1, -1, ChooseWindowProc);
     if (window == 0) return 0;
     WsSetProc(window, ChooseWindowProc);  // whatever procedure the class was given first
-    if (mode & CHOOSE_LIST_BOX) FitRows(window);
+    FitRows(window);
     Place(window, focused);
     return window;
 }

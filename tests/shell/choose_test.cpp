@@ -194,4 +194,28 @@ TEST_F(ChooseTest, TheListPopUpIsAsTallAsItsItemsUpToTheLayoutsRows) {
     WsSetDisplay(display_.get());
 }
 
+// The pop-up of buttons likewise: its buttons one under the other with no empty rows around
+// them, and as wide as its title, which shows whole.
+TEST_F(ChooseTest, TheButtonPopUpHoldsItsButtonsAndItsTitle) {
+    LayoutSetMargins(0, 1, 1, -1);  // the default's, as the main menu leaves them
+    LayoutSetOverride(26, 8);
+    LayoutSetMargins(0, 0, 0, -1);
+    WsRect client, first, last;
+    StepDisplay steps;
+    steps.steps = {[&]() {
+        WinHandle popup = WinTop();
+        client = WsClientRect(popup);
+        first = WsWindowRect(WsChildById(popup, kChooseFirstButton));
+        last = WsWindowRect(WsChildById(popup, kChooseFirstButton + 2));
+        WsDeliverKey(WsKeyInput{KEY_ESCAPE});
+    }};
+    WsSetDisplay(&steps);
+    EXPECT_EQ(ChooseFromList(StrLit("Choose Selection"), StrLit("Tea,Cake,Milk"), 1), 0);
+    EXPECT_EQ(client.height(), 3 * 26);
+    EXPECT_EQ(last.top - first.top, 2 * 26);  // one under the other
+    EXPECT_GE(client.width(), 18 * 9);        // the title (16) and the frame beside it (2)
+    EXPECT_EQ(LayoutGet().top, 0);
+    WsSetDisplay(display_.get());
+}
+
 }  // namespace
