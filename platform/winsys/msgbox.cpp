@@ -102,6 +102,37 @@ int BoxRoom() {
     return std::clamp((BoxArea().width() - frame) / cell.width, 12, kWidestBox);
 }
 
+int ButtonColumns(int answer) {
+    return static_cast<int>(std::strlen(WsAnswerCaption(answer))) + 4;  // "[ Caption ]"
+}
+
+// The buttons' rows: "[ Caption ]" each, a blank between them, on one row when it fits the
+// room (without the blanks when only so); otherwise on as many rows as it takes (captions in
+// a language with long words).
+struct ButtonRows {
+    std::vector<int> first;    // the index of each row's first button
+    std::vector<int> columns;  // each row's width
+    int gap = 1;
+    int widest = 0;
+};
+
+ButtonRows LayOutButtons(const WsBoxButtons& b, int room) {
+    ButtonRows rows;
+    int all = 0;
+    for (int i = 0; i < b.count; ++i) all += ButtonColumns(b.answers[i]);
+    if (all + (b.count - 1) + 2 > room && all <= room) rows.gap = 0;
+    for (int i = 0; i < b.count; ++i) {
+        int width = ButtonColumns(b.answers[i]);
+        if (rows.first.empty() || rows.columns.back() + rows.gap + width > room) {
+            rows.first.push_back(i);
+            rows.columns.push_back(-rows.gap);
+        }
+        rows.columns.back() += rows.gap + width;
+        rows.widest = std::max(rows.widest, rows.columns.back());
+    }
+    return rows;
+}
+
 // Builds the box window centred on the screen area; returns it with its buttons. It is laid
 // out on the screen's grid, as every display draws it: its text wrapped to the room there is
 // (a frame cell on each side of the client area), its buttons centred below.
@@ -112,18 +143,15 @@ WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     uint32_t style = kBoxStyle;
     int room = BoxRoom();
     WsBoxButtons b = WsBoxButtonsOf(req.type);
-    int row = -1;  // the buttons' row: "[ Caption ]" each, a blank between them
-    for (int i = 0; i < b.count; ++i)
-        row += static_cast<int>(std::strlen(WsAnswerCaption(b.answers[i]))) + 5;
-    int gap = row + 2 <= room ? 1 : 0;
-    if (gap == 0) row -= b.count - 1;
-    int buttonsNeed = row + 2 <= room ? row + 2 : row;  // a blank each side when it fits
+    ButtonRows rows = LayOutButtons(b, room);
+    int buttonRows = std::max(1, static_cast<int>(rows.first.size()));
+    int buttonsNeed = rows.widest + 2 <= room ? rows.widest + 2 : rows.widest;  // blanks aside
     std::vector<std::string> lines = TextLines(req.text, size_t(room - 2));
     int columns = std::max(static_cast<int>(req.caption.size()) + 4, buttonsNeed);
     for (auto& l : lines) columns = std::max(columns, static_cast<int>(l.size()) + 2);
     columns = std::min(columns, std::max(room, buttonsNeed));
     int clientW = columns * cell.width;
-    int clientH = (static_cast<int>(lines.size()) + kRowsBesideText) * cell.height;
+    int clientH = (static_cast<int>(lines.size()) + kRowsBesideText - 1 + buttonRows) * cell.height;
     WsRect outer =
         WsAdjustRect(WsRect{0, 0, clientW, clientH}, style, false, EXSTYLE_DLGMODALFRAME);
     // Centred, with the client area on the screen's character grid so that every display
@@ -142,15 +170,20 @@ WinHandle MakeBox(const WsBoxRequest& req, std::vector<WinHandle>* buttons) {
     WsCreateWindow(WsCreateParams{kStaticClass, text, STYLE_CHILD | STYLE_VISIBLE, 0, cell.width, 0,
                                   clientW - 2 * cell.width,
                                   static_cast<int>(lines.size()) * cell.height, box, kTextId});
-    int top = (static_cast<int>(lines.size()) + 1) * cell.height;
-    int left = (columns - row) / 2;
+    size_t row = 0;
+    int left = 0, top = 0;
     for (int i = 0; i < b.count; ++i) {
+        if (row < rows.first.size() && rows.first[row] == i) {
+            top = (static_cast<int>(lines.size()) + 1 + static_cast<int>(row)) * cell.height;
+            left = (columns - rows.columns[row]) / 2;
+            ++row;
+        }
         const char* caption = WsAnswerCaption(b.answers[i]);
-        int width = static_cast<int>(std::strlen(caption)) + 4;
+        int width = ButtonColumns(b.answers[i]);
         buttons->push_back(WsCreateWindow(WsCreateParams{
             kButtonClass, caption, STYLE_CHILD | STYLE_VISIBLE | STYLE_TABSTOP, 0,
             left * cell.width, top, width * cell.width, cell.height, box, uint16_t(b.answers[i])}));
-        left += width + gap;
+        left += width + rows.gap;
     }
     return box;
 }
@@ -241,6 +274,10 @@ const char* EnglishCaption(int answer) {
 
 void WsSetAnswerCaption(int answer, std::string_view caption) {
     if (answer > 0 && answer <= ANSWER_NO) gAnswerCaptions[answer] = std::string(caption);
+}
+
+void WsAnswerCaptionsReset() {
+    for (std::string& caption : gAnswerCaptions) caption.clear();
 }
 
 const char* WsAnswerCaption(int answer) {

@@ -582,4 +582,5 @@ void WsReset() {
     s.nextHandle = next;
     WsFontsReset();
     WsImagesReset();
+    WsAnswerCaptionsReset();
 }

@@ -98,6 +98,7 @@ void WsNotifyParent(WinHandle control, uint16_t notification);
 void WsForgetQueued(WinHandle window);  // drops its queued messages and timers
 void WsFontsReset();
 void WsImagesReset();
+void WsAnswerCaptionsReset();  // the message boxes' buttons back to their English captions
 
 // The built-in classes, registered by WsRegisterBuiltins on first use.
 void WsRegisterBuiltins();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -430,6 +431,53 @@ TEST_F(ControlsTest, MessageBoxWindowIsAnsweredThroughInputAndDisablesItsOwner) 
     EXPECT_EQ(WsMessageBox(parent, "T", "C", MBOX_OKCANCEL), ANSWER_CANCEL);
     WsSetDisplay(nullptr);
     EXPECT_EQ(WsMessageBox(parent, "T", "C", MBOX_RETRYCANCEL), ANSWER_RETRY);
+}
+
+// Buttons in a language with long words: a row that does not fit the screen, not even
+// without the blanks between the buttons, goes on to a second row; every button stays inside
+// the box and the box inside the screen.
+TEST_F(ControlsTest, MessageBoxButtonsTooWideForOneRowTakeTwo) {
+    WsSetScreenArea(240, 294);
+    WsSetScreenCell(9, 26);
+    struct Case {
+        const char *yes, *no, *cancel;
+        size_t rows;
+    };
+    const Case cases[] = {
+        {"", "", "", 1},                 // "[ Yes ] [ No ] [ Cancel ]"
+        {"Oui", "Non", "Annuler", 1},    // 25 columns without the blanks: still one row
+        {"Ja", "Nein", "Abbrechen", 2},  // 27
+        {"Jawohl", "Niemals", "Abbrechen", 2},
+    };
+    for (const Case& c : cases) {
+        WsSetAnswerCaption(ANSWER_YES, c.yes);
+        WsSetAnswerCaption(ANSWER_NO, c.no);
+        WsSetAnswerCaption(ANSWER_CANCEL, c.cancel);
+        display.polls = 0;
+        display.steps.clear();
+        std::vector<WsRect> buttons;
+        WsRect box;
+        display.steps.push_back([&] {
+            WinHandle open = WsOpenMessageBox();
+            box = WsWindowRect(open);
+            for (WinHandle child : WsChildren(open))
+                if (WsId(child) != 0xFFFF) buttons.push_back(WsWindowRect(child));
+        });
+        display.steps.push_back([] { WsDeliverKey(WsKeyInput{KEY_ESCAPE}); });
+        EXPECT_EQ(WsMessageBox(parent, "Sure?", "C", MBOX_YESNOCANCEL), ANSWER_CANCEL);
+        ASSERT_EQ(buttons.size(), 3u) << c.cancel;
+        std::vector<int> tops;
+        for (const WsRect& r : buttons) {
+            EXPECT_GE(r.left, box.left) << c.cancel;
+            EXPECT_LE(r.right, box.right) << c.cancel;
+            EXPECT_LE(r.bottom, box.bottom) << c.cancel;
+            if (std::find(tops.begin(), tops.end(), r.top) == tops.end()) tops.push_back(r.top);
+        }
+        EXPECT_EQ(tops.size(), c.rows) << c.cancel;
+        EXPECT_GE(box.left, 0) << c.cancel;
+        EXPECT_LE(box.right, 240) << c.cancel;
+    }
+    for (int answer : {ANSWER_YES, ANSWER_NO, ANSWER_CANCEL}) WsSetAnswerCaption(answer, "");
 }
 
 }  // namespace
