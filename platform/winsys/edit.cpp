@@ -165,7 +165,14 @@ LResult SingleLine(WinHandle w, EditData& d, uint32_t m, WParam wp, LParam lp) {
             // text is selected on entry is replaced by what is typed next).
             if (arriving && WsFocus() == w && d.anchor != d.caret) return 0;
             int cell = WsFontCell(WsFontOf(w)).width;
-            MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
+            int column = PointOfParam(lp).x / std::max(cell, 1);
+            // A right-aligned text shorter than the field starts where the view shows it.
+            int columns = Columns(w, d);
+            if (HasStyle(w, EDIT_RIGHT) && Length(w) <= columns)
+                column -= columns - Length(w);
+            else
+                column += d.scroll;
+            MoveCaret(w, d, column, false);
             return 0;
         }
         case MSG_SETFOCUS:

@@ -257,6 +257,34 @@ TEST_F(ControlsTest, ClickThatBringsTheFocusKeepsTheSelectionMadeOnArrival) {
     EXPECT_EQ(at.start, at.end);
 }
 
+// A click in a right-aligned text shorter than its field places the caret before the
+// character shown under the click (the text stands at the right of the field).
+TEST_F(ControlsTest, ClickInARightAlignedTextPlacesTheCaretUnderIt) {
+    WinHandle e = Make(kEditClass, EDIT_RIGHT | EDIT_AUTOHSCROLL, 4, 2000);
+    WsSendMessage(e, EDIT_SETLIMITTEXT, 4);
+    WsSetText(e, "15");
+    WsSetFocus(e);
+    WsPoint o = WsClientToScreen(e, WsPoint{0, 0});
+    struct Case {
+        int cell;  // of the field, 0..3: "  15"
+        int caret;
+    } cases[] = {{2, 0}, {3, 1}, {0, 0}, {1, 0}};
+    for (const Case& c : cases) {
+        WsPoint at{o.x + c.cell * 9 + 4, o.y + 2};
+        WsDeliverMouse(WsMouseAction::Down, at);
+        WsDeliverMouse(WsMouseAction::Up, at);
+        Pump();
+        EXPECT_EQ(WsEditSelection(e).start, c.caret) << "cell " << c.cell;
+        EXPECT_EQ(WsEditSelection(e).end, c.caret) << "cell " << c.cell;
+    }
+    WsPoint one{o.x + 2 * 9 + 4, o.y + 2};
+    WsDeliverMouse(WsMouseAction::Down, one);
+    WsDeliverMouse(WsMouseAction::Up, one);
+    Pump();
+    Type("2");
+    EXPECT_EQ(WsText(e), "215");
+}
+
 TEST_F(ControlsTest, EditScrollsHorizontallyToKeepTheCaretInView) {
     WinHandle e = Make(kEditClass, EDIT_AUTOHSCROLL, 5, 1);
     WsSetFocus(e);
