@@ -285,6 +285,40 @@ TEST_F(ControlsTest, ClickInARightAlignedTextPlacesTheCaretUnderIt) {
     EXPECT_EQ(WsText(e), "215");
 }
 
+// A double click selects the word under it: the number of a padded right-aligned field, one
+// word of a name; on the blanks between words it places the caret.
+TEST_F(ControlsTest, DoubleClickInAnEditSelectsTheWordUnderIt) {
+    struct Case {
+        const char* text;
+        uint32_t style;
+        int cell;  // of the field, where the double click is
+        int start, end;
+    } cases[] = {
+        {"   1.20", EDIT_RIGHT, 5, 3, 7},
+        {"Caf\xe9 solo", 0, 6, 5, 9},
+        {"Caf\xe9 solo", 0, 1, 0, 4},
+        {"Caf\xe9 solo", 0, 4, 0, 4},  // just after a word
+        {"a  b", 0, 2, 2, 2},
+        {"Caf\xe9 solo", 0, 11, 5, 9},  // past the end
+    };
+    for (const Case& c : cases) {
+        WinHandle e = Make(kEditClass, c.style | EDIT_AUTOHSCROLL, 12, 2000);
+        WsSendMessage(e, EDIT_SETLIMITTEXT, 12);
+        WsSetText(e, c.text);
+        WsSetFocus(e);
+        WsPoint o = WsClientToScreen(e, WsPoint{0, 0});
+        int shift =
+            (c.style & EDIT_RIGHT) ? 12 - static_cast<int>(std::string_view(c.text).size()) : 0;
+        WsPoint at{o.x + (c.cell + shift) * 9 + 4, o.y + 2};
+        WsDeliverMouse(WsMouseAction::DoubleClick, at);
+        WsDeliverMouse(WsMouseAction::Up, at);
+        Pump();
+        EXPECT_EQ(WsEditSelection(e).start, c.start) << c.text << " cell " << c.cell;
+        EXPECT_EQ(WsEditSelection(e).end, c.end) << c.text << " cell " << c.cell;
+        WsDestroyWindow(e);
+    }
+}
+
 TEST_F(ControlsTest, EditScrollsHorizontallyToKeepTheCaretInView) {
     WinHandle e = Make(kEditClass, EDIT_AUTOHSCROLL, 5, 1);
     WsSetFocus(e);
