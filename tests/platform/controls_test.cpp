@@ -442,6 +442,25 @@ TEST_F(ControlsTest, ListBoxShowsAnItemToARowOfCellsAndItsBarWhileTheItemsNeedIt
     EXPECT_FALSE(WsScrollBar(plain, BAR_VERT).shown);
 }
 
+// A character typed in a list selects the next item beginning with it, in either case and
+// going round; a character no item begins with changes nothing.
+TEST_F(ControlsTest, ListBoxSelectsTheNextItemByItsFirstLetter) {
+    WinHandle list = Make(kListBoxClass, 0, 12, 3350, 3);
+    for (const char* item : {"Mesa 1", "Terraza 1", "Barra", "terraza 2", "\xc9tage"})
+        WsListAdd(list, item);
+    WsListSelect(list, 0);
+    WsSetFocus(list);
+    struct Case {
+        const char* typed;
+        int selected;
+    } cases[] = {{"t", 1}, {"T", 3}, {"t", 1}, {"b", 2}, {"x", 2}, {"\xe9", 4}, {"m", 0}};
+    for (const Case& c : cases) {
+        Type(c.typed);
+        EXPECT_EQ(WsListSelection(list), c.selected) << c.typed;
+    }
+    EXPECT_EQ(WsDescribe(list).lines.back(), "Barra");  // the selection kept in view
+}
+
 // The parent may destroy a control while the click that moves the focus to it is handled.
 TEST_F(ControlsTest, AControlDestroyedWhileTakingTheFocusByAClickIsLeftAlone) {
     for (const char* cls : {kListBoxClass, kEditClass}) {
