@@ -112,8 +112,8 @@ LResult CheckBoxSubclass(WinHandle w, u32 m, WParam wp, LParam lp) {
             ScreenEvent(w, KeyEvent(keyClass));
         else if (wp == KEY_SPACE)
             ToggleCheck(w);
-    } else if (m == MSG_LBUTTONDOWN) {
-        ToggleCheck(w);
+    } else if (m == MSG_LBUTTONDOWN || m == MSG_LBUTTONDBLCLK) {
+        ToggleCheck(w);  // the second press of a quick pair is a press too
     }
     return Previous(SUBCLASS_CHECKBOX, w, m, wp, lp);
 }

@@ -194,6 +194,13 @@ LResult ListKeysProc(WinHandle list, u32 message, WParam wParam, LParam lParam) 
 
 // --- sizes ---
 
+// The rows of items a pop-up can show whole on the screen, below its title bar.
+i16 RowsOnScreen() {
+    int frame = WinWindowSize(KIND_GRID, WsSize{0, 0}, false).height;
+    int rows = (ScreenSize().height - frame) / std::max(CharCell().height, 1);
+    return static_cast<i16>(std::clamp(rows, 1, 0x7fff));
+}
+
 // Steps 2 and 3: the pop-up's grid of columns and rows, set as the override layout.
 void SizeLayout(StrValue title, StrList items, bool listBox) {
     u16 longest = 0;
@@ -206,7 +213,8 @@ void SizeLayout(StrValue title, StrList items, bool listBox) {
     // The items fill the pop-up: no margins (those of the default layout, which a new override
     // starts from, would leave empty rows around them).
     if (listBox) {
-        i16 rows = NumMin(static_cast<i16>(items.count), LayoutGet().rows);
+        // No more rows than the layout has, nor than the screen shows: the rest scroll.
+        i16 rows = NumMin(NumMin(static_cast<i16>(items.count), LayoutGet().rows), RowsOnScreen());
         i16 columns = NumMax(NumMax(width, titled), kListMinColumns);
         LayoutSetOverride(columns, rows > 0 ? rows : 1);
         LayoutSetMargins(0, 0, 0, 0);

@@ -103,6 +103,34 @@ void MoveCaret(WinHandle w, EditData& d, int to, bool extend) {
     KeepCaretVisible(w, d);
 }
 
+// The position in the text of the character under a click (its end past the last one).
+int ClickedCharacter(WinHandle w, EditData& d, LParam lp) {
+    int cell = WsFontCell(WsFontOf(w)).width;
+    int column = PointOfParam(lp).x / std::max(cell, 1);
+    // A right-aligned text shorter than the field starts where the view shows it.
+    int columns = Columns(w, d);
+    if (HasStyle(w, EDIT_RIGHT) && Length(w) <= columns) return column - (columns - Length(w));
+    return column + d.scroll;
+}
+
+// A double click selects the word under it (a run of characters between blanks), or the word
+// it follows; on blanks it places the caret.
+void SelectWord(WinHandle w, EditData& d, int at) {
+    const std::string& t = TextOf(w);
+    int n = Length(w);
+    at = std::clamp(at, 0, n);
+    auto blank = [&](int i) { return t[static_cast<size_t>(i)] == ' '; };
+    if ((at == n || blank(at)) && at > 0 && !blank(at - 1)) --at;
+    if (at >= n || blank(at)) {
+        MoveCaret(w, d, at, false);
+        return;
+    }
+    int from = at, to = at;
+    while (from > 0 && !blank(from - 1)) --from;
+    while (to < n && !blank(to)) ++to;
+    Select(w, d, from, to);
+}
+
 LResult KeyDown(WinHandle w, EditData& d, uint16_t vk) {
     bool shift = WsKeyDown(KEY_SHIFT);
     switch (vk) {
@@ -164,8 +192,11 @@ LResult SingleLine(WinHandle w, EditData& d, uint32_t m, WParam wp, LParam lp) {
             // A click that brings the focus keeps what the arrival selected (a field whose
             // text is selected on entry is replaced by what is typed next).
             if (arriving && WsFocus() == w && d.anchor != d.caret) return 0;
-            int cell = WsFontCell(WsFontOf(w)).width;
-            MoveCaret(w, d, d.scroll + PointOfParam(lp).x / std::max(cell, 1), false);
+            int at = ClickedCharacter(w, d, lp);
+            if (m == MSG_LBUTTONDBLCLK)
+                SelectWord(w, d, at);
+            else
+                MoveCaret(w, d, at, false);
             return 0;
         }
         case MSG_SETFOCUS:

@@ -1,7 +1,7 @@
 // listbox.cpp - the "LISTBOX" class: items, one selection, the top item, the item height,
-// selection by mouse and keys, the vertical scroll bar while the items need it, and the
-// selection-change and double-click notifications (sent to the parent always, so that a list
-// reports a double click without extra styles).
+// selection by mouse, keys and first letters, the vertical scroll bar while the items need it,
+// and the selection-change and double-click notifications (sent to the parent always, so that
+// a list reports a double click without extra styles).
 #include <algorithm>
 
 #include "platform/winsys/display_port.h"
@@ -110,6 +110,29 @@ LResult KeyDown(WinHandle w, ListData& d, uint16_t vk) {
             break;
         default:
             break;
+    }
+    return 0;
+}
+
+// A Windows-1252 letter in lower case (the accented ones too), for comparing first letters.
+unsigned char Folded(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xc0 && c <= 0xde && c != 0xd7) return static_cast<unsigned char>(c + 32);
+    return c;
+}
+
+// A character typed selects the next item that begins with it, going round from the last to
+// the first.
+LResult FirstLetter(WinHandle w, ListData& d, unsigned char ch) {
+    int n = Count(d);
+    if (ch < 32 || n == 0) return 0;
+    for (int step = 1; step <= n; ++step) {
+        int i = ((d.selection < 0 ? -1 : d.selection) + step) % n;
+        const std::string& item = d.items[static_cast<size_t>(i)];
+        if (!item.empty() && Folded(static_cast<unsigned char>(item[0])) == Folded(ch)) {
+            UserSelects(w, d, i);
+            break;
+        }
     }
     return 0;
 }
@@ -232,6 +255,8 @@ LResult WsListBoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
             return ItemHeight(w, *d);
         case MSG_KEYDOWN:
             return KeyDown(w, *d, static_cast<uint16_t>(wp));
+        case MSG_CHAR:
+            return FirstLetter(w, *d, static_cast<unsigned char>(wp));
         case MSG_VSCROLL:
             return Scroll(w, *d, ScrollMessage::From(wp));
         case MSG_LBUTTONDOWN: {

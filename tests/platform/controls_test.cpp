@@ -257,6 +257,68 @@ TEST_F(ControlsTest, ClickThatBringsTheFocusKeepsTheSelectionMadeOnArrival) {
     EXPECT_EQ(at.start, at.end);
 }
 
+// A click in a right-aligned text shorter than its field places the caret before the
+// character shown under the click (the text stands at the right of the field).
+TEST_F(ControlsTest, ClickInARightAlignedTextPlacesTheCaretUnderIt) {
+    WinHandle e = Make(kEditClass, EDIT_RIGHT | EDIT_AUTOHSCROLL, 4, 2000);
+    WsSendMessage(e, EDIT_SETLIMITTEXT, 4);
+    WsSetText(e, "15");
+    WsSetFocus(e);
+    WsPoint o = WsClientToScreen(e, WsPoint{0, 0});
+    struct Case {
+        int cell;  // of the field, 0..3: "  15"
+        int caret;
+    } cases[] = {{2, 0}, {3, 1}, {0, 0}, {1, 0}};
+    for (const Case& c : cases) {
+        WsPoint at{o.x + c.cell * 9 + 4, o.y + 2};
+        WsDeliverMouse(WsMouseAction::Down, at);
+        WsDeliverMouse(WsMouseAction::Up, at);
+        Pump();
+        EXPECT_EQ(WsEditSelection(e).start, c.caret) << "cell " << c.cell;
+        EXPECT_EQ(WsEditSelection(e).end, c.caret) << "cell " << c.cell;
+    }
+    WsPoint one{o.x + 2 * 9 + 4, o.y + 2};
+    WsDeliverMouse(WsMouseAction::Down, one);
+    WsDeliverMouse(WsMouseAction::Up, one);
+    Pump();
+    Type("2");
+    EXPECT_EQ(WsText(e), "215");
+}
+
+// A double click selects the word under it: the number of a padded right-aligned field, one
+// word of a name; on the blanks between words it places the caret.
+TEST_F(ControlsTest, DoubleClickInAnEditSelectsTheWordUnderIt) {
+    struct Case {
+        const char* text;
+        uint32_t style;
+        int cell;  // of the field, where the double click is
+        int start, end;
+    } cases[] = {
+        {"   1.20", EDIT_RIGHT, 5, 3, 7},
+        {"Caf\xe9 solo", 0, 6, 5, 9},
+        {"Caf\xe9 solo", 0, 1, 0, 4},
+        {"Caf\xe9 solo", 0, 4, 0, 4},  // just after a word
+        {"a  b", 0, 2, 2, 2},
+        {"Caf\xe9 solo", 0, 11, 5, 9},  // past the end
+    };
+    for (const Case& c : cases) {
+        WinHandle e = Make(kEditClass, c.style | EDIT_AUTOHSCROLL, 12, 2000);
+        WsSendMessage(e, EDIT_SETLIMITTEXT, 12);
+        WsSetText(e, c.text);
+        WsSetFocus(e);
+        WsPoint o = WsClientToScreen(e, WsPoint{0, 0});
+        int shift =
+            (c.style & EDIT_RIGHT) ? 12 - static_cast<int>(std::string_view(c.text).size()) : 0;
+        WsPoint at{o.x + (c.cell + shift) * 9 + 4, o.y + 2};
+        WsDeliverMouse(WsMouseAction::DoubleClick, at);
+        WsDeliverMouse(WsMouseAction::Up, at);
+        Pump();
+        EXPECT_EQ(WsEditSelection(e).start, c.start) << c.text << " cell " << c.cell;
+        EXPECT_EQ(WsEditSelection(e).end, c.end) << c.text << " cell " << c.cell;
+        WsDestroyWindow(e);
+    }
+}
+
 TEST_F(ControlsTest, EditScrollsHorizontallyToKeepTheCaretInView) {
     WinHandle e = Make(kEditClass, EDIT_AUTOHSCROLL, 5, 1);
     WsSetFocus(e);
@@ -378,6 +440,25 @@ TEST_F(ControlsTest, ListBoxShowsAnItemToARowOfCellsAndItsBarWhileTheItemsNeedIt
     WinHandle plain = Make(kListBoxClass, 0, 10, 3351, 2);  // no bar asked for: none shown
     for (const char* item : {"A", "B", "C"}) WsListAdd(plain, item);
     EXPECT_FALSE(WsScrollBar(plain, BAR_VERT).shown);
+}
+
+// A character typed in a list selects the next item beginning with it, in either case and
+// going round; a character no item begins with changes nothing.
+TEST_F(ControlsTest, ListBoxSelectsTheNextItemByItsFirstLetter) {
+    WinHandle list = Make(kListBoxClass, 0, 12, 3350, 3);
+    for (const char* item : {"Mesa 1", "Terraza 1", "Barra", "terraza 2", "\xc9tage"})
+        WsListAdd(list, item);
+    WsListSelect(list, 0);
+    WsSetFocus(list);
+    struct Case {
+        const char* typed;
+        int selected;
+    } cases[] = {{"t", 1}, {"T", 3}, {"t", 1}, {"b", 2}, {"x", 2}, {"\xe9", 4}, {"m", 0}};
+    for (const Case& c : cases) {
+        Type(c.typed);
+        EXPECT_EQ(WsListSelection(list), c.selected) << c.typed;
+    }
+    EXPECT_EQ(WsDescribe(list).lines.back(), "Barra");  // the selection kept in view
 }
 
 // The parent may destroy a control while the click that moves the focus to it is handled.

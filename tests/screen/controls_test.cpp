@@ -170,6 +170,22 @@ TEST_F(Controls, AValueShownInTheFocusedFieldIsSelectedForTyping) {
     EXPECT_EQ(WsText(Control(1)), "12-19-26");
 }
 
+// Two quick clicks on a check box (the second one reported as a double click) toggle it twice.
+TEST_F(Controls, EveryPressOfTheMouseTogglesACheckBox) {
+    WordSet(SV_AUXSTAT, AUXSTAT_CHECKBOXES);
+    OpenScreen("FD$=\"_L\"", {Field('L', 1, 1)});
+    WinHandle box = Control(1);
+    WsRect r = WsWindowRect(box);
+    WsPoint at{r.left + 2, r.top + 2};
+    for (WsMouseAction a : {WsMouseAction::Down, WsMouseAction::Up}) WsDeliverMouse(a, at);
+    Pump();
+    EXPECT_EQ(WsSendMessage(box, BUTTON_GETCHECK), CHECK_ON);
+    for (WsMouseAction a : {WsMouseAction::DoubleClick, WsMouseAction::Up}) WsDeliverMouse(a, at);
+    Pump();
+    EXPECT_EQ(WsSendMessage(box, BUTTON_GETCHECK), CHECK_OFF);
+    EXPECT_EQ(WsText(box), "");
+}
+
 TEST_F(Controls, WindowProceduresTurnClicksAndCloseRequestsIntoEvents) {
     WinHandle w = OpenScreen("FD$=\"_A$\"", {Field('A', 3, 1)});
     gEvents.clear();

@@ -194,6 +194,28 @@ TEST_F(ChooseTest, TheListPopUpIsAsTallAsItsItemsUpToTheLayoutsRows) {
     WsSetDisplay(display_.get());
 }
 
+// A layout of more rows than the screen holds: the list shows what the screen holds whole
+// (10 rows of 26 pixels under the title bar on 294) and scrolls the rest.
+TEST_F(ChooseTest, TheListPopUpStaysOnTheScreenWhateverTheLayoutsRows) {
+    LayoutSetOverride(26, 20);
+    WsRect window, client;
+    bool bar = false;
+    StepDisplay steps;
+    steps.steps = {[&]() {
+        window = WsWindowRect(WinTop());
+        client = WsClientRect(WinTop());
+        bar = WsScrollBar(WsChildById(WinTop(), kChooseListId), BAR_VERT).shown;
+        WsDeliverKey(WsKeyInput{KEY_ESCAPE});
+    }};
+    WsSetDisplay(&steps);
+    ChooseFromList(StrLit("Choose Selection"), StrLit("A,B,C,D,E,F,G,H,I,J,K,L,M,N,O"), 3);
+    EXPECT_EQ(client.height(), 10 * 26);
+    EXPECT_GE(window.top, 0);
+    EXPECT_LE(window.bottom, 294);
+    EXPECT_TRUE(bar);
+    WsSetDisplay(display_.get());
+}
+
 // The pop-up of buttons likewise: its buttons one under the other with no empty rows around
 // them, and as wide as its title, which shows whole.
 TEST_F(ChooseTest, TheButtonPopUpHoldsItsButtonsAndItsTitle) {
