@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/display/compose.h"
 #include "platform/display/display.h"
@@ -33,6 +35,32 @@ namespace {
 #ifdef VELMORA_HAVE_SDL
 
 constexpr int kColumns = demo::kAreaColumns, kRows = demo::kAreaRows;
+
+// With no desktop and no driver asked for, SDL falls back to drawing nowhere: the display refuses
+// to start and says why (a machine whose SDL finds a console display of its own skips).
+TEST(SdlNoDesktopTest, RefusesToDrawNowhereUnlessAsked) {
+    const char* keep[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : keep) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        unsetenv(name);
+    }
+    std::string fallback;  // the driver SDL takes here
+    if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+        fallback = SDL_GetCurrentVideoDriver();
+        SDL_Quit();
+    }
+    std::string error;
+    std::unique_ptr<Display> display = MakeSdlDisplay(&error);
+    bool started = display != nullptr;
+    display.reset();
+    for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
+    if (fallback != "offscreen" && fallback != "dummy")
+        GTEST_SKIP() << "SDL finds a display of its own here: '" << fallback << "'";
+    EXPECT_FALSE(started) << "SDL drew on '" << fallback << "', where nobody sees it";
+    EXPECT_NE(error.find("no desktop"), std::string::npos) << error;
+    EXPECT_NE(error.find("SDL_VIDEODRIVER=offscreen"), std::string::npos) << error;
+}
 
 class SdlTest : public ::testing::Test {
   protected:

@@ -64,6 +64,13 @@ class SdlDisplay : public Display {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole-pixel scaling stays sharp
         if (!StartVideo()) return Fail(error, "cannot start SDL video");
         videoUp_ = true;
+        if (DrawsNowhere()) {
+            *error = std::string("the SDL display has no desktop to show on (DISPLAY and ") +
+                     "WAYLAND_DISPLAY are not set, and SDL fell back to its \"" +
+                     SDL_GetCurrentVideoDriver() +
+                     "\" driver); SDL_VIDEODRIVER=offscreen draws without one on purpose";
+            return false;
+        }
         if (TTF_Init() != 0) return Fail(error, "cannot start SDL_ttf");
         ttfUp_ = true;
         area_ = WorkAreaSize();
@@ -239,6 +246,15 @@ class SdlDisplay : public Display {
             SDL_Delay(kVideoRetryMs);
         }
         return false;
+    }
+
+    // With no desktop SDL falls back to a driver that draws nowhere; the window would wait for
+    // input that cannot reach it. Only a run that asks for such a driver gets one.
+    static bool DrawsNowhere() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (driver == nullptr || (asked != nullptr && *asked)) return false;
+        return std::string(driver) == "offscreen" || std::string(driver) == "dummy";
     }
 
     bool Fail(std::string* error, const char* what) {
