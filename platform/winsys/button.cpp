@@ -81,11 +81,17 @@ LResult WsButtonProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
             d->pressed = true;
             WsSetFocus(w);
             return 0;
-        case MSG_LBUTTONUP:
+        case MSG_LBUTTONUP: {
             if (!d->pressed) return 0;
             d->pressed = false;
-            Clicked(w);
+            WsRect r = WsClientRect(w);
+            WsPoint at = PointOfParam(lp);
+            if (at.x >= 0 && at.y >= 0 && at.x < r.width() && at.y < r.height())
+                Clicked(w);  // released on the button
+            else
+                WsNotifyDisplay();
             return 0;
+        }
         case MSG_KEYDOWN:
             if (wp == KEY_SPACE) {
                 d->pressed = true;

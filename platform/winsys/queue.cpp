@@ -353,7 +353,15 @@ WinHandle WsWindowAt(WsPoint screen) {
 bool WsDeliverMouse(WsMouseAction action, WsPoint screen) {
     WsGlobal().cursor = screen;
     WinHandle target = WsWindowAt(screen);
+    // The button comes up on the window it went down on, wherever it is released: a push
+    // button pressed and left before the release is not clicked and no longer shows pressed.
+    WinHandle& pressed = WsGlobal().pressed;
+    if (action == WsMouseAction::Up) {
+        if (pressed != 0 && WsFind(pressed) != nullptr) target = pressed;
+        pressed = 0;
+    }
     if (!target || !WsAcceptsInput(target)) return false;
+    if (action == WsMouseAction::Down || action == WsMouseAction::DoubleClick) pressed = target;
     WsPoint origin = WsClientToScreen(target, WsPoint{0, 0});
     LParam at = MakePointParam(screen.x - origin.x, screen.y - origin.y);
     uint32_t code = MSG_MOUSEMOVE;

@@ -75,6 +75,7 @@ struct WsState {
     bool inputEnded = false;
     uint8_t keys[256] = {};
     WsPoint cursor;
+    WinHandle pressed = 0;  // the window the mouse button went down on, until it comes up
 };
 WsState& WsGlobal();
 WsWindowRecord* WsFind(WinHandle window);

@@ -101,6 +101,28 @@ TEST_F(ControlsTest, PushButtonClicksNotifyTheParentByMouseSpaceAndMessage) {
     EXPECT_EQ(WsDescribe(b).text, "Ok");
 }
 
+// A push button pressed and left before the button comes up is not clicked, and no longer
+// shows pressed; the button released on is not clicked either.
+TEST_F(ControlsTest, PushButtonReleasedElsewhereIsNotClicked) {
+    WinHandle save = Make(kButtonClass, 0, 8, 3101);
+    WinHandle next = Make(kButtonClass, 0, 8, 3102);
+    WsRect a = WsWindowRect(save), b = WsWindowRect(next);
+    WsDeliverMouse(WsMouseAction::Down, WsPoint{a.left + 1, a.top + 1});
+    Pump();
+    EXPECT_TRUE(WsDescribe(save).pressed);
+    WsDeliverMouse(WsMouseAction::Up, WsPoint{b.left + 1, b.top + 1});
+    Pump();
+    EXPECT_FALSE(WsDescribe(save).pressed);
+    EXPECT_TRUE(gCommands.empty());
+    WsDeliverMouse(WsMouseAction::Down, WsPoint{a.left + 1, a.top + 1});
+    WsDeliverMouse(WsMouseAction::Up, WsPoint{400, 299});  // outside, on the parent's edge
+    Pump();
+    EXPECT_TRUE(gCommands.empty());
+    Click(next);  // pressed and released on it: clicked
+    ASSERT_EQ(gCommands.size(), 1u);
+    EXPECT_EQ(gCommands[0].id, 3102);
+}
+
 TEST_F(ControlsTest, ImageButtonsTakeBitmapsLoadedFromFiles) {
     std::string path = testing::TempDir() + "winsys_image.bmp";
     // "BM", the file header, then the information header: size 40, width 32, height -16.
