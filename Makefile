@@ -5,6 +5,9 @@ GENERATOR = -G Ninja
 
 .PHONY: run test deps build build-asan test-asan fuzz bench clean
 
+# A bare `make` builds everything (the packages first).
+.DEFAULT_GOAL := build
+
 deps:
 	@scripts/install-deps
 
