@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/reset.h"
@@ -40,13 +41,24 @@ bool GraphicalDesktop() {
     return HasEnv("DISPLAY") || HasEnv("WAYLAND_DISPLAY");
 }
 
-// The best display present; never fails, headless being always there.
-std::unique_ptr<Display> BestDisplay() {
-    std::string ignored;
-    if (GraphicalDesktop())
-        if (auto sdl = MakeSdlDisplay(&ignored)) return sdl;
-    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO))
-        if (auto terminal = MakeTerminalDisplay(&ignored)) return terminal;
+// The best display present; never fails, headless being always there. Why the others were
+// passed over goes into *passed.
+std::unique_ptr<Display> BestDisplay(std::string* passed) {
+    std::string reason;
+    if (!GraphicalDesktop()) {
+        *passed = "no desktop: DISPLAY and WAYLAND_DISPLAY are not set";
+    } else if (auto sdl = MakeSdlDisplay(&reason)) {
+        return sdl;
+    } else {
+        *passed = reason;
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        *passed += "; standard input and output are not a terminal";
+    } else if (auto terminal = MakeTerminalDisplay(&reason)) {
+        return terminal;
+    } else {
+        *passed += "; " + reason;
+    }
     return MakeHeadlessDisplay();
 }
 
@@ -54,11 +66,13 @@ bool KnownName(const std::string& ui) {
     return ui.empty() || ui == "HEADLESS" || ui == "TERMINAL" || ui == "SDL";
 }
 
-// The display of a known name (empty: the best one present); null with the reason.
-std::unique_ptr<Display> NamedDisplay(const std::string& ui, std::string* error) {
+// The display of a known name (empty: the best one present, why the others were passed over
+// in *passed); null with the reason.
+std::unique_ptr<Display> NamedDisplay(const std::string& ui, std::string* error,
+                                      std::string* passed) {
     if (ui == "TERMINAL") return MakeTerminalDisplay(error);
     if (ui == "SDL") return MakeSdlDisplay(error);
-    return ui.empty() ? BestDisplay() : MakeHeadlessDisplay();
+    return ui.empty() ? BestDisplay(passed) : MakeHeadlessDisplay();
 }
 
 }  // namespace
@@ -74,9 +88,17 @@ bool DisplaySelect(std::string_view uiOption, std::string_view scriptPath, std::
     // The script is read first: a bad script must not leave a terminal in curses mode.
     std::vector<ScriptCommand> commands;
     if (!scriptPath.empty() && !ScriptLoad(scriptPath, &commands, error)) return false;
-    std::unique_ptr<Display> display = NamedDisplay(ui, error);
+    std::string passed;
+    std::unique_ptr<Display> display = NamedDisplay(ui, error, &passed);
     if (!display) return false;
     bool headless = std::string_view(display->name()) == "HEADLESS";
+    // Chosen for want of another and with no script, the headless display ends the run as
+    // soon as it waits for input: whoever started it learns why nothing was shown.
+    if (headless && ui.empty() && scriptPath.empty())
+        std::fprintf(stderr,
+                     "display: none to show the program on (%s), so it runs headless and ends "
+                     "when it waits for input\n",
+                     passed.c_str());
     if (!scriptPath.empty()) display->SetScript(std::move(commands));
     WsSetDisplay(nullptr);
     Current() = std::move(display);

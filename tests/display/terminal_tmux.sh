@@ -106,6 +106,14 @@ run "clear; stty -a | tr ' ' '\n' | grep -x -- '-\?echo'"
 wait_for "echo"
 capture | grep -qx -- "-echo" && fail "a failed script left echo off"
 
+# 6b. A terminal that cannot move the cursor is refused with the reason, the terminal as it was.
+run "clear; TERM=dumb '$demo' --ui terminal; echo exit=\$?"
+wait_for "exit=2"
+capture | grep -qF "TERM=dumb) cannot move the cursor" || fail "a dumb terminal is refused"
+run "clear; stty -a | tr ' ' '\n' | grep -x -- '-\?echo'"
+wait_for "echo"
+capture | grep -qx -- "-echo" && fail "a refused terminal left echo off"
+
 # 7. velmora: an Accept dialog of three fields, typed into and moved through, then accepted.
 app="$work/app"
 mkdir -p "$app"

@@ -82,10 +82,24 @@ TEST_F(ModulesTest, DisplayModulesMissingOrBrokenAreRefusedAndTheChoiceFallsBack
         EXPECT_TRUE(Holds(error, c.module) || Holds(error, "not built")) << error;
     }
     // The best display present, on a desktop whose displays cannot be loaded: headless.
+    // Without a script it says why nothing is shown: the run would end at once, silently.
     setenv("DISPLAY", ":99", 1);
     std::string error;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(DisplaySelect("", "", &error)) << error;
+    std::string told = testing::internal::GetCapturedStderr();
     EXPECT_STREQ(DisplayCurrent()->name(), "HEADLESS");
+    EXPECT_TRUE(Holds(told, "runs headless")) << told;
+    EXPECT_TRUE(Holds(told, "velmora-display-sdl.so") || Holds(told, "not built")) << told;
+    // Headless asked for, or with a script, is what the run wanted: nothing is said.
+    for (const char* ui : {"", "HEADLESS"}) {
+        std::string script = ui[0] == 0 ? folder.Host("s.script") : "";
+        if (!script.empty()) WriteFile(script, "quit\n");
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(DisplaySelect(ui, script, &error)) << error;
+        told = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told, "") << ui;
+    }
 }
 
 TEST_F(ModulesTest, PrintModulesMissingOrBrokenAnswerAsAMissingBackEnd) {

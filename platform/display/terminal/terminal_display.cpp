@@ -149,11 +149,21 @@ class TerminalDisplay : public Display {
             return false;
         }
         UseUtf8Characters();
+        std::string term = std::getenv("TERM") ? std::getenv("TERM") : "";
         gScreen = newterm(nullptr, out, in);
         if (!gScreen) {
-            *error = "the terminal (TERM=" +
-                     std::string(std::getenv("TERM") ? std::getenv("TERM") : "") +
-                     ") cannot be used by the TERMINAL display";
+            *error = "the terminal (TERM=" + term + ") cannot be used by the TERMINAL display";
+            return false;
+        }
+        // A terminal that cannot place the cursor (TERM=dumb) would show the screen as one
+        // long run of characters.
+        const char* place = tigetstr("cup");
+        if (place == nullptr || place == reinterpret_cast<char*>(-1)) {
+            endwin();
+            delscreen(gScreen);
+            gScreen = nullptr;
+            *error = "the terminal (TERM=" + term +
+                     ") cannot move the cursor, which the TERMINAL display needs";
             return false;
         }
         CatchFatalSignals();
