@@ -1,5 +1,6 @@
-// edit.cpp - the "EDIT" class, single-line: caret and selection, select-all, typing and
-// deleting, password characters, right alignment, read-only, the text limit and horizontal
+// edit.cpp - the "EDIT" class, single-line: caret and selection (by keys, clicks and the word
+// under a double click), select-all, typing and deleting, password characters, right alignment
+// (its padding blanks giving way to what is typed), read-only, the text limit and horizontal
 // scrolling that keeps the caret in view. Multi-line edits are in editmulti.cpp.
 #include <algorithm>
 
