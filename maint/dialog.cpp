@@ -123,7 +123,7 @@ StatusCode RecordCommand(u16 position) {
     }
     StatusCode result = position == CMD_FND ? Search(table) : MantAction(table, code);
     if (result >= USERCANCELED) return result;
-    StatusCode shown = MantShowRecord();
+    StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
     MantTellResult(result);
     FocusFirstField();
     return shown >= USERCANCELED ? shown : StatusCode{0};
@@ -226,13 +226,6 @@ std::vector<ButtonPlace> PlaceButtons(StrValue captions, u16 columns) {
 }
 
 }  // namespace
-
-StatusCode MantShowRecord() {
-    StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
-    if (shown >= USERCANCELED) return shown;
-    ScreenBufferOp(BUFSEL_PREVIOUS | BUFOP_FROM_VALUES);
-    return shown;
-}
 
 StatusCode MantButtonRow() {
     TempScope scope;
