@@ -359,6 +359,13 @@ int NearestCell(int pixels, int cell) {
     return shifted >= 0 ? shifted / cell : -((cell - 1 - shifted) / cell);
 }
 
+namespace {
+
+constexpr char kEllipsis = '\x85';   // "..." as one Windows-1252 character
+constexpr int kRoomForEllipsis = 4;  // in less room a title is only cut
+
+}  // namespace
+
 std::string FitTitle(std::string_view title, int room) {
     std::string text;
     for (char c : title)
@@ -371,7 +378,16 @@ std::string FitTitle(std::string_view title, int room) {
         text.erase(bar);
         while (!text.empty() && text.back() == ' ') text.pop_back();
     }
-    return text.substr(0, size_t(room));
+    if (static_cast<int>(text.size()) <= room) return text;
+    if (room < kRoomForEllipsis) return text.substr(0, size_t(room));
+    // Still too long: cut after a whole word when one ends in the last quarter of the room
+    // left beside the ellipsis, else at that room, and say so with the ellipsis.
+    size_t keep = size_t(room - 1);
+    size_t blank = text.rfind(' ', keep);
+    if (blank != std::string::npos && blank > 0 && blank >= keep - keep / 4) keep = blank;
+    text.erase(keep);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + kEllipsis;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -88,7 +88,8 @@ int NearestCell(int pixels, int cell);
 
 // A window title fitted to `room` characters: runs of blanks become one and, when it is still
 // too long, trailing fields of a title made of fields separated by '|' are left out whole
-// before the rest is cut. Windows-1252 bytes.
+// before the rest is cut, after a whole word when that loses at most a quarter of the room,
+// and ends in an ellipsis (Windows-1252 0x85) that shows it was cut. Windows-1252 bytes.
 std::string FitTitle(std::string_view title, int room);
 
 // The lines of a window's text, split at LF with every CR dropped (there is always one).

@@ -134,12 +134,15 @@ void DrawChildren(Canvas& canvas, WinHandle parent, int row, int col, const Box&
     for (WinHandle k : WsChildren(parent)) DrawChild(canvas, k, row, col, clip);
 }
 
+// "+- Title ---+"; a title that fits only without the dash before it is written
+// "+ Title +": a title one column too long for the dash is still shown whole.
 std::string TitleLine(WinHandle w, int width) {
     std::string suffix = WsIsEnabled(w) ? "" : " (disabled)";
-    int room = std::max(1, width - 5 - static_cast<int>(suffix.size()));
+    int room = std::max(1, width - 4 - static_cast<int>(suffix.size()));
     std::string title = (WsFocus() == w ? ">" : " ") + FitTitle(WsText(w), room) + suffix;
     title += " ";
-    std::string line = "+-" + title;
+    bool dash = static_cast<int>(title.size()) + 3 <= width;
+    std::string line = (dash ? "+-" : "+") + title;
     if (static_cast<int>(line.size()) < width - 1)
         line += std::string(width - 1 - line.size(), '-');
     line = line.substr(0, std::max(0, width - 1));

@@ -226,7 +226,13 @@ TEST_F(ComposeTest, TitlesAreFittedToTheirFrame) {
         {"Order line", 20, "Order line"},
         {" Velmora  |  12-18-26  |   shop |  velmora.example  ", 24, "Velmora | 12-18-26"},
         {" Velmora  |  12-18-26  |   shop |  velmora.example  ", 40, "Velmora | 12-18-26 | shop"},
-        {"A very long title without fields", 10, "A very lon"},
+        // Cut after a word when that loses at most a quarter of the room, else inside one;
+        // the ellipsis (Windows-1252 0x85) says it was cut, except in a room of 3 or less.
+        {"A very long title without fields", 10, "A very lo\x85"},
+        {"Se ha producido un error fatal", 24, "Se ha producido un\x85"},
+        {"Richiesta di informazioni", 24, "Richiesta di informazio\x85"},
+        {"Solicitud de informaci\xf3n", 24, "Solicitud de informaci\xf3n"},
+        {"Velmora | 12-18-26", 4, "Vel\x85"},
         {"Velmora | 12-18-26", 3, "Vel"},
         {"x", 0, ""},
     };

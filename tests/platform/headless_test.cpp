@@ -251,6 +251,36 @@ TEST_F(HeadlessTest, MessageBoxesStandCentredOnTheScreenAreaWithTheirTextWrapped
     EXPECT_LE(std::abs((int(yes) - left) - (right - int(no + 6))), 2) << dump;
 }
 
+// On Velmora's screen area (26 columns of 9 pixels) a box is as wide as its title allows: a
+// title as wide as the screen is shown whole (the dash before it left out), a longer one is
+// cut after a word, or inside one, with an ellipsis. The dump is UTF-8.
+TEST_F(HeadlessTest, MessageBoxTitlesAreShownWholeOrCutWithAnEllipsis) {
+    WsSetScreenCell(9, 26);
+    WsSetScreenArea(240, 294);
+    WinHandle w = Window("Main", 0, 0, 240, 294);
+    struct Case {
+        const char* caption;  // Windows-1252
+        const char* title;    // the box's top edge in the dump
+    } cases[] = {
+        {"Confirm", "+- Confirm ---"},
+        {"Information request", "+- Information request -"},
+        {"Solicitud de informaci\xf3n", "+ Solicitud de informaci\xc3\xb3n +"},
+        {"Se ha producido un error fatal", "+- Se ha producido un\xe2\x80\xa6 ----+"},
+        {"Richiesta di informazioni", "+ Richiesta di informazio\xe2\x80\xa6 +"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        ASSERT_TRUE(folder.Make("velmora-box-"));
+        folder.Enter();
+        Script("dump box.txt\nkey Esc\n");
+        EXPECT_EQ(WsMessageBox(w, "Delete?", c.caption, MBOX_YESNO), ANSWER_NO);
+        std::string dump = ReadFile("box.txt");
+        folder.Remove();
+        EXPECT_NE(dump.find(c.title), std::string::npos) << c.caption << "\n" << dump;
+    }
+    WsSetScreenArea(0, 0);
+}
+
 TEST_F(HeadlessTest, DoubleClickOnAListItemAndSleepDrivesTimers) {
     WinHandle w = Window("Pick", 0, 0, 246, 127);
     WinHandle list = Control(w, kListBoxClass, 0, "", 1, 0, 8, 3350, 3);
