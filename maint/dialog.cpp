@@ -123,7 +123,7 @@ StatusCode RecordCommand(u16 position) {
     }
     StatusCode result = position == CMD_FND ? Search(table) : MantAction(table, code);
     if (result >= USERCANCELED) return result;
-    StatusCode shown = MantShowRecord();
+    StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
     MantTellResult(result);
     FocusFirstField();
     return shown >= USERCANCELED ? shown : StatusCode{0};
@@ -144,6 +144,8 @@ bool IsRecordCommand(u16 argument) {
 // The keys of the buttons, named by their captions, in few enough words for a box that fits
 // the screen. F9 inserts the record shown as a new one (INS), which no button does: it is
 // named by the word "Insert" of message 0026, not by the "New" button that clears the fields.
+// F2 gives a field the value SET$ restored; a screen without SET$ has none to give back, so
+// its help leaves F2 out.
 StrValue MantDialogHelp() {
     TempScope scope;
     StrValue captions = MessageText(StrLit("0028"));
@@ -152,11 +154,12 @@ StrValue MantDialogHelp() {
     };
     const char* insert =
         StrCString(StrTrim(ListField(MessageText(StrLit("0026")), ',', 2), TrimBoth));
+    bool restores = StrTrim(ScreenParam(PARM_SET, 1), TrimBoth).length > 0;
     StrValue text = StrFormat(600,
-                              "PgUp/PgDn: %s/%s, F6: %s, F8: %s, F9: %s, F2: restore a "
-                              "field.\r\nOk saves and closes; Esc closes, asking first if a "
-                              "change is not saved.",
-                              caption(3), caption(4), caption(6), caption(8), insert);
+                              "PgUp/PgDn: %s/%s, F6: %s, F8: %s, F9: %s%s.\r\nOk saves and "
+                              "closes; Esc closes, asking first if a change is not saved.",
+                              caption(3), caption(4), caption(6), caption(8), insert,
+                              restores ? ", F2: restore a field" : "");
     ScreenInstance* inst = ScreenCurrentInstance();
     if (inst != nullptr && inst->window != 0 && SerialScannerWindow() == inst->window)
         text = StrJoin(text, StrLit("\r\n"),
@@ -226,13 +229,6 @@ std::vector<ButtonPlace> PlaceButtons(StrValue captions, u16 columns) {
 }
 
 }  // namespace
-
-StatusCode MantShowRecord() {
-    StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
-    if (shown >= USERCANCELED) return shown;
-    ScreenBufferOp(BUFSEL_PREVIOUS | BUFOP_FROM_VALUES);
-    return shown;
-}
 
 StatusCode MantButtonRow() {
     TempScope scope;

@@ -25,9 +25,6 @@ u16 MantScreenTable();
 void MantTellResult(StatusCode result);
 // Leaving a record with unsaved changes asks first; true when it may be left.
 bool MantMayLeave();
-// Shows the record the screen's table is on in its fields; what they show becomes the values
-// F2 gives a field back.
-StatusCode MantShowRecord();
 
 // --- the barcode scanner (scanner.cpp, scan.cpp) ---
 // True when "CHKSCAN" exists: the expression in the variable CHKSCAN$, or an entry point

@@ -115,7 +115,7 @@ StatusCode FindScanned(u16 table, const ScreenField& f, StrValue value) {
         if (filled != 0) return filled;
     }
     WordSet(SV_IER, static_cast<i16>(result));
-    StatusCode shown = MantShowRecord();
+    StatusCode shown = ScreenRefreshAll(VALUE_REFRESH);
     if (shown >= USERCANCELED) return shown;
     MantTellResult(result == RESULT_FOUND ? result : u16{RESULT_NOTFOUND});
     return 0;
@@ -131,7 +131,7 @@ StatusCode ApplyCode(const std::string& code) {
     }
     // An empty value: CHKSCAN refused the code, or did what it wanted itself (moved the table,
     // set fields); the screen shows the record as it is now.
-    if (value.length == 0) return MantShowRecord();
+    if (value.length == 0) return ScreenRefreshAll(VALUE_REFRESH);
     u16 n = TargetField();
     if (n == 0) return 0;
     ScreenField f = ScreenGetField(n);

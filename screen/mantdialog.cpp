@@ -63,8 +63,6 @@ StatusCode Finish(WinHandle window, i16 handler) {
     ScreenActionSet(action, finish);
     OkButtonAdd(window);
     status = ScreenRefreshAll(VALUE_REFRESH);
-    // The values first shown are the previous values: F2 gives a field of the record back.
-    if (status == 0) ScreenBufferOp(BUFSEL_PREVIOUS | BUFOP_FROM_VALUES);
     if (status == 0) WinShow();
     return status;
 }

@@ -231,6 +231,36 @@ TEST_F(MaintDialogTest, TheHelpOfTheKeysFitsTheScreen) {
     Escape(dialog);
 }
 
+// F2 gives a field its previous value: on a screen whose SET$ restores the values saved at an
+// earlier confirmation (SCRBACK), the saved one, whatever record is shown; on a screen without,
+// a blank, and its help does not offer F2.
+TEST_F(MaintDialogTest, F2GivesTheValueSetRestoredOrABlank) {
+    // The values buffer of screen 4: code (4), group (2), name (10), stock (4).
+    ASSERT_EQ(EvaluateForStatus(StrLit("LAST$='Z9  GGSaved     0007'")), 0);
+    ASSERT_EQ(S(StringVariable(StrLit("LAST$"))), "Z9  GGSaved     0007");
+    struct Case {
+        int screen;
+        const char* name;  // field 3 after F2
+    };
+    const Case cases[] = {{4, "Saved     "}, {1, "          "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("screen " + std::to_string(c.screen));
+        WinHandle dialog = Open(c.screen);
+        ASSERT_NE(dialog, 0u) << S(StatusDetail());
+        ASSERT_EQ(ScreenGoField(3), 0);
+        ASSERT_EQ(ScreenPutValue(VALUE_UPDATE, 3, StrLit("Typed")), 0);
+        EXPECT_EQ(S(ScreenRawValue(3, BUFFER_CURRENT)), "Typed     ");
+        ScreenDispatch(EVENT_RESTORE);
+        EXPECT_EQ(S(ScreenRawValue(3, BUFFER_CURRENT)), c.name);
+        // The help offers F2 only where it has a value to give back.
+        std::string help = S(MantDialogHelp());
+        EXPECT_EQ(help.find("F2: restore a field") != std::string::npos, c.screen == 4) << help;
+        Escape(dialog);
+        if (WinTop() != 0 && WinTop() != dialog) WsSendMessage(WinTop(), MSG_CLOSE);  // a question
+        WinPump(0);
+    }
+}
+
 // F9 inserts the record shown as a new one (a key already there is refused); the "New" button
 // clears the fields instead, so the help names F9 by the catalogue's word for inserting.
 TEST_F(MaintDialogTest, TheHelpNamesF9ByInsertingNotByTheNewButton) {
@@ -239,9 +269,9 @@ TEST_F(MaintDialogTest, TheHelpNamesF9ByInsertingNotByTheNewButton) {
         const char* f9;
         const char* newButton;
     };
-    const Case cases[] = {{"", "F9: Insert,", "F9: New"},
-                          {"ES", "F9: Insertar,", "F9: Nuevo"},
-                          {"DE", "F9: Einf\xfcgen,", "F9: Neu"}};
+    const Case cases[] = {{"", "F9: Insert.", "F9: New"},
+                          {"ES", "F9: Insertar.", "F9: Nuevo"},
+                          {"DE", "F9: Einf\xfcgen.", "F9: Neu"}};
     std::string languages = FixtureApp() + "/../../../../apps/velmora/languages/";
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("language '") + c.language + "'");
