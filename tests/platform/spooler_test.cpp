@@ -64,6 +64,15 @@ TEST_F(SpoolerTest, DocumentArrivesByteForByte) {
     EXPECT_NE(server.LastLogLine(title), "") << "the job is titled with the document name";
 }
 
+// A queue the running server does not have is refused with its name, as without a server.
+TEST_F(SpoolerTest, UnknownQueueOfARunningServerIsReportedWithItsName) {
+    PrintServer server;
+    NEED_PRINTING(server.Use());
+    StatusDetailClear();
+    EXPECT_EQ(SpoolerOpen(StrLit("Kitchen"), StrLit("Velmora")), BADINPUTDATA);
+    EXPECT_EQ(S(StatusDetail()), "Kitchen");
+}
+
 TEST_F(SpoolerTest, EmptyNameUsesTheDefaultQueue) {
     PrintServer server;
     NEED_PRINTING(server.Use());
