@@ -31,30 +31,15 @@ StatusCode Refused(const std::string& queue, const std::string& reason) {
     return Reported(DEVICEIOERROR, PrintAnsi(queue + ": " + reason));
 }
 
-// What the print server offers instead, for the detail of a queue that cannot be used.
-std::string QueuesShown() {
-    std::vector<std::string> names = PrintQueueList();
-    if (names.empty()) return "the print server shows none (is it running?)";
-    std::string out = "queues:";
-    for (size_t i = 0; i < names.size(); ++i) out += (i == 0 ? " " : ", ") + names[i];
-    return out;
-}
-
 }  // namespace
 
-// The status says what went wrong and the detail what the server has: an empty name without
-// a default queue is 141, a name the server does not know 163.
 StatusCode PrintQueueFor(StrValue name, std::string* queue) {
     StrValue trimmed = name.defined() ? StrTrim(name, TrimBoth) : StrLit("");
     if (trimmed.length == 0) {
         *queue = PrintUtf8(StrFromC(PrintQueueDefault().c_str()));
-        if (queue->empty())
-            return Reported(INTERNALERROR, "no default print queue; " + QueuesShown());
-        return 0;
+        return queue->empty() ? INTERNALERROR : 0;
     }
-    if (PrinterExists(trimmed) != 0)
-        return Reported(BADINPUTDATA, std::string(trimmed.text, trimmed.length) +
-                                          ": no such print queue; " + QueuesShown());
+    if (PrinterExists(trimmed) != 0) return StatusMessage(BADINPUTDATA, trimmed, false);
     *queue = PrintUtf8(trimmed);
     return 0;
 }

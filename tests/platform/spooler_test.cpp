@@ -31,15 +31,11 @@ TEST_F(SpoolerTest, NoServerMeansNoDefaultAndNoQueue) {
     PrintSetServer("/nonexistent/velmora-cups.sock");
     EXPECT_EQ(PrintQueueDefault(), "");
     EXPECT_TRUE(PrintQueueList().empty());
-    StatusDetailClear();
     EXPECT_EQ(SpoolerOpen(StrLit(""), StrLit("Velmora")), INTERNALERROR);
-    EXPECT_EQ(S(StatusDetail()),
-              "no default print queue; the print server shows none (is it running?)");
     EXPECT_EQ(SpoolerOpen(StrLit("  "), StrLit("Velmora")), INTERNALERROR);
     StatusDetailClear();
     EXPECT_EQ(SpoolerOpen(StrLit("Kitchen"), StrLit("Velmora")), BADINPUTDATA);
-    EXPECT_EQ(S(StatusDetail()),
-              "Kitchen: no such print queue; the print server shows none (is it running?)");
+    EXPECT_EQ(S(StatusDetail()), "Kitchen");
     EXPECT_EQ(PrinterExists(StrLit("Kitchen")), BADINPUTDATA);
     EXPECT_EQ(PrinterExists(StrLit("")), BADINPUTDATA);
     // Nothing was opened: writes fail, closing has nothing to hand over.
@@ -68,16 +64,13 @@ TEST_F(SpoolerTest, DocumentArrivesByteForByte) {
     EXPECT_NE(server.LastLogLine(title), "") << "the job is titled with the document name";
 }
 
-// A queue the server does not have is refused with the queues it has.
-TEST_F(SpoolerTest, UnknownQueueIsToldWithTheQueuesThereAre) {
+// A queue the running server does not have is refused with its name, as without a server.
+TEST_F(SpoolerTest, UnknownQueueOfARunningServerIsReportedWithItsName) {
     PrintServer server;
     NEED_PRINTING(server.Use());
     StatusDetailClear();
     EXPECT_EQ(SpoolerOpen(StrLit("Kitchen"), StrLit("Velmora")), BADINPUTDATA);
-    std::string detail = S(StatusDetail());
-    EXPECT_EQ(detail.rfind("Kitchen: no such print queue; queues: ", 0), 0u) << detail;
-    EXPECT_NE(detail.find("velmora-test"), std::string::npos) << detail;
-    EXPECT_NE(detail.find("velmora-rejecting"), std::string::npos) << detail;
+    EXPECT_EQ(S(StatusDetail()), "Kitchen");
 }
 
 TEST_F(SpoolerTest, EmptyNameUsesTheDefaultQueue) {
