@@ -66,6 +66,12 @@ TEST_F(VelmoraEvalProcTest, ProceduresPrintTheirResultOrStatus) {
                          "velmora-eval: Label 'NOWHERE' in line 2 (+ remmarks) not found",
                          "status 147 SINTAXERROR",
                          "velmora-eval: Label 'NOWHERE' in line 2 (+ remmarks) not found"}));
+    // An entry the file does not have: the bare name of the detail is said in full.
+    lines = RunTool({"--proc", "P.PRC", "--entry", "NOPE"}, &code, "", "2>&1");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"status 147 SINTAXERROR",
+                                        "velmora-eval: NOPE: P.PRC has no entry DEF_FN NOPE"}));
     const std::vector<std::string> misplaced[] = {
         {"--entry", "SEC"},  // --entry belongs to a --proc
         {"-e", "1", "--entry", "SEC"},

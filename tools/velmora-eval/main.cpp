@@ -315,7 +315,11 @@ bool RunAction(const Action& action) {
             PrintReason(action.text + " could not be read" + (more ? ": " + detail : ""));
             taken = false;
         } else if (std::string detail = DetailLine(); !detail.empty()) {
-            PrintReason(detail);
+            // An entry that is not there is told by its bare name: say what was looked for.
+            bool noEntry = action.kind == Action::Procedure && status == SINTAXERROR &&
+                           !action.entry.empty() && detail == action.entry;
+            PrintReason(noEntry ? detail + ": " + action.text + " has no entry DEF_FN " + detail
+                                : detail);
         }
     }
     TempRelease(mark);
