@@ -142,29 +142,31 @@ bool IsRecordCommand(u16 argument) {
 }  // namespace
 
 // The keys of the buttons, named by their captions, in few enough words for a box that fits
-// the screen. F9 inserts the record shown as a new one (INS), which no button does: it is
-// named by the word "Insert" of message 0026, not by the "New" button that clears the fields.
-// F2 gives a field the value SET$ restored; a screen without SET$ has none to give back, so
-// its help leaves F2 out.
+// the screen; the sentences around them are catalogue messages too, so the whole help is in
+// the run's language: "0102" what Ok and Esc do, "0103" what F2 does, "0104" what a scan does.
+// F9 inserts the record shown as a new one (INS), which no button does: it is named by the
+// word "Insert" of message 0026, not by the "New" button that clears the fields. F2 gives a
+// field the value SET$ restored; a screen without SET$ has none to give back, so its help
+// leaves F2 out.
 StrValue MantDialogHelp() {
     TempScope scope;
     StrValue captions = MessageText(StrLit("0028"));
     auto caption = [&](u16 n) {
         return StrCString(StrTrim(ListField(captions, ',', n), TrimBoth));
     };
+    auto message = [](const char* code) {
+        return StrCString(StrTrim(MessageText(StrFromC(code)), TrimBoth));
+    };
     const char* insert =
         StrCString(StrTrim(ListField(MessageText(StrLit("0026")), ',', 2), TrimBoth));
     bool restores = StrTrim(ScreenParam(PARM_SET, 1), TrimBoth).length > 0;
-    StrValue text = StrFormat(600,
-                              "PgUp/PgDn: %s/%s, F6: %s, F8: %s, F9: %s%s.\r\nOk saves and "
-                              "closes; Esc closes, asking first if a change is not saved.",
-                              caption(3), caption(4), caption(6), caption(8), insert,
-                              restores ? ", F2: restore a field" : "");
+    StrValue text =
+        StrFormat(800, "PgUp/PgDn: %s/%s, F6: %s, F8: %s, F9: %s%s%s.\r\n%s", caption(3),
+                  caption(4), caption(6), caption(8), insert, restores ? ", F2: " : "",
+                  restores ? message("0103") : "", message("0102"));
     ScreenInstance* inst = ScreenCurrentInstance();
     if (inst != nullptr && inst->window != 0 && SerialScannerWindow() == inst->window)
-        text = StrJoin(text, StrLit("\r\n"),
-                       StrLit("A scan fills the field with the cursor; in a key field it "
-                              "brings up that key's record."));
+        text = StrJoin(text, StrLit("\r\n"), StrFromC(message("0104")));
     return scope.Return(text);
 }
 

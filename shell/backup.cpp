@@ -187,9 +187,12 @@ StatusCode CopyFolderFiles(bool restore) {
     if (restore && !IsFolder(backup)) return Fail(FILENOTFOUND, backup);
     std::string sourceMarker = Join(source, kCopyMarker);
     if (Exists(sourceMarker)) return Fail(FILEIO, sourceMarker);
+    std::vector<std::string> files = FilesOf(source);
+    // A backup folder that holds nothing (no backup was ever made) has nothing to restore:
+    // told as the missing backup, not reported as a restore that succeeded.
+    if (restore && files.empty()) return Fail(FILENOTFOUND, backup);
     StatusCode status = MakeTarget(target);
     if (status != 0) return status;
-    std::vector<std::string> files = FilesOf(source);
     status = CheckNoneOpen(data, files);
     return status != 0 ? status : CopyAll(source, target, files);
 }

@@ -33,7 +33,8 @@ bool BackupDue();
 // staging files and copies everything again. A source folder holding the marker is refused
 // (131 with the marker's name): a half-made backup is never restored and a half-restored
 // data folder never backed up. A target file that is a data or index file of a table open
-// in this process is never overwritten: 175 with its name, before anything is copied.
+// in this process is never overwritten: 175 with its name, before anything is copied. A
+// restore from a backup folder that is missing or holds no file is 164 with its name.
 StatusCode CopyFolderFiles(bool restore);
 inline constexpr const char* kCopyMarker = "INCOMPLETE.COPY";
 inline constexpr const char* kCopyStaging = ".PARTIAL";  // suffix of a file being copied

@@ -205,19 +205,13 @@ TEST_F(MaintDialogTest, TheButtonBarFitsTheDialog) {
     }
 }
 
-// F1's text of the keys fits a box on the screen, as the box breaks its lines.
-TEST_F(MaintDialogTest, TheHelpOfTheKeysFitsTheScreen) {
-    WinHandle dialog = Open(1);
-    ASSERT_NE(dialog, 0u);
-    std::string help = S(MantDialogHelp());
-    EXPECT_NE(help.find("PgUp/PgDn: Prev./Next"), std::string::npos) << help;
-    EXPECT_NE(help.find("F8: Delete"), std::string::npos) << help;
-    WsSize room = WsBoxTextRoom();
+// The rows a box takes for a text, as the box breaks its lines at blanks: a line of the box
+// takes no more than a word less than its width.
+int BoxRows(const std::string& text, WsSize room) {
     int rows = 0;
-    std::stringstream in(help);
+    std::stringstream in(text);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        // Broken at blanks: a line of the box takes no more than a word less than its width.
         int lines = 0;
         std::string rest = line;
         while (int(rest.size()) > room.width) {
@@ -227,8 +221,65 @@ TEST_F(MaintDialogTest, TheHelpOfTheKeysFitsTheScreen) {
         }
         rows += lines + 1;
     }
-    EXPECT_LE(rows, room.height) << help;
+    return rows;
+}
+
+// F1's text of the keys fits a box on the screen, as the box breaks its lines.
+TEST_F(MaintDialogTest, TheHelpOfTheKeysFitsTheScreen) {
+    WinHandle dialog = Open(1);
+    ASSERT_NE(dialog, 0u);
+    std::string help = S(MantDialogHelp());
+    EXPECT_NE(help.find("PgUp/PgDn: Prev./Next"), std::string::npos) << help;
+    EXPECT_NE(help.find("F8: Delete"), std::string::npos) << help;
+    EXPECT_LE(BoxRows(help, WsBoxTextRoom()), WsBoxTextRoom().height) << help;
     Escape(dialog);
+}
+
+// The help is in the run's language as a whole: its sentences are catalogue messages, so a
+// shipped catalogue leaves no English in it, on a screen without F2 (1) and with it (4, which
+// has SET$); in every language it still fits the box on the screen.
+TEST_F(MaintDialogTest, TheHelpIsInTheRunsLanguageAndFitsTheScreen) {
+    struct Case {
+        const char* language;
+        const char* okAndEsc;  // a piece of message 0102
+        const char* f2;        // message 0103 after "F2: "
+    };
+    const Case cases[] = {
+        {"", "Ok saves and closes; Esc closes", "F2: restore a field"},
+        {"ES", "Ok guarda y cierra; Esc cierra", "F2: restaurar un campo"},
+        {"FR", "Ok enregistre et ferme ; Esc ferme", "F2: r\xe9tablir un champ"},
+        {"DE", "Ok speichert und schlie\xdft; Esc schlie\xdft", "F2: Feld wiederherstellen"},
+        {"IT", "Ok salva e chiude; Esc chiude", "F2: ripristina un campo"},
+    };
+    std::string languages = FixtureApp() + "/../../../../apps/velmora/languages/";
+    WsSize room = WsBoxTextRoom();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("language '") + c.language + "'");
+        std::string file = std::string("QX_LANG_") + c.language + ".MSJ";
+        if (*c.language) {
+            std::filesystem::copy_file(languages + file, file,
+                                       std::filesystem::copy_options::overwrite_existing);
+            AreaSet(AREA_ENV, ENV_LANGUAGE, V(c.language));
+            CatalogueReset();
+        }
+        for (int screen : {1, 4}) {
+            SCOPED_TRACE("screen " + std::to_string(screen));
+            WinHandle dialog = Open(screen);
+            ASSERT_NE(dialog, 0u);
+            std::string help = S(MantDialogHelp());
+            EXPECT_NE(help.find(c.okAndEsc), std::string::npos) << help;
+            EXPECT_EQ(help.find(c.f2) != std::string::npos, screen == 4) << help;
+            if (*c.language) {
+                for (const char* english : {"saves", "closes", "asking", "restore"})
+                    EXPECT_EQ(help.find(english), std::string::npos) << english << ": " << help;
+            }
+            EXPECT_LE(BoxRows(help, room), room.height) << help;
+            Escape(dialog);
+            if (WinTop() != 0 && WinTop() != dialog) WsSendMessage(WinTop(), MSG_CLOSE);
+            WinPump(0);
+        }
+        if (*c.language) std::filesystem::remove(file);
+    }
 }
 
 // F2 gives a field its previous value: on a screen whose SET$ restores the values saved at an

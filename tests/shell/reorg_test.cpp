@@ -199,6 +199,18 @@ TEST_F(ReorgTest, BackupThenRestoreGivesTheFoldersBackByteForByte) {
     EXPECT_FALSE(Exists(kCopyMarker));
 }
 
+TEST_F(ReorgTest, ARestoreWithNoBackupMadeIsFileNotFoundAndTouchesNothing) {
+    auto data = Files(".");
+    StatusDetailClear();
+    EXPECT_EQ(RunReorgOptions(REORG_RESTORE), FILENOTFOUND);  // no backup folder
+    EXPECT_TRUE(BackupDue());                                 // the dialog makes it, empty
+    StatusDetailClear();
+    EXPECT_EQ(RunReorgOptions(REORG_RESTORE), FILENOTFOUND);
+    EXPECT_NE(S(StatusDetail()).find("Backups"), std::string::npos);
+    EXPECT_EQ(Files("."), data);
+    EXPECT_FALSE(Exists(kCopyMarker));
+}
+
 TEST_F(ReorgTest, AFailedCopyLeavesAMarkerThatTheNextCopyClears) {
     ASSERT_EQ(CopyFolderFiles(false), 0);
     WriteFile("items.FD", "new items");
