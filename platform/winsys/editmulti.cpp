@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsys/display_port.h"
 #include "platform/winsys/edit_data.h"
 #include "platform/winsys/queue.h"
 
@@ -24,11 +25,26 @@ std::vector<std::string> Lines(std::string_view text) {
     return out;
 }
 
-int RowHeight(WinHandle w) {
-    return WsFontCell(WsFontOf(w)).height;
+// The displays draw a window over every row of character cells its rectangle reaches, one
+// line of text to a row whatever the font's height, the horizontal bar (when shown) on the
+// last of them: the rows shown, and so the page the keys and the bar move by, go by that.
+int Rows(WinHandle w) {
+    int cell = std::max(1, WsScreenCell().height);
+    int rows = (WsWindowRect(w).height() + cell - 1) / cell;
+    if (WsScrollBar(w, BAR_HORZ).shown && (WsStyle(w) & STYLE_HSCROLL)) --rows;
+    return std::max(1, rows);
 }
 int LineCount(WinHandle w) {
     return static_cast<int>(Lines(WsText(w)).size());
+}
+
+// The lines scrolled through: a read-only text that ends with a line end has no line after
+// it to be shown (one that is typed in keeps it, the caret goes there).
+int ScrolledLines(WinHandle w) {
+    std::string text = WsText(w);
+    bool endsLine = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    bool readOnly = (WsStyle(w) & EDIT_READONLY) != 0;
+    return LineCount(w) - (readOnly && endsLine && LineCount(w) > 1 ? 1 : 0);
 }
 
 int LongestLine(WinHandle w) {
@@ -52,11 +68,12 @@ void ShowNeededBars(WinHandle w, int maxTop, int maxColumn) {
         WsShowScrollBar(w, BAR_HORZ, true);
 }
 
+// The last top line is taken again once a bar has come up: the horizontal one takes a row.
 void SetTop(WinHandle w, EditData& d, int top) {
-    int rows = WsVisibleRows(w, RowHeight(w));
-    int maxTop = std::max(0, LineCount(w) - rows);
-    d.topLine = std::clamp(top, 0, maxTop);
+    int maxTop = std::max(0, ScrolledLines(w) - Rows(w));
     ShowNeededBars(w, maxTop, LastColumn(w));
+    maxTop = std::max(0, ScrolledLines(w) - Rows(w));
+    d.topLine = std::clamp(top, 0, maxTop);
     WsSetScrollRange(w, BAR_VERT, 0, maxTop);
     WsSetScrollPos(w, BAR_VERT, d.topLine);
     WsNotifyDisplay();
@@ -94,7 +111,7 @@ int ScrollTarget(int current, int page, int minimum, int maximum, const ScrollMe
 }
 
 LResult KeyDown(WinHandle w, EditData& d, uint16_t vk) {
-    int rows = WsVisibleRows(w, RowHeight(w));
+    int rows = Rows(w);
     bool ctrl = WsKeyDown(KEY_CONTROL);
     switch (vk) {
         case KEY_UP:
@@ -169,7 +186,7 @@ LResult WsMultiEditProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
         }
         case MSG_VSCROLL: {
             WsScrollInfo bar = WsScrollBar(w, BAR_VERT);
-            int rows = WsVisibleRows(w, RowHeight(w));
+            int rows = Rows(w);
             SetTop(w, *d,
                    ScrollTarget(d->topLine, rows, bar.min, bar.max, ScrollMessage::From(wp)));
             return 0;
@@ -223,7 +240,7 @@ WsControlView WsMultiEditView(WinHandle w) {
     EditData* d = EditOf(w);
     if (!d) return v;
     std::vector<std::string> lines = Lines(WsText(w));
-    int rows = WsVisibleRows(w, RowHeight(w));
+    int rows = Rows(w);
     v.columns = WsVisibleColumns(w);
     for (int i = d->topLine; i < static_cast<int>(lines.size()) && i < d->topLine + rows; ++i) {
         const std::string& line = lines[i];

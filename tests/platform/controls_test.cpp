@@ -398,6 +398,50 @@ TEST_F(ControlsTest, MultiLineEditShowsTheBarsItsTextNeeds) {
     EXPECT_EQ(last.back(), 'E') << last;  // the end of the longest line in view
 }
 
+// The displays draw one line to a row of screen cells (26 pixels here, the font's 19 whatever)
+// over every row the edit's 218 pixels reach, and the horizontal bar, once shown, on the last
+// of them. A page is that many lines: PgDn and the bar's page move on to the line after the
+// last one shown, so paging down shows every line once, up to the last line of the text (not
+// the empty one after its final line end); PgUp goes back page by page.
+TEST_F(ControlsTest, MultiLineEditPagesByTheRowsTheDisplaysShow) {
+    WsSetScreenCell(9, 26);
+    struct Case {
+        bool wide;    // a line longer than the edit: the horizontal bar comes up
+        size_t rows;  // the rows of text shown
+    };
+    const Case cases[] = {{false, 9}, {true, 8}};
+    for (const Case& c : cases) {
+        WinHandle e =
+            WsCreateWindow(WsCreateParams{kEditClass, "",
+                                          STYLE_CHILD | STYLE_VISIBLE | STYLE_VSCROLL |
+                                              STYLE_HSCROLL | EDIT_MULTILINE | EDIT_READONLY,
+                                          0, 0, 52, 27 * 9, 218, parent, 7});
+        std::string text;
+        for (int i = 0; i < 30; ++i) text += "l" + std::to_string(i) + "\r\n";
+        if (c.wide) text.replace(0, 2, std::string(40, 'w'));
+        WsSetText(e, text);
+        EXPECT_EQ(WsScrollBar(e, BAR_HORZ).shown, c.wide);
+        ASSERT_EQ(WsDescribe(e).lines.size(), c.rows) << c.wide;
+        WsSetFocus(e);
+        std::vector<int> tops{0};
+        for (int page = 0; page < 5; ++page) {
+            page % 2
+                ? Key(KEY_NEXT)
+                : void(WsSendMessage(e, MSG_VSCROLL, ScrollMessage{SCROLL_PAGEDOWN, 0}.wParam()));
+            tops.push_back(static_cast<int>(WsSendMessage(e, EDIT_GETFIRSTVISIBLELINE)));
+        }
+        int last = 30 - static_cast<int>(c.rows);  // the page that ends with "l29"
+        for (size_t i = 1; i < tops.size(); ++i)
+            EXPECT_EQ(tops[i], std::min(last, tops[i - 1] + static_cast<int>(c.rows)))
+                << c.wide << " page " << i;
+        EXPECT_EQ(WsDescribe(e).lines.back(), "l29") << c.wide;
+        Key(KEY_PRIOR);
+        EXPECT_EQ(WsSendMessage(e, EDIT_GETFIRSTVISIBLELINE), last - static_cast<int>(c.rows));
+        WsDestroyWindow(e);
+    }
+    WsSetScreenCell(9, 19);
+}
+
 TEST_F(ControlsTest, ListBoxItemsSelectionItemHeightAndDoubleClick) {
     WinHandle list = Make(kListBoxClass, 0, 10, 3350, 4);
     for (const char* item : {"A", "B", "C", "D", "E", "F"}) WsListAdd(list, item);
