@@ -138,6 +138,10 @@ StatusCode ChooseAccount(u16 order) {
         SetCurrentKey(OrderLabel(order));
         return 0;
     }
+    // The accounts file is read again: the application may have written it since the start
+    // (an account added), and what a new order offers is what the file holds now.
+    StatusCode loaded = LoadAccounts();
+    if (loaded != 0) return loaded;
     TempScope scope;
     StrValue accounts = AvailableAccounts();
     if (accounts.length == 0) {

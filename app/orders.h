@@ -37,7 +37,8 @@ u16 OrderFind(StrValue label);
 // The account list (area group 10 slot 1) without the accounts of open orders. T
 StrValue AvailableAccounts();
 // Reads the account list from the file named by IDEFS_FILE$, one account a line; when that
-// gives none, "Account 1" .. "Account 5".
+// gives none, "Account 1" .. "Account 5". Run at start-up and each time a new order's account
+// is chosen.
 StatusCode LoadAccounts();
 
 // _LLST := the order's rows in use; TT# := the sum of quantity x unit price over its lines.
