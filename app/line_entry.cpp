@@ -218,6 +218,9 @@ StatusCode PrepareDialog(WinHandle window) {
     AddLineButtons(window);
     WinSetTitle(window, CurrentKey());
     StatusCode status = ScreenRefreshAll(VALUE_ASSIGN);
+    // The values the screen opens with are its previous ones: F2 gives a field back what it
+    // showed (the quantity its 1), not a blank.
+    if (status == 0) status = ScreenBufferOp(BUFSEL_PREVIOUS | BUFOP_FROM_VALUES);
     if (status == 0) TakeQuantityKeys();
     if (status == 0) SelectQuantity();
     return status;
