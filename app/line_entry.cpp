@@ -17,6 +17,7 @@
 #include "data/dictionary.h"
 #include "expr/evaluate.h"
 #include "maint/linetable.h"
+#include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/controls.h"
 #include "screen/screen.h"
@@ -35,6 +36,7 @@ constexpr i16 kButtonColumns = 6, kButtonGapColumns = 2;
 constexpr u16 kQuantityField = 1;
 constexpr u16 kDefaultMaxRows = 100;
 constexpr u16 kOrderFull = DATAOUTBOUND;
+constexpr u16 kAlarmParam = 52;  // ALARM$: the leave-field conditions of the screen's fields
 
 // --- the order's table ---
 
@@ -107,6 +109,17 @@ StatusCode CommitQuantity() {
     return ScreenPutValue(VALUE_UPDATE, kQuantityField, typed);
 }
 
+// The quantity's ALARM$ (a line of 0 adds nothing), checked as leaving the field would: the
+// OK button leaves no field. A refusal is told and the cursor stays; 126 or an error, else 0.
+StatusCode CheckQuantity() {
+    StatusCode status = ScreenCheck(kAlarmParam, kQuantityField);
+    if (status == BADUSERDATA) {
+        ScreenGoField(kQuantityField);
+        ScreenDispatch(EVENT_REFUSED);
+    }
+    return status;
+}
+
 // The cursor back in the quantity with its text selected, so that a number typed replaces it.
 void SelectQuantity() {
     u16 id = ID_FIELD_FIRST + kQuantityField - 1;
@@ -146,6 +159,44 @@ StatusCode FollowChangedQuantity() {
                           StrTrim(quantity, TrimBoth));
 }
 
+// --- the quantity's keys ---
+
+// The quantity's control before the line screen took its characters (the screen's edit).
+WindowProc gQuantityProc = nullptr;
+
+// "+" and "-" typed are the buttons' (the help says so): they change the quantity instead of
+// going into it; a "-" typed into an empty quantity starts a number below 0 (a product given
+// back). A decimal point or comma in a quantity that keeps no decimals is refused with a
+// word, so that "2.5" is never taken as 3 without one.
+LResult QuantityKeys(WinHandle w, u32 m, WParam wp, LParam lp) {
+    if (m == MSG_CHAR && (wp == '+' || wp == '-')) {
+        bool empty = WsText(w).find_first_not_of(' ') == std::string::npos;
+        if (wp == '+' || !empty) {
+            u16 id = kFirstLineButton + (wp == '+' ? LINE_PLUS : LINE_MINUS);
+            if (WinHandle button = WsChildById(WsParent(w), id))
+                WsPostMessage(button, BUTTON_CLICK, 0, 0);
+            return 0;
+        }
+    }
+    if (m == MSG_CHAR && (wp == '.' || wp == ',')) {
+        ScreenField f = ScreenGetField(kQuantityField);
+        if (f.status == 0 && f.type == 'N') {  // type N: a number without decimals
+            TempScope scope;
+            StatusMessage(BADUSERDATA, StrLit("The quantity is a whole number"), false);
+            ReportStatus(BADUSERDATA);
+            return 0;
+        }
+    }
+    return WsCallProc(gQuantityProc, w, m, wp, lp);
+}
+
+void TakeQuantityKeys() {
+    ScreenField f = ScreenGetField(kQuantityField);
+    if (f.status != 0 || f.control == 0 || !WsIsWindow(f.control)) return;
+    WindowProc previous = WsSetProc(f.control, &QuantityKeys);
+    if (previous != &QuantityKeys) gQuantityProc = previous;
+}
+
 // --- the dialog ---
 
 void AddLineButtons(WinHandle window) {
@@ -167,6 +218,7 @@ StatusCode PrepareDialog(WinHandle window) {
     AddLineButtons(window);
     WinSetTitle(window, CurrentKey());
     StatusCode status = ScreenRefreshAll(VALUE_ASSIGN);
+    if (status == 0) TakeQuantityKeys();
     if (status == 0) SelectQuantity();
     return status;
 }
@@ -209,6 +261,8 @@ StatusCode LineEntryAction(u16 event) {
     switch (EventArgument(event)) {
         case LINE_OK: {
             StatusCode status = CommitQuantity();
+            if (status == 0) status = CheckQuantity();
+            if (status == BADUSERDATA) return 0;  // told: the screen stays
             return status != 0 ? status : ScreenDispatch(EVENT_OK);
         }
         case LINE_PLUS:
