@@ -186,6 +186,15 @@ StatusCode PrintOrder() {
     return status == USERCANCELED ? StatusCode{0} : status;
 }
 
+// After the status of a ticket that could not be printed, what it means for the order, in
+// the words of message "0105": confirmed and saved (no longer open), its ticket not printed,
+// and the Ticket report that prints it again.
+void TellTicketNotPrinted() {
+    TempScope scope;
+    WinMessageBox(MessageText(StrLit("0105")), StrTrim(MessageText(StrLit("0008")), TrimBoth),
+                  BOX_EXCLAMATION);
+}
+
 // Results below 122 are told with the texts of "0023" (5 "Bad Key", 6 "Repeated Key").
 void TellResult(StatusCode result) {
     if (result == 0 || result >= USERCANCELED) {
@@ -242,7 +251,10 @@ StatusCode ConfirmAndClose() {
     OrdersChanged();
     StatusCode printed = hasLines ? PrintOrder() : StatusCode{0};
     CloseOrderScreen();
-    if (printed >= USERCANCELED) ReportStatus(printed);
+    if (printed >= USERCANCELED) {
+        ReportStatus(printed);
+        TellTicketNotPrinted();
+    }
     return 0;
 }
 

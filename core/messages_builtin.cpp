@@ -121,6 +121,8 @@ constexpr char kTable3[] =
     "0103 restore a field\t"
     "0104 A scan fills the field with the cursor; in a key field it brings up the record of "
     "that key.\t"
+    "0105 The order is confirmed and saved; its ticket was not printed. \"Ticket\" prints it "
+    "again.\t"
     "0110 'Reports','\tCreate New,[$]','\tReports,[$]%APNAME%report.ppn'\t"
     "0111 'Transactions','\tExport','\t\tRelative,[$]4','\t\tSecuential,[$]20','\t\tDelimited,"
     "[$]52','\t\tList,[$]16404','\tImport','\t\tRelative,[$]5','\t\tSecuential,[$]21',"

@@ -57,7 +57,7 @@ TEST_F(MessagesTest, BuiltinTextsWhenNoFileIsFound) {
         {"0120", "'Help','\tHelp,Help','\tAbout,Help About'"},
         {"0130", "Exit,Print,Save"},
         {"0069", ""},  // listed without a text
-        {"0105", ""},
+        {"0109", ""},  // a code with no built-in text
         {"0131", ""},
         {"0000", ""},
         {"0040 View Log?", "View Log?"},  // default texts win over the built-in ones

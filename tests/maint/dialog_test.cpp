@@ -247,7 +247,7 @@ TEST_F(MaintDialogTest, TheHelpIsInTheRunsLanguageAndFitsTheScreen) {
     const Case cases[] = {
         {"", "Ok saves and closes; Esc closes", "F2: restore a field"},
         {"ES", "Ok guarda y cierra; Esc cierra", "F2: restaurar un campo"},
-        {"FR", "Ok enregistre et ferme ; Esc ferme", "F2: r\xe9tablir un champ"},
+        {"FR", "Ok enregistre et ferme\xa0; Esc ferme", "F2: r\xe9tablir un champ"},
         {"DE", "Ok speichert und schlie\xdft; Esc schlie\xdft", "F2: Feld wiederherstellen"},
         {"IT", "Ok salva e chiude; Esc chiude", "F2: ripristina un campo"},
     };
