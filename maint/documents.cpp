@@ -184,6 +184,20 @@ StatusCode DocumentDelete(u16 table, u16 key, StrValue keyText, StrValue related
     return SaveEnd(status);
 }
 
+StrValue HeaderDocumentKey(u16 table) {
+    TempScope scope;
+    u16 key = DatCurrentKey(table, -1);
+    u16 width = LineKeyWidth(table, key);
+    u16 field = DictLineField(table);
+    if (width == 0 || field == kNotFound) return scope.Return(StrUndefined(BADINPUTDATA));
+    StrValue line = FieldReadFrom(table, field, COPY_READ);
+    if (!line.defined()) return scope.Return(StrUndefined(StrStatus(line)));
+    if (StrToInt(StrTrim(line, TrimBoth)) != 0) return scope.Return(StrUndefined(BADINPUTDATA));
+    StrValue text = KeyText(table, key, RecordCopy(table, COPY_READ));
+    if (text.length <= width) return scope.Return(StrUndefined(BADINPUTDATA));
+    return scope.Return(StrCopy(StrMid(text, 0, static_cast<u16>(text.length - width))));
+}
+
 DocumentSpec DocumentSpecFromParameters(u16 table, StrValue related, StrValue saved) {
     DocumentSpec spec;
     spec.table = table;

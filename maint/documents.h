@@ -24,6 +24,10 @@ StrValue DocumentKey(i32 line);
 // its subtracting related updates, as one save.
 StatusCode DocumentDelete(u16 table, u16 key, StrValue keyText, StrValue related);
 
+// T: the document key of the record of `table` as read (copy 2) when it is a document's
+// header: the current key ends in N_LINE and its N_LINE is 0. Undefined (163) otherwise.
+StrValue HeaderDocumentKey(u16 table);
+
 // What writes a document: the module parameters NUMCAB$, WRITECAB0$, WRITECABS$ and
 // WRITELINS$, the related-update text and the SAVED$ expression of the screen.
 struct DocumentSpec {

@@ -24,6 +24,15 @@ u16 ScreenFieldCount() {
     return def != nullptr ? def->fieldCount : 0;
 }
 
+// A screen whose MODE$ says DOCUMENT keeps documents whole: deleting a header (N_LINE 0)
+// deletes its lines with it, each with its related updates, so that what they counted
+// elsewhere (a day's items and takings) goes with them. A line is deleted alone.
+bool DeletesDocuments() {
+    TempScope scope;
+    StrValue mode = StrTrim(StrUnquote(StrTrim(ScreenParam(PARM_MODE, 0), TrimBoth)), TrimBoth);
+    return StrEquals(StrCase(mode, true), StrLit("DOCUMENT"));
+}
+
 // The save part, when the code has one and (for the changed-only codes) the record changed.
 // 0, or the save's refusal or failure.
 StatusCode SavePart(u16 table, u16* code) {
@@ -38,6 +47,11 @@ StatusCode SavePart(u16 table, u16* code) {
     if (SavesOnlyWhenChanged(*code) && !RecordChanged(table)) return 0;
     TempScope scope;
     StrValue related = RelatedDefaultText(table, ScreenParam(PARM_RELOPT, 0), ScreenFieldCount());
+    if (IsDeletion(*code) && DeletesDocuments()) {
+        StrValue document = HeaderDocumentKey(table);
+        if (document.defined())
+            return DocumentDelete(table, DatCurrentKey(table, -1), document, related);
+    }
     return MantSave(*code, table, related, ScreenParam(PARM_WRITE, 0));
 }
 
