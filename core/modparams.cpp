@@ -1,4 +1,4 @@
-// modparams.cpp - module parameter names and values, the window-module spec and the
+// modparams.cpp - module parameter names and values, the parts of a window-module text and the
 // definition-file kinds.
 #include "core/modparams.h"
 

@@ -40,7 +40,8 @@ struct DocumentSpec {
     StrValue related;         // the related-update text, default applied (RelatedDefaultText)
     StrValue saved;           // SAVED$: evaluated once the document is written
 };
-// The spec read from the current module parameter set, with `related` and `saved` given.
+// The document's settings read from the current module parameter set, with `related` and
+// `saved` given.
 DocumentSpec DocumentSpecFromParameters(u16 table, StrValue related, StrValue saved);
 
 // Writes the document of the current record: the stored document with its key is deleted,

@@ -112,8 +112,8 @@ void ReadLabel(AcceptSpec& spec, u16 n) {
     TakePosition(spec);
 }
 
-// "/ROW" and "/COL": one separator character and a number each; from the first of them the
-// text is no part of the specification.
+// "/ROW" and "/COL": one separator character and a number each; from the first of them on,
+// the text no longer belongs to the field's label, type, target or initial value.
 StrValue TakeOptions(StrValue text, AcceptSpec& spec) {
     u16 row = StrFind(text, StrLit("/ROW"), QuoteAware);
     u16 col = StrFind(text, StrLit("/COL"), QuoteAware);

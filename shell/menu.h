@@ -12,8 +12,8 @@ inline constexpr u16 kMenuMaxEntries = 254;
 
 // The parts of a Menu call "FILE,KEY,...[(PATH)]".
 struct MenuCallParts {
-    StrValue spec;  // V; the text before "(", the window's module spec
-    StrValue file;  // T; field 1 of the spec, trimmed and unquoted
+    StrValue spec;  // V; the text before "(", the window's module text
+    StrValue file;  // T; field 1 of that text, trimmed and unquoted
     StrValue path;  // V; between "(" and the closing ")", empty at the top level
     bool hasPath = false;
 };

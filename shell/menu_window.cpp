@@ -207,7 +207,7 @@ StatusCode TurnPage(MenuWindow& menu, bool next) {
     return 0;
 }
 
-// Steps 3 and 4: the screen the module spec names, its field controls and the entry buttons.
+// Steps 3 and 4: the screen the module text names, its field controls and the entry buttons.
 StatusCode FillWindow(WinHandle window, StrValue call, const ModuleSpec& spec, i16 columns,
                       i16 rows) {
     StatusCode status = ScreenLoad(spec.name, StrLit(""), static_cast<u16>(spec.number2), columns,

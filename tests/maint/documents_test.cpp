@@ -235,7 +235,7 @@ TEST_F(DocumentsTest, HeaderAndLineExpressions) {
     EXPECT_EQ(Total("A"), "21");
     EXPECT_EQ(EvaluateInteger(V("SAVEDRUN")), 1);
 
-    // The same from the module parameters, the header spec "start,condition,each,record".
+    // The same from the module parameters, the header text "start,condition,each,record".
     ASSERT_EQ(AreaPush(AREA_PARAMSETS,
                        StrLit("NUMCAB$=3:WRITECABS$=\"X=0,_HNUM<3,X=X+1,\":WRITELINS$=\"\"")),
               0);
