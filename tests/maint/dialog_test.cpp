@@ -22,6 +22,7 @@
 #include "screen/accept.h"
 #include "screen/controls.h"
 #include "screen/screen.h"
+#include "support/program_screen.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/uisystem.h"
@@ -34,12 +35,7 @@ class MaintDialogTest : public MaintTest {
     void SetUp() override {
         MaintTest::SetUp();
         display.boxAnswer = ANSWER_YES;
-        WsSetDisplay(&display);
-        WsUseVirtualClock(true);
-        WinSystemInit();
-        LayoutSetDefault(26, 8);
-        SetFixedScreenSize(240, 294);
-        FontSlotAdd(26, 9, 700, StrLit("System"));
+        StartProgramScreen(&display);
         ScreenRegister();
         MaintRegister();
         ParamVariableHook.set(&VariableParameter);

@@ -22,6 +22,7 @@
 #include "screen/screen.h"
 #include "screen/screenset.h"
 #include "support/proc_file.h"
+#include "support/program_screen.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/uisystem.h"
@@ -71,12 +72,7 @@ class ScannerTest : public MaintTest {
     // The program's window set-up over a fresh runtime, with the screens and maintenance
     // dialogs, module parameters missing from their screen read from variables.
     void StartWindows() {
-        WsSetDisplay(&display);
-        WsUseVirtualClock(true);
-        WinSystemInit();
-        LayoutSetDefault(26, 8);
-        SetFixedScreenSize(240, 294);
-        FontSlotAdd(26, 9, 700, StrLit("System"));
+        StartProgramScreen(&display);
         ScreenRegister();
         MaintRegister();
         ParamVariableHook.set(&VariableParameter);

@@ -18,6 +18,7 @@
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "platform/winsys_fake_display.h"
+#include "support/program_screen.h"
 #include "ui/fonts.h"
 #include "ui/geometry.h"
 #include "ui/uisystem.h"
@@ -40,12 +41,7 @@ class ReportWindowTest : public OutputTest {
     void SetUp() override {
         OutputTest::SetUp();
         WinSystemReset();
-        WsSetDisplay(&display);
-        WsUseVirtualClock(true);
-        WinSystemInit();
-        LayoutSetDefault(26, 8);
-        SetFixedScreenSize(240, 294);
-        FontSlotAdd(26, 9, 700, StrLit("System"));
+        StartProgramScreen(&display);
     }
     void TearDown() override {
         WsSetDisplay(nullptr);

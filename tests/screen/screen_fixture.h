@@ -17,6 +17,7 @@
 #include "platform/winsys/queue.h"
 #include "platform/winsys_fake_display.h"
 #include "screen/screen.h"
+#include "support/program_screen.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 #include "ui/fonts.h"
@@ -40,12 +41,7 @@ class ScreenTest : public ::testing::Test {
         ASSERT_EQ(VariablesInit(), 0);
         DictReset();
         WinSystemReset();
-        WsSetDisplay(&display);
-        WsUseVirtualClock(true);
-        WinSystemInit();
-        LayoutSetDefault(26, 8);
-        SetFixedScreenSize(240, 294);
-        FontSlotAdd(26, 9, 700, StrLit("System"));
+        StartProgramScreen(&display);
         DataRegisterWithExpr();
         ScreenRegister();
         ASSERT_TRUE(folder.Make("velmora-screen-"));

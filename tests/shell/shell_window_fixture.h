@@ -17,6 +17,7 @@
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window.h"
 #include "screen/screen.h"
+#include "support/program_screen.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 #include "ui/fonts.h"
@@ -32,12 +33,7 @@ class ShellWindowTest : public ::testing::Test {
         DictReset();
         WinSystemReset();
         display_ = MakeHeadlessDisplay();
-        WsSetDisplay(display_.get());
-        WsUseVirtualClock(true);
-        WinSystemInit();
-        LayoutSetDefault(26, 8);
-        SetFixedScreenSize(240, 294);
-        FontSlotAdd(26, 9, 700, StrLit("System"));
+        StartProgramScreen(display_.get());
         WsSetScreenCell(9, 26);
         ScreenRegister();
         failures_.clear();

@@ -22,6 +22,7 @@
 #include "platform/winsys/queue.h"
 #include "platform/winsys/scroll.h"
 #include "platform/winsys_fake_display.h"
+#include "support/program_screen.h"
 #include "support/temp_folder.h"
 #include "ui/events.h"
 #include "ui/fonts.h"
@@ -44,13 +45,7 @@ class WindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         RuntimeReset();
-        WsSetDisplay(&display);
-        WsUseVirtualClock(true);
-        WinSystemInit();
-        // The program's start-up values.
-        LayoutSetDefault(26, 8);
-        SetFixedScreenSize(240, 294);
-        FontSlotAdd(26, 9, 700, StrLit("System"));
+        StartProgramScreen(&display);
         gLog.clear();
         gEvents.clear();
     }
