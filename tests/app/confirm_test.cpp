@@ -27,6 +27,7 @@
 #include "expr/variables.h"
 #include "maint/savejournal.h"
 #include "proc/procedure.h"
+#include "support/app_run.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
@@ -70,17 +71,8 @@ class ConfirmTest : public ::testing::Test {
     // A run of the program as far as confirming needs: the dictionary, a journal left by a
     // killed run rolled back, the open orders loaded, the order screen's tables open.
     void StartRun() {
-        ASSERT_EQ(RuntimeReset(), 0);
-        DictReset();
-        ASSERT_EQ(VariablesInit(), 0);
-        BuiltinsRegister();
-        ProcRegister();
-        DataRegisterWithExpr();
-        SaveJournalRegister();
-        AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
-        AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit(""));
-        ASSERT_EQ(DictLoad(StrLit(""), StrLit("VL"), StrLit("")), 0);
-        DataAnnounceFiles();
+        StartAppRun();
+        if (HasFatalFailure()) return;
         ASSERT_EQ(SaveRecover(), 0);
         ASSERT_EQ(LoadOrders(), 0);
         ASSERT_LT(DatOpenSet(StrLit("PRODUCTS,DAILY;2,ORDERS;2")), USERCANCELED);

@@ -24,6 +24,7 @@
 #include "expr/variables.h"
 #include "maint/savejournal.h"
 #include "proc/procedure.h"
+#include "support/app_run.h"
 #include "support/str_text.h"
 #include "support/temp_folder.h"
 
@@ -61,19 +62,7 @@ class MaintTest : public ::testing::Test {
     }
 
     // A fresh runtime on the folder, as a new run of the program finds it.
-    void StartRun() {
-        ASSERT_EQ(RuntimeReset(), 0);
-        DictReset();
-        ASSERT_EQ(VariablesInit(), 0);
-        BuiltinsRegister();
-        ProcRegister();
-        DataRegisterWithExpr();
-        SaveJournalRegister();
-        AreaSet(AREA_ENV, ENV_APNAME, StrLit("VL0001"));
-        AreaSet(AREA_ENV, ENV_APPFOLDER, StrLit(""));
-        ASSERT_EQ(DictLoad(StrLit(""), StrLit("VL"), StrLit("")), 0);
-        DataAnnounceFiles();
-    }
+    void StartRun() { StartAppRun(); }
     // The end of a run that is killed: nothing is closed or written.
     void KillRun() {
         FileFailWritesAfter(0);
