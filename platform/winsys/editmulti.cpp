@@ -8,6 +8,7 @@
 #include "platform/winsys/display_port.h"
 #include "platform/winsys/edit_data.h"
 #include "platform/winsys/queue.h"
+#include "platform/winsys/scroll.h"
 
 namespace {
 
@@ -38,24 +39,28 @@ int LineCount(WinHandle w) {
     return static_cast<int>(Lines(WsText(w)).size());
 }
 
-// The lines scrolled through: a read-only text that ends with a line end has no line after
-// it to be shown (one that is typed in keeps it, the caret goes there).
-int ScrolledLines(WinHandle w) {
+// What the scroll ranges follow, from one split of the text: the lines scrolled through (a
+// read-only text that ends with a line end has no line after it to be shown; one that is
+// typed in keeps it, the caret goes there) and the longest line.
+struct TextShape {
+    int scrolled = 0, longest = 0;
+};
+TextShape ShapeOf(WinHandle w) {
     std::string text = WsText(w);
+    std::vector<std::string> lines = Lines(text);
     bool endsLine = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     bool readOnly = (WsStyle(w) & EDIT_READONLY) != 0;
-    return LineCount(w) - (readOnly && endsLine && LineCount(w) > 1 ? 1 : 0);
-}
-
-int LongestLine(WinHandle w) {
-    size_t longest = 0;
-    for (const std::string& line : Lines(WsText(w))) longest = std::max(longest, line.size());
-    return static_cast<int>(longest);
+    int count = static_cast<int>(lines.size());
+    TextShape shape;
+    shape.scrolled = count - (readOnly && endsLine && count > 1 ? 1 : 0);
+    for (const std::string& line : lines)
+        shape.longest = std::max(shape.longest, static_cast<int>(line.size()));
+    return shape;
 }
 
 // The first column shown when the longest line ends at the right edge.
-int LastColumn(WinHandle w) {
-    return std::max(0, LongestLine(w) - WsVisibleColumns(w));
+int LastColumn(WinHandle w, const TextShape& shape) {
+    return std::max(0, shape.longest - WsVisibleColumns(w));
 }
 
 // A bar the edit was made with is shown once its text is too long or too wide to be seen
@@ -70,9 +75,10 @@ void ShowNeededBars(WinHandle w, int maxTop, int maxColumn) {
 
 // The last top line is taken again once a bar has come up: the horizontal one takes a row.
 void SetTop(WinHandle w, EditData& d, int top) {
-    int maxTop = std::max(0, ScrolledLines(w) - Rows(w));
-    ShowNeededBars(w, maxTop, LastColumn(w));
-    maxTop = std::max(0, ScrolledLines(w) - Rows(w));
+    TextShape shape = ShapeOf(w);  // the bars change the rows, not the text
+    int maxTop = std::max(0, shape.scrolled - Rows(w));
+    ShowNeededBars(w, maxTop, LastColumn(w, shape));
+    maxTop = std::max(0, shape.scrolled - Rows(w));
     d.topLine = std::clamp(top, 0, maxTop);
     WsSetScrollRange(w, BAR_VERT, 0, maxTop);
     WsSetScrollPos(w, BAR_VERT, d.topLine);
@@ -81,33 +87,18 @@ void SetTop(WinHandle w, EditData& d, int top) {
 
 // Scrolling sideways stops where the longest line's end is at the right edge.
 void SetColumn(WinHandle w, EditData& d, int column) {
-    int maxColumn = LastColumn(w);
+    int maxColumn = LastColumn(w, ShapeOf(w));
     d.scroll = std::clamp(column, 0, maxColumn);
     WsSetScrollRange(w, BAR_HORZ, 0, maxColumn);
     WsSetScrollPos(w, BAR_HORZ, d.scroll);
     WsNotifyDisplay();
 }
 
+// The position a scroll request moves to; a request that moves nothing keeps it.
 int ScrollTarget(int current, int page, int minimum, int maximum, const ScrollMessage& s) {
-    switch (s.request) {
-        case SCROLL_LINEUP:
-            return current - 1;
-        case SCROLL_LINEDOWN:
-            return current + 1;
-        case SCROLL_PAGEUP:
-            return current - page;
-        case SCROLL_PAGEDOWN:
-            return current + page;
-        case SCROLL_THUMBTRACK:
-        case SCROLL_THUMBPOSITION:
-            return s.position;
-        case SCROLL_TOP:
-            return minimum;
-        case SCROLL_BOTTOM:
-            return maximum;
-        default:
-            return current;
-    }
+    int target = current;
+    WsScrollTarget(current, page, minimum, maximum, s, &target);
+    return target;
 }
 
 LResult KeyDown(WinHandle w, EditData& d, uint16_t vk) {

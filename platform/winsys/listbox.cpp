@@ -140,32 +140,7 @@ LResult FirstLetter(WinHandle w, ListData& d, unsigned char ch) {
 // The wheel or a scroll bar moves the items shown; the selection stays where it is.
 LResult Scroll(WinHandle w, ListData& d, ScrollMessage s) {
     int rows = std::max(1, Rows(w)), last = std::max(0, Count(d) - rows), top = d.top;
-    switch (s.request) {
-        case SCROLL_LINEUP:
-            --top;
-            break;
-        case SCROLL_LINEDOWN:
-            ++top;
-            break;
-        case SCROLL_PAGEUP:
-            top -= rows;
-            break;
-        case SCROLL_PAGEDOWN:
-            top += rows;
-            break;
-        case SCROLL_THUMBTRACK:
-        case SCROLL_THUMBPOSITION:
-            top = s.position;
-            break;
-        case SCROLL_TOP:
-            top = 0;
-            break;
-        case SCROLL_BOTTOM:
-            top = last;
-            break;
-        default:
-            return 0;
-    }
+    if (!WsScrollTarget(d.top, rows, 0, last, s, &top)) return 0;
     d.top = std::clamp(top, 0, last);
     Shown(w, d);
     return 0;

@@ -1,7 +1,10 @@
 // scroll.cpp - window scroll bars (range, page, position, track position, shown state) and
 // scrolling a window's client area with its children.
+#include "platform/winsys/scroll.h"
+
 #include <algorithm>
 
+#include "platform/winsys/constants.h"
 #include "platform/winsys/queue.h"
 #include "platform/winsys/window_record.h"
 
@@ -75,4 +78,33 @@ void WsScrollWindow(WinHandle window, int dx, int dy, uint32_t flags) {
 
 WsPoint WsScrollOffset(WinHandle window) {
     return WsFieldOf(window, &WsWindowRecord::scrolled);
+}
+
+bool WsScrollTarget(int current, int page, int minimum, int maximum, ScrollMessage s, int* target) {
+    switch (s.request) {
+        case SCROLL_LINEUP:
+            *target = current - 1;
+            return true;
+        case SCROLL_LINEDOWN:
+            *target = current + 1;
+            return true;
+        case SCROLL_PAGEUP:
+            *target = current - page;
+            return true;
+        case SCROLL_PAGEDOWN:
+            *target = current + page;
+            return true;
+        case SCROLL_THUMBTRACK:
+        case SCROLL_THUMBPOSITION:
+            *target = s.position;
+            return true;
+        case SCROLL_TOP:
+            *target = minimum;
+            return true;
+        case SCROLL_BOTTOM:
+            *target = maximum;
+            return true;
+        default:
+            return false;
+    }
 }

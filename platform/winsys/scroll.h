@@ -16,3 +16,7 @@ void WsShowScrollBar(WinHandle window, int bar, bool show);  // bar may be BAR_B
 // Moves the client contents by dx, dy (with SCROLLWIN_CHILDREN the child windows too).
 void WsScrollWindow(WinHandle window, int dx, int dy, uint32_t flags);
 WsPoint WsScrollOffset(WinHandle window);  // total scrolled so far
+// Where a scroll request moves a position that scrolls by `page` between minimum and maximum
+// (not clamped): a line, a page, the thumb's place, either end. False, and `target` left as
+// it is, for a request that moves nothing.
+bool WsScrollTarget(int current, int page, int minimum, int maximum, ScrollMessage s, int* target);
