@@ -50,9 +50,11 @@ LResult BoxProc(WinHandle w, uint32_t m, WParam wp, LParam lp) {
         return 0;
     }
     if (m == MSG_KEYDOWN && wp == KEY_ESCAPE) {
-        for (const OpenBox& open : gOpenBoxes)
-            if (open.window == w && EscapeAnswer(open.request.type) != ANSWER_NONE)
-                WsSetUserData(w, EscapeAnswer(open.request.type));
+        for (const OpenBox& open : gOpenBoxes) {
+            if (open.window != w) continue;
+            int answer = EscapeAnswer(open.request.type);
+            if (answer != ANSWER_NONE) WsSetUserData(w, answer);
+        }
         return 0;
     }
     if (m == MSG_CLOSE) return 0;  // only a button ends the box

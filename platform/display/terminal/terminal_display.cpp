@@ -389,7 +389,6 @@ class TerminalDisplay : public Display {
         if (!(state & (BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED))) return;
         in->kind = TermInputKind::Mouse;
         in->mouse = (state & BUTTON1_RELEASED) ? TermMouseAction::Release : TermMouseAction::Press;
-        in->row = event.y, in->column = event.x;
         clickRead_ = (state & BUTTON1_CLICKED) != 0;
     }
 
