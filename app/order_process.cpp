@@ -101,14 +101,10 @@ StatusCode PrepareHeader(u16 table) {
 
 // --- confirming ---
 
-std::string CopyOf(StrValue v) {
-    return v.defined() ? std::string(v.text, v.length) : std::string();
-}
-
 // The number of the last record by key 1, the working record left as it was.
 i32 LastNumber(u16 table) {
     TempScope scope;
-    std::string header = CopyOf(RecordCopy(table, COPY_WORK));
+    std::string header = WorkingRecord(table);
     u16 key = DatCurrentKey(table, -1);
     DatCurrentKey(table, kDocumentKey);
     i32 last = 0;
@@ -117,7 +113,7 @@ i32 LastNumber(u16 table) {
         last = static_cast<i32>(n / NumScale());
     }
     DatCurrentKey(table, static_cast<i16>(key));
-    RecordPut(table, COPY_WORK, StrMake(header.data(), static_cast<u32>(header.size())));
+    PutWorkingRecord(table, header);
     return last;
 }
 

@@ -24,15 +24,6 @@ namespace {
 constexpr u16 kBadKey = 5;
 constexpr u16 kHeaderLimit = 999;  // headers written at most by a condition that stays true
 
-// Copy 1 of a table as bytes, and back.
-std::string Working(u16 table) {
-    StrValue work = RecordCopy(table, COPY_WORK);
-    return work.defined() ? std::string(work.text, work.length) : std::string();
-}
-void PutWorking(u16 table, const std::string& bytes) {
-    RecordPut(table, COPY_WORK, StrMake(bytes.data(), static_cast<u32>(bytes.size())));
-}
-
 StatusCode PutLineNumber(u16 table, i32 n) {
     TempScope scope;
     return FieldPut(table, DictLineField(table), StrFormat(12, "%d", n));
@@ -60,7 +51,7 @@ StatusCode WriteOneHeader(u16 table, const std::string& header, i16 h, StrValue 
                           StrValue recordText, StrValue related) {
     TempScope scope;
     WordSet(SV_HNUM, h);
-    PutWorking(table, header);
+    PutWorkingRecord(table, header);
     StatusCode status = PutLineNumber(table, 0);
     if (status == 0 && expression.length > 0) status = EvaluateForStatus(expression);
     if (status == 0 && recordText.length > 0) {
@@ -124,7 +115,7 @@ StatusCode WriteLines(u16 table, const std::string& header, LineTable& lines,
     for (u16 n = 1; n <= rows && status == 0; ++n) {
         TempScope scope;
         WordSet(SV_LNUM, static_cast<i16>(n));
-        PutWorking(table, header);
+        PutWorkingRecord(table, header);
         status = PutLineNumber(table, n);
         for (u16 c = 1; c <= lines.columnCount && status == 0; ++c) {
             u16 field = lines.columnAttributes[c - 1];
@@ -153,6 +144,15 @@ u16 LineKeyWidth(u16 table, u16 key) {
 }
 
 }  // namespace
+
+std::string WorkingRecord(u16 table) {
+    StrValue work = RecordCopy(table, COPY_WORK);
+    return work.defined() ? std::string(work.text, work.length) : std::string();
+}
+
+void PutWorkingRecord(u16 table, const std::string& bytes) {
+    RecordPut(table, COPY_WORK, StrMake(bytes.data(), static_cast<u32>(bytes.size())));
+}
 
 StrValue DocumentKey(i32 line) {
     TempScope scope;
@@ -224,7 +224,7 @@ StatusCode DocumentWrite(LineTable& lines, const DocumentSpec& spec) {
         DatSelect(current);
         return status;
     }
-    std::string header = Working(table);
+    std::string header = WorkingRecord(table);
     status = SaveBegin(table);
     if (status != 0) {
         DatSelect(current);
@@ -233,7 +233,7 @@ StatusCode DocumentWrite(LineTable& lines, const DocumentSpec& spec) {
     status = DocumentDelete(table, key, document, spec.related);
     DatCurrentKey(table, static_cast<i16>(key));
     if (status == 0) status = WriteHeaders(table, header, spec);
-    std::string written = Working(table);  // the header as inserted, the lines' start
+    std::string written = WorkingRecord(table);  // the header as inserted, the lines' start
     if (status == 0) status = WriteLines(table, written, lines, spec);
     status = SaveEnd(status);
     if (status == 0 && spec.saved.length > 0) status = EvaluateForStatus(spec.saved);

@@ -2,6 +2,8 @@
 // documents (a header record and numbered line records in one table) written and deleted as
 // a whole. Every save is one save transaction (savejournal.h): it is complete or not at all.
 #pragma once
+#include <string>
+
 #include "core/types.h"
 #include "maint/linetable.h"
 
@@ -50,3 +52,8 @@ DocumentSpec DocumentSpecFromParameters(u16 table, StrValue related, StrValue sa
 // columns put into the fields they are bound to. All of it is one save: a failure, or a run
 // that ends half-way, leaves the stored document as it was. 5 when the document key is blank.
 StatusCode DocumentWrite(LineTable& lines, const DocumentSpec& spec);
+
+// The working record of a table as bytes (empty when the table has none), and back: how a
+// step that moves the table keeps the record a screen is editing.
+std::string WorkingRecord(u16 table);
+void PutWorkingRecord(u16 table, const std::string& bytes);

@@ -13,6 +13,7 @@
 #include "data/datafile.h"
 #include "data/dictionary.h"
 #include "formats/types.h"
+#include "maint/documents.h"
 #include "maint/mant_internal.h"
 #include "platform/serial/serial.h"
 #include "platform/winsys/window.h"
@@ -89,14 +90,13 @@ bool IsKeyField(const ScreenField& f, u16 table) {
 // record itself is left as it was.  T
 StrValue KeyWith(u16 table, u16 field, StrValue value) {
     TempScope scope;
-    StrValue shown = RecordCopy(table, COPY_WORK);
-    std::string record(shown.text, shown.length);
+    std::string record = WorkingRecord(table);
     StatusCode status = FieldPut(table, field, value);
     StrValue key =
         status == 0
             ? StrCopy(KeyText(table, DatCurrentKey(table, -1), RecordCopy(table, COPY_WORK)))
             : StrUndefined(status);
-    RecordPut(table, COPY_WORK, StrMake(record.data(), static_cast<u32>(record.size())));
+    PutWorkingRecord(table, record);
     return scope.Return(key);
 }
 
