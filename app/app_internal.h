@@ -3,10 +3,23 @@
 #pragma once
 #include "core/types.h"
 #include "platform/winsys/types.h"
+#include "shell/choose.h"
 
 // The message texts the order entry shows (catalogue codes).
 inline constexpr char kChooseTitle[] = "0049";   // "Choose Selection"
 inline constexpr char kCaptionsText[] = "0028";  // its first field: "New"
+
+// How the order entry's choices are shown: a list box in a pop-up of its own.
+inline constexpr u16 kChooseMode = CHOOSE_OWN_WINDOW | CHOOSE_LIST_BOX;
+
+// A list item: quoted when it holds the separator or a quote, so that the list splits back
+// into the same items. T
+StrValue ListItemText(StrValue text);
+
+// The leave-field checks (ALARM$) of the current screen's fields first..last, made as leaving
+// them would (Ok leaves no field): the first refusal is told and the cursor goes to its field.
+// 126 for a refusal or the failure, else 0.
+StatusCode CheckFields(u16 first, u16 last);
 
 // T: parameter n of the current screen when its parameter text has it, else the current
 // parameter set's (and then the variable of that name).

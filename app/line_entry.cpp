@@ -36,7 +36,6 @@ constexpr i16 kButtonColumns = 6, kButtonGapColumns = 2;
 constexpr u16 kQuantityField = 1;
 constexpr u16 kDefaultMaxRows = 100;
 constexpr u16 kOrderFull = DATAOUTBOUND;
-constexpr u16 kAlarmParam = 52;  // ALARM$: the leave-field conditions of the screen's fields
 
 // --- the order's table ---
 
@@ -112,12 +111,7 @@ StatusCode CommitQuantity() {
 // The quantity's ALARM$ (a line of 0 adds nothing), checked as leaving the field would: the
 // OK button leaves no field. A refusal is told and the cursor stays; 126 or an error, else 0.
 StatusCode CheckQuantity() {
-    StatusCode status = ScreenCheck(kAlarmParam, kQuantityField);
-    if (status == BADUSERDATA) {
-        ScreenGoField(kQuantityField);
-        ScreenDispatch(EVENT_REFUSED);
-    }
-    return status;
+    return CheckFields(kQuantityField, kQuantityField);
 }
 
 // The cursor back in the quantity with its text selected, so that a number typed replaces it.

@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr u16 kChooseMode = CHOOSE_OWN_WINDOW | CHOOSE_LIST_BOX;
 constexpr u16 kKeyField = 1, kCaptionField = 2;  // of a record of the product tree
 constexpr u16 kTreeKey = 1;                      // the tree is read by the source's key 1
 constexpr char kSelectModule[] = "WizzSelect ";
@@ -80,8 +79,7 @@ u16 SourceTable() {
 // A caption or call as an item of a comma list.
 void AppendItem(std::string& list, StrValue item) {
     TempScope scope;
-    StrValue text =
-        StrFindAny(item, StrLit(",'\""), Plain) == kNotFound ? item : StrQuote(item, '\'');
+    StrValue text = ListItemText(item);
     if (!list.empty()) list += ',';
     list.append(text.text, text.length);
 }

@@ -44,12 +44,10 @@
 
 namespace {
 
-constexpr u16 kChooseMode = CHOOSE_OWN_WINDOW | CHOOSE_LIST_BOX;
 constexpr u16 kDialogFlags = 0x42;  // the order layer opens and gives back the tables itself
 constexpr u16 kNumberField = 1;     // the order number is field 1 of the orders' table
 constexpr u16 kDocumentKey = 1;
 constexpr char kCancelQuestion[] = "Confirmar Cancelaci\xf3n Pedido ";
-constexpr u16 kAlarmParam = 52;  // ALARM$: the leave-field conditions of the screen's fields
 
 // The tables of the order screen: its OPEN$ and the orders' table, opened exclusively as
 // its last item. The set stays until the screen closes.
@@ -216,17 +214,7 @@ void CloseOrderScreen() {
 // A refusal is told and the cursor goes to its field; 126 or an error, else 0.
 StatusCode CheckHeaderFields() {
     ScreenDefinition* def = ScreenCurrentDefinition();
-    u16 fields = def != nullptr ? def->fieldCount : 0;
-    for (u16 n = 1; n <= fields; ++n) {
-        StatusCode status = ScreenCheck(kAlarmParam, n);
-        if (status == 0) continue;
-        if (status == BADUSERDATA) {
-            ScreenGoField(n);
-            ScreenDispatch(EVENT_REFUSED);
-        }
-        return status;
-    }
-    return 0;
+    return CheckFields(1, def != nullptr ? def->fieldCount : 0);
 }
 
 // Ok on the order screen: the order confirmed, closed and printed; the screen closes. An

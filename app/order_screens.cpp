@@ -73,3 +73,17 @@ void OrdersChanged() {
     StatusCode status = OrdersWrite();
     if (status != 0) ReportStatus(status);
 }
+
+StatusCode CheckFields(u16 first, u16 last) {
+    constexpr u16 kAlarmParam = 52;  // ALARM$: the leave-field conditions of the fields
+    for (u16 n = first; n <= last; ++n) {
+        StatusCode status = ScreenCheck(kAlarmParam, n);
+        if (status == 0) continue;
+        if (status == BADUSERDATA) {
+            ScreenGoField(n);
+            ScreenDispatch(EVENT_REFUSED);
+        }
+        return status;
+    }
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/app_internal.h"
 #include "core/files.h"
 #include "core/registers.h"
 #include "core/status_codes.h"
@@ -27,13 +28,6 @@ char* HeaderRow(const LineTable& table) {
     return table.rows + static_cast<u32>(table.maxRows) * table.rowWidth;
 }
 
-// A list item: quoted when it holds the separator or a quote, so that the list splits back
-// into the same items.
-StrValue ListItemText(StrValue text) {
-    if (StrFindAny(text, StrLit(",'\""), Plain) == kNotFound) return StrCopy(text);
-    return StrQuote(text, '\'');
-}
-
 u16 Digits(i32 n) {
     u16 d = 1;
     while (n >= 10) n /= 10, ++d;
@@ -41,6 +35,11 @@ u16 Digits(i32 n) {
 }
 
 }  // namespace
+
+StrValue ListItemText(StrValue text) {
+    if (StrFindAny(text, StrLit(",'\""), Plain) == kNotFound) return StrCopy(text);
+    return StrQuote(text, '\'');
+}
 
 u16 OrderCount() {
     return RegisterInfo(REG_LINETABLES, 0);
