@@ -201,12 +201,19 @@ i16 RowsOnScreen() {
     return static_cast<i16>(std::clamp(rows, 1, 0x7fff));
 }
 
+// The longest of the first `count` items, unquoted.
+u16 LongestItem(StrList items, u16 count) {
+    u16 longest = 0;
+    for (u16 k = 1; k <= count; ++k) {
+        TempScope scope;
+        longest = std::max(longest, StrUnquote(ListItem(items, k)).length);
+    }
+    return longest;
+}
+
 // Steps 2 and 3: the pop-up's grid of columns and rows, set as the override layout.
 void SizeLayout(StrValue title, StrList items, bool listBox) {
-    u16 longest = 0;
-    for (u16 i = 1; i <= items.count; ++i)
-        if (StrUnquote(ListItem(items, i)).length > longest)
-            longest = StrUnquote(ListItem(items, i)).length;
+    u16 longest = LongestItem(items, items.count);
     i16 width = static_cast<i16>(longest + kItemPadding);
     // As wide as the title and the frame beside it, so that the title shows whole.
     i16 titled = static_cast<i16>(title.length + kTitleMargin);
@@ -269,11 +276,7 @@ void AddButtons(WinHandle parent, StrList items) {
     request.count = count;
     request.rows = LayoutGet().rows;
     request.columns = static_cast<i16>((count + request.rows - 1) / request.rows);
-    u16 longest = 0;
-    for (u16 k = 1; k <= count; ++k) {
-        TempScope scope;
-        longest = std::max(longest, StrUnquote(ListItem(items, k)).length);
-    }
+    u16 longest = LongestItem(items, count);
     ButtonGrid grid = ButtonGridCells(ButtonGridLayout(request), request, longest);
     for (u16 k = 0; k < count; ++k) {
         TempScope scope;

@@ -124,15 +124,22 @@ bool Readable(WinHandle window, u16 slots, u16 longest) {
     return grid.rows <= rows && captionCells >= std::min<i32>(longest, across - 4);
 }
 
+// The longest caption of the entries, and of the page buttons too when the level has pages.
+u16 LongestCaption(const std::vector<std::string>& captions, bool paged) {
+    u16 longest = 0;
+    for (const std::string& c : captions) longest = std::max(longest, static_cast<u16>(c.size()));
+    if (paged)
+        for (u16 id : {ID_MENU_PAGE_PREVIOUS, ID_MENU_PAGE_NEXT})
+            longest = std::max(longest, static_cast<u16>(PageCaption(id).size()));
+    return longest;
+}
+
 // The entries a page shows: all of them (0) when they fit with their captions whole, else as
 // many as fit so beside the two page buttons (all of them again when not even one does).
 u16 EntriesPerPage(WinHandle window, const std::vector<std::string>& captions) {
     u16 count = static_cast<u16>(captions.size());
-    u16 longest = 0;
-    for (const std::string& c : captions) longest = std::max(longest, static_cast<u16>(c.size()));
-    if (count == 0 || Readable(window, count, longest)) return 0;
-    for (u16 id : {ID_MENU_PAGE_PREVIOUS, ID_MENU_PAGE_NEXT})
-        longest = std::max(longest, static_cast<u16>(PageCaption(id).size()));
+    if (count == 0 || Readable(window, count, LongestCaption(captions, false))) return 0;
+    u16 longest = LongestCaption(captions, true);
     for (u16 entries = static_cast<u16>(count - 1); entries >= 1; --entries)
         if (Readable(window, static_cast<u16>(entries + kPageButtons), longest)) return entries;
     return 0;
@@ -163,11 +170,7 @@ void ShowPage(const MenuWindow& menu) {
     if (menu.count == 0) return;
     u16 shown = menu.perPage == 0 ? menu.count : menu.perPage;
     u16 slots = menu.perPage == 0 ? shown : static_cast<u16>(shown + kPageButtons);
-    u16 longest = 0;
-    for (const std::string& c : menu.captions) longest = std::max(longest, u16(c.size()));
-    if (menu.perPage != 0)
-        for (u16 id : {ID_MENU_PAGE_PREVIOUS, ID_MENU_PAGE_NEXT})
-            longest = std::max(longest, static_cast<u16>(PageCaption(id).size()));
+    u16 longest = LongestCaption(menu.captions, menu.perPage != 0);
     ButtonGridRequest request = GridRequest(menu.window, slots);
     ButtonGrid grid = ButtonGridCells(ButtonGridLayout(request), request, longest);
     u16 end = static_cast<u16>(std::min<u32>(menu.count, u32(menu.first) + shown));
