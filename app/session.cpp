@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/orders.h"
@@ -156,20 +155,23 @@ StatusCode AddColumns(LineTable& t, const char* arrays, u16 width) {
     return t.rowWidth == width && t.rows != nullptr ? StatusCode{0} : StatusCode{FILEIO};
 }
 
-// Reads exactly `count` bytes at `pos`; false on a short read.
-bool ReadExact(u16 slot, u32 pos, std::string& into, u32 count) {
-    into.resize(count);
+// Reads exactly `count` bytes at `pos` into `into`; false on a short read.
+bool ReadExact(u16 slot, u32 pos, char* into, u32 count) {
     for (u32 done = 0; done < count;) {
         u16 piece = static_cast<u16>(std::min<u32>(kPiece, count - done));
-        if (FileReadAt(slot, pos + done, into.data() + done, piece) != piece) return false;
+        if (FileReadAt(slot, pos + done, into + done, piece) != piece) return false;
         done += piece;
     }
     return true;
 }
+bool ReadExact(u16 slot, u32 pos, std::string& into, u32 count) {
+    into.resize(count);
+    return ReadExact(slot, pos, into.data(), count);
+}
 
 // One record at `*pos`: its table is appended to the open orders. 0, 131 or 154.
 StatusCode LoadRecord(u16 slot, u32* pos) {
-    std::string header, arrays, rows;
+    std::string header, arrays;
     if (!ReadExact(slot, *pos, header, kHeaderSize)) return FILEIO;
     LineTable table;
     if (!MakeTable(header.data(), &table)) {
@@ -182,12 +184,12 @@ StatusCode LoadRecord(u16 slot, u32* pos) {
     u32 rowBytes = static_cast<u32>(Word(header.data(), kWidthAt)) * table.maxRows;
     StatusCode status = ReadExact(slot, at, arrays, arrayBytes) ? StatusCode{0} : FILEIO;
     if (status == 0) status = AddColumns(table, arrays.data(), Word(header.data(), kWidthAt));
-    if (status == 0 && !ReadExact(slot, at + arrayBytes, rows, rowBytes)) status = FILEIO;
+    // The rows straight into the table, which AddColumns made for them.
+    if (status == 0 && !ReadExact(slot, at + arrayBytes, table.rows, rowBytes)) status = FILEIO;
     if (status != 0) {
         LineTableFree(table);
         return status;
     }
-    std::memcpy(table.rows, rows.data(), rowBytes);
     table.maxRows = static_cast<u16>(table.maxRows - 1);  // the last row is the header row
     if (OrderAppend(table) == kNotFound) return MEMORYALLOCERR;
     *pos = at + arrayBytes + rowBytes;
